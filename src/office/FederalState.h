@@ -7,7 +7,7 @@
 #include <optional>
 
 // The sixteen German states, by the two-letter codes the office writes and reads
-// (`settings --state BY`). The company's state decides its public holidays.
+// ("BY" for Bayern). The company's state decides its public holidays.
 enum class FederalState : unsigned char {
     BW,
     BY,
