@@ -1,7 +1,9 @@
 #include "Tfmain.h"
 
 #include "Booking.h"
+#include "Configuration.h"
 #include "DateTimeValue.h"
+#include "StaleRecord.h"
 #include "TData.h"
 #include "UpDown.h"
 
@@ -176,9 +178,9 @@ void Tfmain::FormCreate()
         const double zeitkommt = m_data.FieldAsDateTime(QStringLiteral("zeitkommt"));
         m_panels[2]->setText(QStringLiteral("Anwesend seit %1").arg(m_format.dateTime(zeitkommt)));
         FOffenID = m_data.FieldAsInteger(QStringLiteral("id"));
-        if (DateTimeValue::wholeDays(zeitkommt) != DateTimeValue::wholeDays(FHeute)) {
-            m_seams.showMessage(QStringLiteral("Gestern ist nicht ausgestempelt worden. Bitte bei "
-                                               "Ilka Torwegge oder Jost Brandl melden"));
+        const ClockSettings &settings = m_data.clockSettings();
+        if (StaleRecord::stopsTheClock(zeitkommt, FHeute, FStartzeit, settings.nachtschicht)) {
+            m_seams.showMessage(StaleRecord::message(settings.ansprechpartner));
             m_seams.requestEnd();
         }
     }
