@@ -1,7 +1,9 @@
 #include "Tfmain.h"
 
 #include "Booking.h"
+#include "Configuration.h"
 #include "DateTimeValue.h"
+#include "StaleRecord.h"
 #include "TData.h"
 #include "UpDown.h"
 
@@ -132,6 +134,37 @@ void Tfmain::layOut()
     setTabOrder(BitBtn1, Korrektur);
     Richtung->setFocus();
 
+    // What a screen reader says for each control. The visible texts are short or missing
+    // (the time has no label, the button says only "OK"), so each control names its purpose;
+    // the status bar's panels are read with their texts, and say what those are.
+    Richtung->setAccessibleName(QStringLiteral("Richtung"));
+    Richtung->setAccessibleDescription(QStringLiteral("Kommen oder Gehen"));
+    // On Linux, Qt names a combo box by its current item and leaves its name to a label that
+    // names it; the window shows none, so an invisible one does.
+    auto *richtungLabel = new QLabel(QStringLiteral("Richtung"), this);
+    richtungLabel->setObjectName(QStringLiteral("RichtungLabel"));
+    richtungLabel->setBuddy(Richtung);
+    richtungLabel->hide();
+    Zeit->setAccessibleName(QStringLiteral("Uhrzeit"));
+    Zeit->setAccessibleDescription(QStringLiteral("Die Uhrzeit, die gebucht wird"));
+    Korrektur->setAccessibleName(QStringLiteral("Korrektur in Minuten"));
+    Korrektur->setAccessibleDescription(
+        QStringLiteral("Verschiebt die gebuchte Uhrzeit um bis zu fünf Minuten; "
+                       "Pfeiltasten nach oben und unten"));
+    UpDown1->setAccessibleName(QStringLiteral("Korrektur ändern"));
+    UpDown1->setButtonNames(QStringLiteral("Eine Minute später"),
+                            QStringLiteral("Eine Minute früher"));
+    Label1->setBuddy(Bemerkung);
+    Bemerkung->setAccessibleName(QStringLiteral("Bemerkung"));
+    Bemerkung->setAccessibleDescription(
+        QStringLiteral("Wird mit der Buchung gespeichert, bis zu 50 Zeichen"));
+    BitBtn1->setAccessibleName(QStringLiteral("Buchen"));
+    BitBtn1->setAccessibleDescription(
+        QStringLiteral("Bucht zur angezeigten Uhrzeit und schließt das Fenster"));
+    status->setAccessibleName(QStringLiteral("Statusleiste"));
+    m_panels[1]->setAccessibleDescription(QStringLiteral("Mitarbeiter"));
+    m_panels[2]->setAccessibleDescription(QStringLiteral("Anwesenheit"));
+
     connect(UpDown1, &UpDown::clicked, this,
             [this] { m_seams.runHandler([this] { UpDown1Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
@@ -176,9 +209,9 @@ void Tfmain::FormCreate()
         const double zeitkommt = m_data.FieldAsDateTime(QStringLiteral("zeitkommt"));
         m_panels[2]->setText(QStringLiteral("Anwesend seit %1").arg(m_format.dateTime(zeitkommt)));
         FOffenID = m_data.FieldAsInteger(QStringLiteral("id"));
-        if (DateTimeValue::wholeDays(zeitkommt) != DateTimeValue::wholeDays(FHeute)) {
-            m_seams.showMessage(QStringLiteral("Gestern ist nicht ausgestempelt worden. Bitte bei "
-                                               "Ilka Torwegge oder Jost Brandl melden"));
+        const ClockSettings &settings = m_data.clockSettings();
+        if (StaleRecord::stopsTheClock(zeitkommt, FHeute, FStartzeit, settings.nachtschicht)) {
+            m_seams.showMessage(StaleRecord::message(settings.ansprechpartner));
             m_seams.requestEnd();
         }
     }

@@ -50,6 +50,12 @@ void UpDown::setAssociate(QLineEdit *edit)
     showPosition();
 }
 
+void UpDown::setButtonNames(const QString &up, const QString &down)
+{
+    m_up->setAccessibleName(up);
+    m_down->setAccessibleName(down);
+}
+
 bool UpDown::stepBy(int steps)
 {
     const int position = std::clamp(m_position + steps, m_minimum, m_maximum);

@@ -18,6 +18,8 @@ public:
     void setRange(int minimum, int maximum);
     int position() const { return m_position; }
     void setAssociate(QLineEdit *edit);
+    // What a screen reader calls the two arrow buttons, which show no text.
+    void setButtonNames(const QString &up, const QString &down);
 
     // Moves the position by whole steps within the range. Returns whether it moved; only
     // a move emits clicked().

@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // The one-byte key of stored passwords; the admin command scrambles with the same routine.
@@ -31,7 +33,39 @@ Configuration ReadConfiguration(const QString &executablePath)
     configuration.databasePath = file.readString("db", "main", QByteArrayLiteral("*"));
     // Unscrambled even when no database is configured; it is then simply not used.
     configuration.password = Unscramble(file.readString("db", "pw", QByteArray()));
+    configuration.uhr.ansprechpartner = textValue(file.readString("uhr", "ansprechpartner", {}));
+    configuration.uhr.nachtschicht
+        = nightShiftHours(file.readString("uhr", "nachtschicht", {})).value_or(0);
     return configuration;
+}
+
+std::optional<int> nightShiftHours(const QByteArray &value)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    int hours = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        hours = hours * 10 + (c - '0');
+        if (hours > ClockSettings::longestNightShift)
+            return std::nullopt;
+    }
+    return hours;
+}
+
+QString textValue(const QByteArray &value)
+{
+    // Only a value that the reader cut at its limit may end inside a character; there a
+    // stateful decoder keeps the incomplete piece back instead of calling it an error.
+    // Anywhere else an incomplete character at the end is a byte of an 8-bit code page, as
+    // the "é" of "Herr André" is.
+    QStringDecoder::Flags flags = QStringDecoder::Flag::ConvertInitialBom;
+    if (value.size() < IniFile::MaxValueLength)
+        flags |= QStringDecoder::Flag::Stateless;
+    QStringDecoder utf8(QStringDecoder::Utf8, flags);
+    const QString text = utf8.decode(value);
+    return utf8.hasError() ? QString::fromLocal8Bit(value) : text;
 }
 
 QByteArray Unscramble(const QByteArray &text)

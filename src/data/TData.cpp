@@ -175,6 +175,7 @@ public:
     QString executablePath;
     std::function<void()> requestEnd;
     QString connectionName;
+    ClockSettings clockSettings;
     // Open only after a successful DataModuleCreate.
     QSqlDatabase datenbank;
     // "query": open between OpenSelect and CloseSelect, with its exact row count.
@@ -295,6 +296,7 @@ TData::~TData()
 void TData::DataModuleCreate()
 {
     const Configuration configuration = ReadConfiguration(d->executablePath);
+    d->clockSettings = configuration.uhr;
     if (configuration.databasePath == "*") {
         if (d->requestEnd)
             d->requestEnd();
@@ -311,6 +313,11 @@ void TData::DataModuleCreate()
 bool TData::connected() const
 {
     return d->connected();
+}
+
+const ClockSettings &TData::clockSettings() const
+{
+    return d->clockSettings;
 }
 
 void TData::OpenSelect(const QString &statement, const QVariantList &bindings)

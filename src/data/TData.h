@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+struct ClockSettings;
+
 // The data module: the program's only access to the time-recording database. It holds
 // one connection ("datenbank") and two datasets on it: "Zeiten", used to insert arrival
 // records, and "query", reused for every select and for every action statement.
@@ -29,6 +31,10 @@ public:
     void DataModuleCreate();
 
     bool connected() const;
+
+    // Section "uhr" of the configuration, as DataModuleCreate read it; the defaults until
+    // then.
+    const ClockSettings &clockSettings() const;
 
     // Opens "query" on a select. Values in bindings are bound, in order, to the "?"
     // markers of the statement, so user input never becomes statement text.

@@ -32,6 +32,8 @@ private slots:
     void configRoundTrip();
     void configRefusals_data();
     void configRefusals();
+    void configClockSettings_data();
+    void configClockSettings();
     void relativePathInConfigurationFile();
     void failuresBeforeConnecting_data();
     void failuresBeforeConnecting();
@@ -218,6 +220,77 @@ void tst_AdminCli::configRefusals()
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
     // A refused value never costs the configuration that was there.
     QCOMPARE(readFile(path), working);
+}
+
+void tst_AdminCli::configClockSettings_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // what the clock reads, or what the refusal says
+    QTest::addColumn<int>("nachtschicht");
+
+    QTest::newRow("contact people with umlauts")
+        << QStringList {"--ansprechpartner", "Frau Weber im Büro"} << 0 << "Frau Weber im Büro"
+        << 0;
+    QTest::newRow("night shift of 10 hours")
+        << QStringList {"--nachtschicht", "10"} << 0 << "" << 10;
+    QTest::newRow("both, quotes inside")
+        << QStringList {"--ansprechpartner", "Herr \"Jo\" O'Neill", "--nachtschicht", "16"} << 0
+        << "Herr \"Jo\" O'Neill" << 16;
+    QTest::newRow("night shift 0 and no contact people: no section")
+        << QStringList {"--nachtschicht", "0", "--ansprechpartner", ""} << 0 << "" << 0;
+    QTest::newRow("contact people of 2047 bytes")
+        << QStringList {"--ansprechpartner", QString(1023, QChar(0xFC)) + "x"} << 0
+        << QString(1023, QChar(0xFC)) + "x" << 0;
+
+    QTest::newRow("night shift of 17 hours")
+        << QStringList {"--nachtschicht", "17"} << 2 << "whole hours from 0 to 16" << 0;
+    QTest::newRow("night shift of 7.5 hours")
+        << QStringList {"--nachtschicht", "7.5"} << 2 << "whole hours from 0 to 16" << 0;
+    QTest::newRow("negative night shift")
+        << QStringList {"--nachtschicht", "-1"} << 2 << "whole hours from 0 to 16" << 0;
+    QTest::newRow("contact people with a line break")
+        << QStringList {"--ansprechpartner", "Frau Weber\nim Büro"} << 1 << "line break" << 0;
+    QTest::newRow("contact people ending in a blank")
+        << QStringList {"--ansprechpartner", "Frau Weber "} << 1 << "blank or a quote" << 0;
+    QTest::newRow("contact people of 2048 bytes")
+        << QStringList {"--ansprechpartner", QString(1024, QChar(0xFC))} << 1 << "longer than 2047"
+        << 0;
+}
+
+void tst_AdminCli::configClockSettings()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(int, nachtschicht);
+
+    QTemporaryDir directory;
+    const QString program = directory.filePath("Zeiterfassung");
+    const QByteArray working = "[db]\nmain=working.db\n[uhr]\nnachtschicht=8\n";
+    {
+        QFile file(program + ".ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(working);
+    }
+
+    const AdminRun run
+        = admin(QStringList {"config", "--ini", program + ".ini", "--db", "z.db"} + options);
+    ZE_COMPARE_EXIT(run, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+        QCOMPARE(readFile(program + ".ini"), working);
+        return;
+    }
+    QCOMPARE(run.err, QString());
+    const Configuration configuration = ReadConfiguration(program);
+    QCOMPARE(configuration.databasePath, QByteArray("z.db"));
+    QCOMPARE(configuration.uhr.ansprechpartner, said);
+    QCOMPARE(configuration.uhr.nachtschicht, nachtschicht);
+    // The whole file is replaced: settings not given are gone, and without any the file
+    // holds no section for them.
+    QCOMPARE(readFile(program + ".ini").contains("[uhr]"), !said.isEmpty() || nachtschicht != 0);
 }
 
 void tst_AdminCli::relativePathInConfigurationFile()

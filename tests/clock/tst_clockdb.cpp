@@ -1,4 +1,5 @@
 #include "ClockFixture.h"
+#include "Configuration.h"
 #include "DateTimeValue.h"
 #include "TData.h"
 #include "TestDatabase.h"
@@ -40,6 +41,9 @@ private slots:
     void remarkStoredAsTyped_data();
     void remarkStoredAsTyped();
     void enterInBemerkungBooks();
+    void openRecordFromTheDayBefore_data();
+    void openRecordFromTheDayBefore();
+    void nightShiftBooksItsDeparture();
 };
 
 namespace {
@@ -159,6 +163,19 @@ struct Session
 
 const QString staleMessage = QStringLiteral(
     "Gestern ist nicht ausgestempelt worden. Bitte bei Ilka Torwegge oder Jost Brandl melden");
+
+// Another program on the office's database whose configuration has a section "uhr" with
+// these lines.
+QString withClockSettings(Office &office, const QByteArray &uhr)
+{
+    const QString exe = TestSupport::writeIni(office.db.directory(), office.db.main(),
+                                              office.db.password(), QStringLiteral("Nachtuhr"));
+    QFile ini(configurationPathFor(exe));
+    const QByteArray section = "[uhr]\r\n" + uhr + "\r\n";
+    if (!ini.open(QIODevice::Append) || ini.write(section) != section.size())
+        qFatal("cannot add section uhr to the configuration fixture");
+    return exe;
+}
 
 } // namespace
 
@@ -546,6 +563,91 @@ void TestClockDb::enterInBemerkungBooks()
     const QList<ZeitenRow> rows = office.db.zeiten();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.last().bemerkung.toString(), QStringLiteral("Zug fiel aus"));
+}
+
+void TestClockDb::openRecordFromTheDayBefore_data()
+{
+    QTest::addColumn<QByteArray>("uhr");
+    QTest::addColumn<double>("arrival");
+    QTest::addColumn<QTime>("opened");
+    QTest::addColumn<QString>("message"); // empty: present, the window books the departure
+
+    const QByteArray tenHours = "nachtschicht=10";
+    QTest::newRow("7 h ago, night shift of 10 h")
+        << tenHours << at(-1, 22, 0) << QTime(5, 0, 30) << QString();
+    QTest::newRow("12 h ago, night shift of 10 h")
+        << tenHours << at(-1, 17, 0) << QTime(5, 0, 30) << staleMessage;
+    QTest::newRow("7 h ago, no night shift")
+        << QByteArray() << at(-1, 22, 0) << QTime(5, 0, 30) << staleMessage;
+    QTest::newRow("exactly 10 h ago") << tenHours << at(-1, 19, 0) << QTime(5, 0) << staleMessage;
+    QTest::newRow("10 h ago less a millisecond")
+        << tenHours << at(-1, 19, 0) << QTime(4, 59, 59, 999) << QString();
+    QTest::newRow("arrival tomorrow, night shift of 16 h")
+        << QByteArray("nachtschicht=16") << at(1, 0, 30) << QTime(23, 0) << staleMessage;
+    QTest::newRow("7 h ago, unusable night shift 10h")
+        << QByteArray("nachtschicht=10h") << at(-1, 22, 0) << QTime(5, 0, 30) << staleMessage;
+    QTest::newRow("12 h ago, contact people configured")
+        << QByteArray("ansprechpartner=\"Frau Weber im B\xC3\xBCro\"\r\nnachtschicht=10")
+        << at(-1, 17, 0) << QTime(5, 0, 30)
+        << QStringLiteral(
+               "Gestern ist nicht ausgestempelt worden. Bitte bei Frau Weber im Büro melden");
+    QTest::newRow("12 h ago, contact people empty")
+        << QByteArray("ansprechpartner=") << at(-1, 17, 0) << QTime(5, 0, 30) << staleMessage;
+}
+
+void TestClockDb::openRecordFromTheDayBefore()
+{
+    QFETCH(QByteArray, uhr);
+    QFETCH(double, arrival);
+    QFETCH(QTime, opened);
+    QFETCH(QString, message);
+
+    Office office;
+    const int open = office.open(office.ilka, arrival);
+    const QString exe = withClockSettings(office, uhr);
+    Session session(QStringLiteral("ilka"), opened);
+    QVERIFY(session.start(exe));
+    Tfmain &window = *session.window;
+
+    QCOMPARE(window.Richtung->currentText(), QStringLiteral("Geht"));
+    QCOMPARE(window.FOffenID, open);
+    QCOMPARE(
+        window.panelText(2),
+        QStringLiteral("Anwesend seit ")
+            + DateTimeValue::toDateTime(arrival).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    if (message.isEmpty()) {
+        QCOMPARE(session.recorder.events, QStringList());
+    } else {
+        QCOMPARE(session.recorder.messages, QStringList {message});
+        QCOMPARE(session.recorder.events,
+                 (QStringList {QStringLiteral("message"), QStringLiteral("end")}));
+    }
+}
+
+void TestClockDb::nightShiftBooksItsDeparture()
+{
+    Office office;
+    const int open = office.open(office.ilka, at(-1, 22, 0));
+    ZeitenRow expected = office.row(open);
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    Session session(QStringLiteral("ilka"), QTime(6, 2, 40));
+    QVERIFY(session.start(withClockSettings(office, "nachtschicht=10")));
+    session.book(1, QStringLiteral("Nachtschicht"), -2);
+    QCOMPARE(session.recorder.events, QStringList {QStringLiteral("end")});
+
+    // Today's date and the time shown; the arrival keeps its day.
+    const ZeitenRow departed = office.row(open);
+    QVERIFY2(near(departed.zeitgeht, at(0, 6, 0), 0.005), qPrintable(departed.zeitgeht.toString()));
+    expected.anwesend = false;
+    expected.zeitgeht = departed.zeitgeht;
+    expected.korrekturgeht = -2;
+    expected.bemerkung2 = QStringLiteral("Nachtschicht");
+    QCOMPARE(departed, expected);
+    for (const ZeitenRow &row : before) {
+        if (row.id != open)
+            QCOMPARE(office.row(row.id), row);
+    }
 }
 
 QTEST_MAIN(TestClockDb)

@@ -5,11 +5,14 @@
 #include "UpDown.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +31,10 @@ private slots:
     void keysThatBook();
     void enterInOpenDirectionListOnlyPicks();
     void closeBoxBooksNothing();
+    void screenReaderNames_data();
+    void screenReaderNames();
+    void everyControlIsNamed();
+    void statusBarTextsAreRead();
 };
 
 namespace {
@@ -54,6 +61,35 @@ bool hasGreenPixel(const QImage &image)
         }
     }
     return false;
+}
+
+QString accessibleText(QObject *object, QAccessible::Text text)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(text) : QStringLiteral("<no accessible interface>");
+}
+
+// The name a screen reader gives a control: that of a label naming it where there is one
+// (Qt on Linux names a combo box by its current item and takes its name from its label),
+// otherwise its own.
+QString spokenName(QAccessibleInterface *iface)
+{
+    const auto labels = iface->relations(QAccessible::Label);
+    if (!labels.isEmpty())
+        return labels.first().first->text(QAccessible::Name);
+    return iface->text(QAccessible::Name);
+}
+
+// Every accessible object below iface, depth first.
+void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &into)
+{
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        if (!child)
+            continue;
+        into << child;
+        collect(child, into);
+    }
 }
 
 } // namespace
@@ -237,6 +273,95 @@ void TestWindow::closeBoxBooksNothing()
     // A click still queued after the close books nothing either.
     w.window.BitBtn1->click();
     QCOMPARE(w.recorder.failures, QStringList());
+}
+
+void TestWindow::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("direction") << "Richtung"
+                               << "Richtung"
+                               << "Kommen oder Gehen";
+    QTest::newRow("time") << "Zeit"
+                          << "Uhrzeit"
+                          << "Die Uhrzeit, die gebucht wird";
+    QTest::newRow("correction") << "Korrektur"
+                                << "Korrektur in Minuten"
+                                << "Verschiebt die gebuchte Uhrzeit um bis zu fünf Minuten; "
+                                   "Pfeiltasten nach oben und unten";
+    QTest::newRow("arrow up") << "up"
+                              << "Eine Minute später"
+                              << "";
+    QTest::newRow("arrow down") << "down"
+                                << "Eine Minute früher"
+                                << "";
+    QTest::newRow("remark") << "Bemerkung"
+                            << "Bemerkung"
+                            << "Wird mit der Buchung gespeichert, bis zu 50 Zeichen";
+    QTest::newRow("OK button") << "BitBtn1"
+                               << "Buchen"
+                               << "Bucht zur angezeigten Uhrzeit und schließt das Fenster";
+}
+
+void TestWindow::screenReaderNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    Window w;
+    QWidget *widget = w.window.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(spokenName(QAccessible::queryAccessibleInterface(widget)), name);
+    QCOMPARE(accessibleText(widget, QAccessible::Description), description);
+}
+
+void TestWindow::everyControlIsNamed()
+{
+    // Whatever a user can operate or read carries a name, also any control added later.
+    Window w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.window.findChild<QLabel *>(QStringLiteral("panel1"))
+        ->setText(QStringLiteral("Ilka Torwegge"));
+    w.window.findChild<QLabel *>(QStringLiteral("panel2"))->setText(QStringLiteral("Anwesend"));
+
+    QList<QAccessibleInterface *> all;
+    collect(QAccessible::queryAccessibleInterface(&w.window), all);
+    QVERIFY(all.size() >= 12);
+    for (QAccessibleInterface *iface : all) {
+        // The closed list of Richtung, and the label that names Richtung.
+        if (iface->state().invisible)
+            continue;
+        const QObject *object = iface->object();
+        const QString what = object ? object->objectName() : QStringLiteral("(no object)");
+        QVERIFY2(!spokenName(iface).trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("no accessible name: %1, role %2")
+                                .arg(what)
+                                .arg(int(iface->role()))));
+    }
+}
+
+void TestWindow::statusBarTextsAreRead()
+{
+    Window w;
+    auto *panel2 = w.window.findChild<QLabel *>(QStringLiteral("panel2"));
+    panel2->setText(QStringLiteral("Anwesend seit 11.12.2026 07:45:00"));
+
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w.window.status);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Statusleiste"));
+    QStringList read;
+    QList<QAccessibleInterface *> panels;
+    collect(bar, panels);
+    for (QAccessibleInterface *panel : panels)
+        read << panel->text(QAccessible::Name) + QStringLiteral(" | ")
+                + panel->text(QAccessible::Description);
+    QCOMPARE(read,
+             (QStringList {QStringLiteral("Zeiterfassung | "), QStringLiteral(" | Mitarbeiter"),
+                           QStringLiteral("Anwesend seit 11.12.2026 07:45:00 | Anwesenheit")}));
 }
 
 QTEST_MAIN(TestWindow)

@@ -15,6 +15,8 @@ class TestConfiguration : public QObject
 private slots:
     void readsSectionDb_data();
     void readsSectionDb();
+    void readsSectionUhr_data();
+    void readsSectionUhr();
     void missingFileGivesDefaults_data();
     void missingFileGivesDefaults();
     void survivesHostileFiles_data();
@@ -129,6 +131,68 @@ void TestConfiguration::readsSectionDb()
     const Configuration configuration = ReadConfiguration(executableWith(content));
     QCOMPARE(configuration.databasePath, path);
     QCOMPARE(configuration.password, password);
+}
+
+void TestConfiguration::readsSectionUhr_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("ansprechpartner");
+    QTest::addColumn<int>("nachtschicht");
+
+    const QString weber = QStringLiteral("Frau Weber im Büro");
+    QTest::newRow("no section uhr") << QByteArray("[db]\nmain=x.db") << QString() << 0;
+    QTest::newRow("keys absent") << QByteArray("[uhr]\nansprechpartnerin=x\nnacht=5") << QString()
+                                 << 0;
+    QTest::newRow("both keys") << QByteArray(
+        "[db]\nmain=x.db\n[uhr]\nansprechpartner=Frau Weber im "
+        "B\xC3\xBCro\nnachtschicht=10\n")
+                               << weber << 10;
+    QTest::newRow("empty values") << QByteArray("[uhr]\nansprechpartner=\nnachtschicht=")
+                                  << QString() << 0;
+    QTest::newRow("only blanks") << QByteArray("[uhr]\nansprechpartner= \t \nnachtschicht=  ")
+                                 << QString() << 0;
+    QTest::newRow("quoted, blanks around, capitals")
+        << QByteArray("[UHR]\n Ansprechpartner = \" Frau Weber \" \nNACHTSCHICHT = '8' ")
+        << QStringLiteral(" Frau Weber ") << 8;
+    QTest::newRow("byte order mark before the section")
+        << QByteArray("\xEF\xBB\xBF[uhr]\nnachtschicht=5") << QString() << 5;
+    QTest::newRow("first key and first section win")
+        << QByteArray("[uhr]\nnachtschicht=4\nNachtschicht=9\n[uhr]\nansprechpartner=x")
+        << QString() << 4;
+    QTest::newRow("nachtschicht 0: off") << QByteArray("[uhr]\nnachtschicht=0") << QString() << 0;
+    QTest::newRow("nachtschicht 1") << QByteArray("[uhr]\nnachtschicht=1") << QString() << 1;
+    QTest::newRow("nachtschicht 16") << QByteArray("[uhr]\nnachtschicht=16") << QString() << 16;
+    QTest::newRow("leading zero") << QByteArray("[uhr]\nnachtschicht=016") << QString() << 16;
+
+    // Whatever is not a whole number of hours from 0 to 16 switches the night shift off.
+    const char *unusable[]
+        = {"17", "-5", "+5", "7.5", "7,5", "10h", "1 0", "zehn", "99999999999999999999"};
+    for (const char *value : unusable)
+        QTest::addRow("nachtschicht %s: off", value)
+            << QByteArray("[uhr]\nnachtschicht=") + value << QString() << 0;
+
+    // A value that is not UTF-8 is read in the system's 8-bit code page, never shortened,
+    // even where its last byte looks like the start of a UTF-8 character.
+    const QByteArray andre("Herr Andr\xE9");
+    QTest::newRow("8-bit contact people")
+        << QByteArray("[uhr]\nansprechpartner=") + andre << QString::fromLocal8Bit(andre) << 0;
+
+    // The reader keeps 2047 bytes; an umlaut cut in half there is left out, and the rest
+    // still reads as UTF-8.
+    QTest::newRow("UTF-8 cut inside a character at the limit")
+        << QByteArray("[uhr]\nansprechpartner=") + QByteArray(2046, 'x') + "\xC3\xBC"
+        << QString(2046, QLatin1Char('x')) << 0;
+}
+
+void TestConfiguration::readsSectionUhr()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, ansprechpartner);
+    QFETCH(int, nachtschicht);
+
+    const Configuration configuration = ReadConfiguration(executableWith(content));
+    QCOMPARE(configuration.uhr.ansprechpartner, ansprechpartner);
+    QCOMPARE(configuration.uhr.nachtschicht, nachtschicht);
 }
 
 void TestConfiguration::missingFileGivesDefaults_data()

@@ -37,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     checkValue(file, "db", "main");
     checkValue(file, "db", "pw");
+    checkValue(file, "uhr", "ansprechpartner");
+    checkValue(file, "uhr", "nachtschicht");
+    if (const std::optional<int> hours
+        = nightShiftHours(file.readString("uhr", "nachtschicht", {})))
+        check(*hours >= 0 && *hours <= ClockSettings::longestNightShift);
+    const QByteArray contact = file.readString("uhr", "ansprechpartner", {});
+    check(textValue(contact).isEmpty() == contact.isEmpty());
     // Names taken from the input itself reach sections and keys the fixed ones never do.
     const qsizetype half = qMin<qsizetype>(text.size() / 2, 8);
     checkValue(file, QByteArrayView(text).first(half), QByteArrayView(text).sliced(half, half));

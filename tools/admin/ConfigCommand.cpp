@@ -20,7 +20,8 @@ QStringList ConfigCommand::words() const
 
 QString ConfigCommand::synopsis() const
 {
-    return QStringLiteral("--ini PATH ") + DatabaseOptions::synopsis(sources);
+    return QStringLiteral("--ini PATH ") + DatabaseOptions::synopsis(sources)
+        + QStringLiteral(" [--ansprechpartner TEXT] [--nachtschicht HOURS]");
 }
 
 QString ConfigCommand::summary() const
@@ -36,12 +37,34 @@ void ConfigCommand::addOptions(QCommandLineParser &parser) const
                                         QStringLiteral("The configuration file to write."),
                                         QStringLiteral("PATH")));
     DatabaseOptions::add(parser, sources);
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("ansprechpartner"),
+        QStringLiteral("Who the clock asks employees to report to when a record has been left "
+                       "open since an earlier day (default: \"Ilka Torwegge oder Jost Brandl\")."),
+        QStringLiteral("TEXT")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("nachtschicht"),
+        QStringLiteral("Hours, 1 to 16: a record left open since the day before still counts as "
+                       "present when its arrival lies less than that long before the clock is "
+                       "started, so a night shift can book its departure (default 0: off)."),
+        QStringLiteral("HOURS")));
 }
 
 void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
 {
     const QString iniPath = requiredValue(parser, QStringLiteral("ini"));
     const DatabaseTarget target = DatabaseOptions::target(parser, sources);
+    ClockSettings uhr;
+    uhr.ansprechpartner = parser.value(QStringLiteral("ansprechpartner"));
+    if (parser.isSet(QStringLiteral("nachtschicht"))) {
+        const QString hours = parser.value(QStringLiteral("nachtschicht"));
+        const std::optional<int> read = nightShiftHours(hours.toUtf8());
+        if (!read)
+            throw UsageError(
+                QStringLiteral("--nachtschicht takes whole hours from 0 to %1, not '%2'")
+                    .arg(QString::number(ClockSettings::longestNightShift), hours));
+        uhr.nachtschicht = *read;
+    }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, QFile::encodeName(target.path), target.password);
+    ConfigurationFile::write(iniPath, QFile::encodeName(target.path), target.password, uhr);
 }

@@ -31,10 +31,21 @@ bool losesEnds(const QByteArray &value)
     return !value.isEmpty() && (trimmedByReader(value.front()) || trimmedByReader(value.back()));
 }
 
-QByteArray contents(const QByteArray &databasePath, const QByteArray &password)
+QByteArray contents(const QByteArray &databasePath, const QByteArray &password,
+                    const ClockSettings &uhr)
 {
-    return QByteArrayLiteral("[db]\r\nmain=") + databasePath + QByteArrayLiteral("\r\npw=")
-        + Unscramble(password) + QByteArrayLiteral("\r\n");
+    QByteArray text = QByteArrayLiteral("[db]\r\nmain=") + databasePath
+        + QByteArrayLiteral("\r\npw=") + Unscramble(password) + QByteArrayLiteral("\r\n");
+    if (uhr.ansprechpartner.isEmpty() && uhr.nachtschicht == 0)
+        return text;
+    text += QByteArrayLiteral("[uhr]\r\n");
+    if (!uhr.ansprechpartner.isEmpty())
+        text += QByteArrayLiteral("ansprechpartner=") + uhr.ansprechpartner.toUtf8()
+            + QByteArrayLiteral("\r\n");
+    if (uhr.nachtschicht != 0)
+        text += QByteArrayLiteral("nachtschicht=") + QByteArray::number(uhr.nachtschicht)
+            + QByteArrayLiteral("\r\n");
+    return text;
 }
 
 void writeFile(const QString &path, const QByteArray &data)
@@ -81,6 +92,21 @@ QString passwordProblem(const QByteArray &password)
     return {};
 }
 
+QString ansprechpartnerProblem(const QString &ansprechpartner)
+{
+    const QByteArray value = ansprechpartner.toUtf8();
+    if (value.size() > longestValue)
+        return QStringLiteral("the contact people are longer than %1 bytes, more than the clock "
+                              "reads")
+            .arg(longestValue);
+    if (breaksLine(value))
+        return QStringLiteral("the contact people hold a line break or a zero byte");
+    if (losesEnds(value))
+        return QStringLiteral("the contact people begin or end with a blank or a quote, which "
+                              "the configuration file loses");
+    return {};
+}
+
 QString executablePathFor(const QString &iniPath)
 {
     if (!iniPath.endsWith(QLatin1String(".ini")))
@@ -96,17 +122,22 @@ QString executablePathFor(const QString &iniPath)
     return executable;
 }
 
-void write(const QString &iniPath, const QByteArray &databasePath, const QByteArray &password)
+void write(const QString &iniPath, const QByteArray &databasePath, const QByteArray &password,
+           const ClockSettings &uhr)
 {
     executablePathFor(iniPath);
-    for (const QString &problem : {databasePathProblem(databasePath), passwordProblem(password)}) {
+    for (const QString &problem : {databasePathProblem(databasePath), passwordProblem(password),
+                                   ansprechpartnerProblem(uhr.ansprechpartner)}) {
         if (!problem.isEmpty())
             throw Failure(problem);
     }
+    if (uhr.nachtschicht < 0 || uhr.nachtschicht > ClockSettings::longestNightShift)
+        throw Failure(QStringLiteral("the night shift takes 0 (off) to %1 hours")
+                          .arg(ClockSettings::longestNightShift));
 
     // Read a trial copy back the way the clock will before the real file is replaced, so
     // a value the format cannot carry never costs a working configuration.
-    const QByteArray data = contents(databasePath, password);
+    const QByteArray data = contents(databasePath, password, uhr);
     QTemporaryDir trial;
     if (!trial.isValid())
         throw Failure(
@@ -116,6 +147,10 @@ void write(const QString &iniPath, const QByteArray &databasePath, const QByteAr
     if (readBack.databasePath != databasePath || readBack.password != password)
         throw Failure(QStringLiteral("the configuration file cannot hold this database path and "
                                      "password unchanged"));
+    if (readBack.uhr.ansprechpartner != uhr.ansprechpartner
+        || readBack.uhr.nachtschicht != uhr.nachtschicht)
+        throw Failure(QStringLiteral("the configuration file cannot hold these clock settings "
+                                     "unchanged"));
 
     writeFile(iniPath, data);
 }

@@ -13,14 +13,18 @@ namespace ConfigurationFile {
 // which is what the file holds.
 QString databasePathProblem(const QByteArray &databasePath);
 QString passwordProblem(const QByteArray &password);
+// The same for the contact people of section "uhr", given as the clock reads them.
+QString ansprechpartnerProblem(const QString &ansprechpartner);
 
 // The program whose configuration file iniPath is. Throws Failure when the name does not
 // end in ".ini", which no program reads.
 QString executablePathFor(const QString &iniPath);
 
-// Writes [db] main=... pw=<scrambled password>, replacing the file as a whole. Refuses
-// (Failure) values that would not read back unchanged.
-void write(const QString &iniPath, const QByteArray &databasePath, const QByteArray &password);
+// Writes [db] main=... pw=<scrambled password>, and [uhr] with the clock's settings that
+// differ from their defaults, replacing the file as a whole. Refuses (Failure) values that
+// would not read back unchanged.
+void write(const QString &iniPath, const QByteArray &databasePath, const QByteArray &password,
+           const ClockSettings &uhr = {});
 
 // Reads a configuration file as the clock would; a missing file is a Failure here rather
 // than "no database configured".
