@@ -8,9 +8,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <memory>
+#include <vector>
 
 using TestSupport::TestDatabase;
 
@@ -50,6 +54,7 @@ private slots:
     void employeeRoundTrip();
     void employeeRefusals_data();
     void employeeRefusals();
+    void logonTakenInARace();
     void configurationFileAsSource();
     void protectedSQLiteFile();
     void reportPdfFromAScript();
@@ -155,6 +160,14 @@ void tst_AdminDb::employeeRefusals_data()
                                           << "Bert"
                                           << "Berg\nBerg"
                                           << "--last holds a control character";
+    QTest::newRow("logon with a leading blank") << " bert"
+                                                << "Bert"
+                                                << "Berg"
+                                                << "beginnt oder endet mit Leerraum";
+    QTest::newRow("logon with a trailing blank") << "bert "
+                                               << "Bert"
+                                               << "Berg"
+                                               << "beginnt oder endet mit Leerraum";
     QTest::newRow("logon longer than a login name can be") << QString(128, 'l') << "Bert"
                                                            << "Berg"
                                                            << "--logon holds 128 characters";
@@ -177,6 +190,42 @@ void tst_AdminDb::employeeRefusals()
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(db.scalar("select count(*) from mitarbeiter").toInt(), 1);
+}
+
+void tst_AdminDb::logonTakenInARace()
+{
+    // Four offices add the same employee at the same moment, several times over: one add
+    // wins, the others are told in plain words, and no logon is ever there twice.
+    TestDatabase db;
+    constexpr int adders = 4;
+    for (int round = 0; round < 5; ++round) {
+        const QString logon = QStringLiteral("neu%1").arg(round);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < adders; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral(ZE_ADMIN_BINARY),
+                           QStringList {"employee", "add", "--logon", logon, "--first", "Neu",
+                                        "--last", QString::number(i)}
+                               + target(db));
+            processes.push_back(std::move(process));
+        }
+        int added = 0;
+        for (const auto &process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            const QString err = QString::fromUtf8(process->readAllStandardError());
+            if (process->exitCode() == 0) {
+                ++added;
+                QVERIFY2(err.isEmpty(), qPrintable(err));
+            } else {
+                QCOMPARE(process->exitCode(), 1);
+                QVERIFY2(err.contains(QStringLiteral("an employee with logon '%1' exists already")
+                                          .arg(logon)),
+                         qPrintable(err));
+            }
+        }
+        QCOMPARE(added, 1);
+        QCOMPARE(db.scalar("select count(*) from mitarbeiter where logon=?", {logon}).toInt(), 1);
+    }
 }
 
 void tst_AdminDb::configurationFileAsSource()

@@ -11,6 +11,7 @@
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "PdfTimesheet.h"
+#include "MachineTimeZone.h"
 #include "Presence.h"
 #include "TestDatabase.h"
 
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimeZone>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -175,6 +177,9 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandsReadTheIni();
+    void reportInTheCompanyZone_data();
+    void reportInTheCompanyZone();
+    void timesInTheSkippedHour();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -611,6 +616,74 @@ void tst_Office::commandsReadTheIni()
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
     QVERIFY(!run.out.contains(QStringLiteral("blocks the clock")));
+}
+
+void tst_Office::reportInTheCompanyZone_data()
+{
+    QTest::addColumn<QByteArray>("machineZone");
+    QTest::newRow("machine in UTC") << QByteArray("UTC");
+    QTest::newRow("machine in Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("machine in Tokyo") << QByteArray("Asia/Tokyo");
+    QTest::newRow("machine in New York") << QByteArray("America/New_York");
+}
+
+void tst_Office::reportInTheCompanyZone()
+{
+    QFETCH(QByteArray, machineZone);
+
+    // The company is in Berlin. On the night summer time starts a shift from 01:00 to 05:00
+    // on the wall clock lasts three hours, whichever machine makes the report.
+    TestDatabase db;
+    ZeitenRow night;
+    night.maid = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"),
+                                QStringLiteral("Berg"));
+    night.anwesend = false;
+    night.zeitkommt = at("2026-03-29 01:00");
+    night.zeitgeht = at("2026-03-29 05:00");
+    db.addZeiten(night);
+
+    const TestSupport::MachineTimeZone zone(machineZone);
+    const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1));
+    QCOMPARE(report.employees.size(), 1);
+    QCOMPARE(report.employees.first().workedMinutes, 3 * 60);
+}
+
+void tst_Office::timesInTheSkippedHour()
+{
+    // A booking at 02:57 on the day summer time starts: the clock on the wall showed it, so
+    // the office shows it and audits it, also on a machine where that hour does not exist.
+    const TestSupport::MachineTimeZone zone("Europe/Berlin");
+    TestDatabase db;
+    ZeitenRow row;
+    row.maid = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"),
+                              QStringLiteral("Berg"));
+    row.anwesend = true;
+    row.zeitkommt = at("2026-03-29 02:57");
+    const int id = db.addZeiten(row);
+    const QDateTime later(QDate(2026, 3, 29), QTime(9, 0), QTimeZone("Europe/Berlin"));
+    const ChangeContext office {QStringLiteral("ilka"), [later] { return later; }};
+
+    AdminTool tool(QStringLiteral("zeiterfassung-admin"));
+    addOfficeCommands(tool, office);
+    for (const QString &command : {QStringLiteral("bookings"), QStringLiteral("open")}) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(tool.run(QStringList {command} + dbOptions(db), outStream, errStream), 0);
+        QVERIFY2(out.contains(QStringLiteral("\t2026-03-29 02:57\t")), qPrintable(out));
+    }
+    const QByteArray csv = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
+    QVERIFY2(csv.contains("29.03.2026;02:57;"), csv.constData());
+
+    Closing(db.connection(), office).close(id, at("2026-03-29 03:30"), QStringLiteral("vergessen"));
+    Correction(db.connection(), office)
+        .correct(id, at("2026-03-29 02:50"), std::nullopt, QStringLiteral("Zettel"));
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    QVERIFY(!history.isEmpty());
+    QCOMPARE(history.last().spalte, QStringLiteral("Zeitkommt"));
+    QCOMPARE(history.last().alterWert, QStringLiteral("2026-03-29 02:57:00"));
+    QCOMPARE(history.last().neuerWert, QStringLiteral("2026-03-29 02:50:00"));
 }
 
 QTEST_MAIN(tst_Office)

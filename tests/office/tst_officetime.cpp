@@ -1,4 +1,5 @@
 #include "DateTimeValue.h"
+#include "MachineTimeZone.h"
 #include "OfficeTime.h"
 
 #include <QtTest/QTest>
@@ -12,6 +13,8 @@ class tst_OfficeTime : public QObject
 private slots:
     void parse_data();
     void parse();
+    void wallClockInEveryMachineZone_data();
+    void wallClockInEveryMachineZone();
     void hours_data();
     void hours();
     void minutesAcrossSummerTime_data();
@@ -49,6 +52,32 @@ void tst_OfficeTime::parse()
         QCOMPARE(*value, DateTimeValue::fromDateTime(expected));
         QCOMPARE(OfficeTime::format(*value), text);
     }
+}
+
+void tst_OfficeTime::wallClockInEveryMachineZone_data()
+{
+    QTest::addColumn<QByteArray>("machineZone");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Berlin, in the hour summer time skips") << QByteArray("Europe/Berlin")
+                                                           << "2026-03-29 02:57";
+    QTest::newRow("New York, in the hour summer time skips") << QByteArray("America/New_York")
+                                                             << "2026-03-08 02:30";
+    QTest::newRow("Berlin, in the hour that comes twice") << QByteArray("Europe/Berlin")
+                                                          << "2026-10-25 02:30";
+}
+
+void tst_OfficeTime::wallClockInEveryMachineZone()
+{
+    QFETCH(QByteArray, machineZone);
+    QFETCH(QString, text);
+
+    // Stored times are what the clock on the wall showed: shown as such on every machine.
+    const TestSupport::MachineTimeZone zone(machineZone);
+    const std::optional<double> value = OfficeTime::parse(text);
+    QVERIFY(value.has_value());
+    QCOMPARE(OfficeTime::format(*value), text);
+    QCOMPARE(OfficeTime::formatPrecise(*value), text + QStringLiteral(":00"));
 }
 
 void tst_OfficeTime::hours_data()
