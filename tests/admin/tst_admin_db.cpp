@@ -63,19 +63,15 @@ private slots:
 
 void tst_AdminDb::initOnEmptyDatabaseOnce()
 {
-    // An empty database: on SQLite a file that does not exist yet, on PostgreSQL a
-    // database of the cluster whose tables are taken away again.
-    TestDatabase db;
+    // An empty database: on SQLite a file that does not exist yet, on PostgreSQL an empty
+    // database of the cluster.
+    TestDatabase db(TestDatabase::Tables::None);
     QStringList arguments;
     QString sqliteFile;
     if (db.engine() == Database::Engine::SQLite) {
         sqliteFile = QDir(db.directory()).filePath("neu.db");
         arguments = target(sqliteFile, {});
     } else {
-        // Plain statements: PostgreSQL cannot prepare DDL.
-        QSqlQuery drop(db.connection());
-        QVERIFY(drop.exec("drop table zeiten"));
-        QVERIFY(drop.exec("drop table mitarbeiter"));
         arguments = target(db);
     }
 
@@ -165,9 +161,9 @@ void tst_AdminDb::employeeRefusals_data()
                                                 << "Berg"
                                                 << "beginnt oder endet mit Leerraum";
     QTest::newRow("logon with a trailing blank") << "bert "
-                                               << "Bert"
-                                               << "Berg"
-                                               << "beginnt oder endet mit Leerraum";
+                                                 << "Bert"
+                                                 << "Berg"
+                                                 << "beginnt oder endet mit Leerraum";
     QTest::newRow("logon longer than a login name can be") << QString(128, 'l') << "Bert"
                                                            << "Berg"
                                                            << "--logon holds 128 characters";
@@ -218,9 +214,10 @@ void tst_AdminDb::logonTakenInARace()
                 QVERIFY2(err.isEmpty(), qPrintable(err));
             } else {
                 QCOMPARE(process->exitCode(), 1);
-                QVERIFY2(err.contains(QStringLiteral("an employee with logon '%1' exists already")
-                                          .arg(logon)),
-                         qPrintable(err));
+                QVERIFY2(
+                    err.contains(
+                        QStringLiteral("an employee with logon '%1' exists already").arg(logon)),
+                    qPrintable(err));
             }
         }
         QCOMPARE(added, 1);

@@ -6,14 +6,15 @@
 #include "CsvExport.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
+#include "MachineTimeZone.h"
 #include "MonthReport.h"
 #include "OfficeCommands.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "PdfTimesheet.h"
-#include "MachineTimeZone.h"
 #include "Presence.h"
 #include "TestDatabase.h"
+#include "WallClock.h"
 
 #include <QDir>
 #include <QProcess>
@@ -27,8 +28,8 @@ using TestSupport::ZeitenRow;
 
 namespace {
 
-// The office works on Tuesday, 10 March 2026, at 09:00.
-const QDateTime now(QDate(2026, 3, 10), QTime(9, 0));
+// The office, in the company's zone, works on Tuesday, 10 March 2026, at 09:00.
+const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(TestSupport::companyTimeZone));
 
 ChangeContext context()
 {
@@ -313,7 +314,8 @@ void tst_Office::closeBooksTheDepartureWithAuditRows()
     for (const AuditEntry &entry : history) {
         QCOMPARE(entry.grund, QStringLiteral("vergessen"));
         QCOMPARE(entry.benutzer, QStringLiteral("ilka"));
-        QCOMPARE(entry.zeitpunkt, DateTimeValue::fromDateTime(now));
+        QCOMPARE(entry.zeitpunktUtc, WallClock::utcValue(now));
+        QCOMPARE(entry.programm, QStringLiteral("zeiterfassung-admin"));
     }
 
     // The day now counts: 9 hours without a break.
@@ -472,7 +474,8 @@ void tst_Office::noChangeWithoutItsAuditRow()
 {
     TestDatabase db;
     const Month month(db);
-    // An audit table that cannot take the row: the departure must not be stored either.
+    // An audit table that cannot take the rows: the departure must not be stored either.
+    db.execute(QStringLiteral("drop table Aenderungen"));
     db.execute(QStringLiteral("create table Aenderungen (id integer)"));
     const QList<ZeitenRow> before = db.zeiten();
     try {
@@ -608,11 +611,17 @@ void tst_Office::commandsReadTheIni()
     QCOMPARE(run.status, 0);
     run = runTool({"history", id, "--ini", ini});
     QCOMPARE(run.status, 0);
-    QVERIFY2(
-        run.out.contains(QStringLiteral(
-            "2026-03-10 09:00:00\tilka\tZeitgeht\t(none) -> 2026-03-09 16:45:00\tvergessen\n")),
-        qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("\tilka\tAnwesend\tja -> nein\tvergessen\n")),
+    // Time of the change on the company's clock, who (with the database role on a server),
+    // column, old and new value, reason.
+    const QString who = db.engine() == Database::Engine::SQLite
+        ? QStringLiteral("ilka (zeiterfassung-admin)")
+        : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
+              .arg(TestSupport::clusterAccess().role);
+    QVERIFY2(run.out.contains(QStringLiteral("2026-03-10 09:00:00\t%1\tZeitgeht\t(none) -> "
+                                             "2026-03-09 16:45:00\tvergessen\n")
+                                  .arg(who)),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("\t%1\tAnwesend\tja -> nein\tvergessen\n").arg(who)),
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
     QVERIFY(!run.out.contains(QStringLiteral("blocks the clock")));
@@ -635,8 +644,8 @@ void tst_Office::reportInTheCompanyZone()
     // on the wall clock lasts three hours, whichever machine makes the report.
     TestDatabase db;
     ZeitenRow night;
-    night.maid = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"),
-                                QStringLiteral("Berg"));
+    night.maid
+        = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
     night.anwesend = false;
     night.zeitkommt = at("2026-03-29 01:00");
     night.zeitgeht = at("2026-03-29 05:00");
@@ -655,8 +664,8 @@ void tst_Office::timesInTheSkippedHour()
     const TestSupport::MachineTimeZone zone("Europe/Berlin");
     TestDatabase db;
     ZeitenRow row;
-    row.maid = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"),
-                              QStringLiteral("Berg"));
+    row.maid
+        = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
     row.anwesend = true;
     row.zeitkommt = at("2026-03-29 02:57");
     const int id = db.addZeiten(row);
@@ -673,10 +682,11 @@ void tst_Office::timesInTheSkippedHour()
         QCOMPARE(tool.run(QStringList {command} + dbOptions(db), outStream, errStream), 0);
         QVERIFY2(out.contains(QStringLiteral("\t2026-03-29 02:57\t")), qPrintable(out));
     }
-    const QByteArray csv = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
+    const QByteArray csv
+        = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
     QVERIFY2(csv.contains("29.03.2026;02:57;"), csv.constData());
 
-    Closing(db.connection(), office).close(id, at("2026-03-29 03:30"), QStringLiteral("vergessen"));
+    Closing(db.connection(), office).close(id, at("2026-03-29 04:30"), QStringLiteral("vergessen"));
     Correction(db.connection(), office)
         .correct(id, at("2026-03-29 02:50"), std::nullopt, QStringLiteral("Zettel"));
     const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);

@@ -127,13 +127,24 @@ void tst_OfficeClock::lateDepartureAfterCloseIsAudited()
     QCOMPARE(db.zeiten().first().zeitgeht.toDouble(),
              *OfficeTime::parse(QStringLiteral("2026-03-09 16:23")));
 
+    // The office's departure, then the clock's over it, each with what it changed.
     const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
-    QVERIFY(!history.isEmpty());
-    const AuditEntry &last = history.last();
-    QCOMPARE(last.spalte, QStringLiteral("Zeitgeht"));
-    QCOMPARE(last.alterWert, QStringLiteral("2026-03-09 16:00:00"));
-    QCOMPARE(last.neuerWert, QStringLiteral("2026-03-09 16:23:00"));
-    QVERIFY2(last.grund.isEmpty(), qPrintable(last.grund));
+    QStringList departures;
+    for (const AuditEntry &entry : history) {
+        if (entry.spalte == QLatin1String("Zeitgeht"))
+            departures << QStringLiteral("%1 -> %2, %3")
+                              .arg(entry.alterWert.isNull() ? QStringLiteral("(none)")
+                                                            : entry.alterWert,
+                                   entry.neuerWert,
+                                   entry.grund.isNull() ? QStringLiteral("no reason")
+                                                        : entry.grund);
+    }
+    QCOMPARE(
+        departures,
+        QStringList({QStringLiteral("(none) -> 2026-03-09 16:00:00, Gehen vergessen"),
+                     QStringLiteral("2026-03-09 16:00:00 -> 2026-03-09 16:23:00, no reason")}));
+    QCOMPARE(history.last().grund, QString());
+    QVERIFY(history.last().benutzer.isNull());
 }
 
 QTEST_MAIN(tst_OfficeClock)
