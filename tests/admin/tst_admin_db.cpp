@@ -55,6 +55,7 @@ private slots:
     void employeeRefusals_data();
     void employeeRefusals();
     void logonTakenInARace();
+    void firstChangesAtOnce();
     void configurationFileAsSource();
     void protectedSQLiteFile();
     void reportPdfFromAScript();
@@ -223,6 +224,38 @@ void tst_AdminDb::logonTakenInARace()
         QCOMPARE(added, 1);
         QCOMPARE(db.scalar("select count(*) from mitarbeiter where logon=?", {logon}).toInt(), 1);
     }
+}
+
+void tst_AdminDb::firstChangesAtOnce()
+{
+    // The first two changes on a fresh database, at the same moment: both are made, and
+    // nothing but the commands' own words reaches standard error (no notice of the server).
+    TestDatabase db;
+    const int anna = db.addEmployee("anna", "Anna", "Berg");
+    const int bob = db.addEmployee("bob", "Bert", "Ohm");
+    QList<int> records;
+    for (const int maid : {anna, bob}) {
+        TestSupport::ZeitenRow open;
+        open.maid = maid;
+        open.anwesend = true;
+        open.zeitkommt = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
+        records << db.addZeiten(open);
+    }
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const int id : records) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(ZE_ADMIN_BINARY),
+                       QStringList {"close", QString::number(id), "--at", "2026-03-09 17:00",
+                                    "--reason", "vergessen"}
+                           + target(db));
+        processes.push_back(std::move(process));
+    }
+    for (const auto &process : processes) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
+        QCOMPARE(process->exitCode(), 0);
+    }
+    QCOMPARE(db.scalar("select count(*) from aenderungen").toInt(), 4);
 }
 
 void tst_AdminDb::configurationFileAsSource()

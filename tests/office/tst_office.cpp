@@ -181,6 +181,11 @@ private slots:
     void reportInTheCompanyZone_data();
     void reportInTheCompanyZone();
     void timesInTheSkippedHour();
+    void changesOutsideTheOffice_data();
+    void changesOutsideTheOffice();
+    void historyOfADeletedRecord();
+    void newRecordUnderANote();
+    void auditTrailOnlyGrows();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -694,6 +699,152 @@ void tst_Office::timesInTheSkippedHour()
     QCOMPARE(history.last().spalte, QStringLiteral("Zeitkommt"));
     QCOMPARE(history.last().alterWert, QStringLiteral("2026-03-29 02:57:00"));
     QCOMPARE(history.last().neuerWert, QStringLiteral("2026-03-29 02:50:00"));
+}
+
+// The rows of a record's history as "operation column: old -> new".
+QStringList changesOf(TestDatabase &db, int id)
+{
+    QStringList rows;
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    for (const AuditEntry &entry : history) {
+        const auto shown = [](const QString &value) {
+            return value.isNull() ? QStringLiteral("(none)") : value;
+        };
+        const char *operation[] = {"insert", "update", "delete"};
+        rows << QStringLiteral("%1 %2: %3 -> %4")
+                    .arg(QLatin1String(operation[entry.vorgang]), entry.spalte,
+                         shown(entry.alterWert), shown(entry.neuerWert));
+    }
+    return rows;
+}
+
+void tst_Office::changesOutsideTheOffice_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("statement"); // %1: the record's ID
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("departure moved after it was booked")
+        << "annaMorning"
+        << "update zeiten set zeitgeht=zeitgeht+1.0/24 where id=%1"
+        << QStringList {"update Zeitgeht: 2026-03-02 12:00:00 -> 2026-03-02 13:00:00"};
+    QTest::newRow("closed record opened again")
+        << "annaMorning"
+        << "update zeiten set anwesend=true, zeitgeht=null where id=%1"
+        << QStringList {"update Zeitgeht: 2026-03-02 12:00:00 -> (none)",
+                        "update Anwesend: nein -> ja"};
+    QTest::newRow("record given to another employee")
+        << "annaMorning"
+        << "update zeiten set maid=maid+1, bemerkung='x' where id=%1"
+        << QStringList {"update MAid: 1 -> 2", "update Bemerkung: (none) -> x"};
+    QTest::newRow("arrival of an open record moved")
+        << "bobToday"
+        << "update zeiten set zeitkommt=zeitkommt-1.0/24 where id=%1"
+        << QStringList {"update Zeitkommt: 2026-03-10 08:30:00 -> 2026-03-10 07:30:00"};
+    QTest::newRow("the clock's departure of an open record")
+        << "bobToday"
+        << "update zeiten set anwesend=false, zeitgeht=46091.7083333333, bemerkung2='',"
+           "korrekturgeht=0 where id=%1"
+        << QStringList {};
+    QTest::newRow("a change that changes nothing")
+        << "annaMorning"
+        << "update zeiten set zeitgeht=zeitgeht, anwesend=false where id=%1" << QStringList {};
+    QTest::newRow("record deleted")
+        << "annaMorning"
+        << "delete from zeiten where id=%1"
+        << QStringList {
+               "delete MAid: 1 -> (none)", "delete Zeitkommt: 2026-03-02 08:00:00 -> (none)",
+               "delete Zeitgeht: 2026-03-02 12:00:00 -> (none)", "delete Anwesend: nein -> (none)"};
+}
+
+void tst_Office::changesOutsideTheOffice()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, statement);
+    QFETCH(QStringList, rows);
+
+    // A hand edit (sqlite3, psql) of the fixture's own connection: no reason, nobody known,
+    // but every change that is not the clock's own booking is in the trail.
+    TestDatabase db;
+    const Month month(db);
+    const int id = record == QLatin1String("annaMorning") ? month.annaMorning : month.bobToday;
+    db.execute(statement.arg(id));
+    QCOMPARE(changesOf(db, id), rows);
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    for (const AuditEntry &entry : history) {
+        QVERIFY(entry.grund.isNull());
+        QVERIFY(entry.benutzer.isNull());
+        if (db.engine() == Database::Engine::PostgreSQL) {
+            QCOMPARE(entry.rolle, TestSupport::clusterAccess().role);
+            QCOMPARE(entry.programm, QStringLiteral("tst_office"));
+        }
+        // The moment is the database's clock, in UTC.
+        QVERIFY(qAbs(entry.zeitpunktUtc - WallClock::utcValue(QDateTime::currentDateTimeUtc()))
+                < 1.0 / 24);
+    }
+}
+
+void tst_Office::historyOfADeletedRecord()
+{
+    TestDatabase db;
+    const Month month(db);
+    db.execute(QStringLiteral("delete from zeiten where id=?"), {month.annaMorning});
+
+    const ToolRun run
+        = runTool(QStringList {"history", QString::number(month.annaMorning)} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.first(), QStringLiteral("Datensatz %1 ist gelöscht").arg(month.annaMorning));
+    QVERIFY2(lines.at(2).endsWith(
+                 QStringLiteral("\tZeitkommt\t2026-03-02 08:00:00 -> (gelöscht)\t(ohne Grund)")),
+             qPrintable(lines.at(2)));
+
+    const ToolRun none = runTool(QStringList {"history", "9999"} + dbOptions(db));
+    QCOMPARE(none.status, 1);
+    QCOMPARE(none.err, QStringLiteral("zeiterfassung-admin history: no record with ID 9999\n"));
+}
+
+void tst_Office::newRecordUnderANote()
+{
+    // A record the office adds is in the trail with its reason; the clock's arrivals are not.
+    TestDatabase db;
+    const Month month(db);
+    int id = 0;
+    AuditTrail::change(db.connection(), context(), QStringLiteral("nachgetragen"), [&] {
+        id = db.addZeiten(
+            ZeitenRow {0, month.anna, false, at("2026-03-03 08:00"), at("2026-03-03 16:00")});
+    });
+    QCOMPARE(
+        changesOf(db, id),
+        QStringList({"insert MAid: (none) -> 1", "insert Zeitkommt: (none) -> 2026-03-03 08:00:00",
+                     "insert Zeitgeht: (none) -> 2026-03-03 16:00:00",
+                     "insert Anwesend: (none) -> nein"}));
+    QCOMPARE(AuditTrail::history(db.connection(), id).first().grund,
+             QStringLiteral("nachgetragen"));
+    QVERIFY(changesOf(db, month.bobToday).isEmpty());
+}
+
+void tst_Office::auditTrailOnlyGrows()
+{
+    TestDatabase db;
+    const Month month(db);
+    Closing(db.connection(), context())
+        .close(month.annaForgotten, at("2026-03-09 17:00"), QStringLiteral("vergessen"));
+    if (db.engine() == Database::Engine::PostgreSQL)
+        QSKIP("on PostgreSQL the table's owner may change it; other roles: tst_upgrade");
+    // SQLite has no roles: triggers refuse every change and every delete of its rows.
+    QCOMPARE(TestSupport::failureOf([&] {
+                 db.execute("update aenderungen set grund='anders'");
+             }).section(QStringLiteral(": "), 1),
+             QStringLiteral("Das Änderungsprotokoll (Aenderungen) wird nur ergänzt: eine Zeile "
+                            "darin wird nie geändert"));
+    QCOMPARE(TestSupport::failureOf([&] {
+                 db.execute("delete from aenderungen");
+             }).section(QStringLiteral(": "), 1),
+             QStringLiteral("Das Änderungsprotokoll (Aenderungen) wird nur ergänzt: eine Zeile "
+                            "darin wird nie gelöscht"));
+    QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
 }
 
 QTEST_MAIN(tst_Office)
