@@ -313,8 +313,8 @@ void initialiseSQLite(const QString &connectionName, const QString &databasePath
             if (!db.open())
                 fail(db.lastError());
             waitForLocksBriefly(db);
-            hasSQLiteTable(db,
-                           QStringLiteral("Zeiten")); // the first read: is it a database at all?
+            // The first read: is it a database at all?
+            hasSQLiteTable(db, QStringLiteral("Zeiten"));
             refuseInitialised(db);
             executeDirectly(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             createTables(db, Engine::SQLite, password, timeZoneId);

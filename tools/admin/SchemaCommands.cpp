@@ -48,7 +48,7 @@ QString UpgradeCommand::summary() const
 {
     return QStringLiteral("Bringt eine bestehende Datenbank (auch eine mit nur den beiden "
                           "Tabellen der Stempeluhr) in einer Transaktion auf die Schemaversion "
-                          "%1 und sagt, was es getan hat.")
+                          "%1 und zählt auf, was dabei geändert wurde.")
         .arg(Schema::currentVersion);
 }
 
