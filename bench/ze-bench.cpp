@@ -110,7 +110,7 @@ void addEmployees(QSqlDatabase &db, int count)
 
 int scale(const QString &main, const QByteArray &password)
 {
-    Database::initialise(QStringLiteral("bench-init"), main, password);
+    Database::initialise(QStringLiteral("bench-init"), main, password, QStringLiteral("UTC"));
     QTemporaryDir directory;
     const QString exe = writeIni(directory.path(), main, password);
     {
@@ -208,7 +208,7 @@ std::vector<std::unique_ptr<DriverProcess>> startClocks(const QString &exe, int 
 
 int peak(int count, const QString &main, const QByteArray &password)
 {
-    Database::initialise(QStringLiteral("bench-init"), main, password);
+    Database::initialise(QStringLiteral("bench-init"), main, password, QStringLiteral("UTC"));
     QTemporaryDir directory;
     const QString exe = writeIni(directory.path(), main, password);
     {

@@ -4,6 +4,7 @@
 #include "PasswordVerifier.h"
 #include "Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,7 +85,7 @@ QString sqliteUri(const QString &path, const char *mode)
         + QLatin1String(mode);
 }
 
-bool hasTable(QSqlDatabase &db, const QString &name)
+bool hasSQLiteTable(QSqlDatabase &db, const QString &name)
 {
     // Reading the catalogue is also the first read of the file: a file that is no database
     // fails here, before anything else is done with it.
@@ -164,7 +165,7 @@ void waitForLocksBriefly(QSqlDatabase &) { }
 void checkPassword(QSqlDatabase &db, const QByteArray &password)
 {
     const QString table = QLatin1String(Schema::passwordTable);
-    if (!hasTable(db, table))
+    if (!hasSQLiteTable(db, table))
         return;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select Verfahren, Runden, Salz, Pruefwert from %1").arg(table)))
@@ -216,6 +217,16 @@ QSqlDatabase openSQLite(const QString &connectionName, const QString &databasePa
     });
 }
 
+// The running program's name as a connection option can carry it: letters, digits, ".",
+// "_" and "-" only.
+QString programName()
+{
+    QString name = QCoreApplication::applicationName();
+    static const QRegularExpression others(QStringLiteral("[^A-Za-z0-9._-]"));
+    name.remove(others);
+    return name.left(63);
+}
+
 void configurePostgreSQL(QSqlDatabase &db, const QString &databasePath, const QByteArray &password)
 {
     const QUrl url(databasePath);
@@ -236,13 +247,20 @@ void configurePostgreSQL(QSqlDatabase &db, const QString &databasePath, const QB
                                       : QString::fromLocal8Bit(password));
     QStringList options;
     bool timeoutGiven = false;
+    bool nameGiven = false;
     for (const auto &item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         options << item.first + QLatin1Char('=') + item.second;
         timeoutGiven = timeoutGiven || item.first == QLatin1String("connect_timeout");
+        nameGiven = nameGiven || item.first == QLatin1String("application_name");
     }
     // An unreachable server must not freeze the clock for minutes.
     if (!timeoutGiven)
         options << QStringLiteral("connect_timeout=10");
+    // The program names itself to the server, so the audit trail can say which program made
+    // a change outside the office's commands (the clock, or psql by hand).
+    const QString program = programName();
+    if (!nameGiven && !program.isEmpty())
+        options << QStringLiteral("application_name=") + program;
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
@@ -259,44 +277,33 @@ QSqlDatabase openPostgreSQL(const QString &connectionName, const QString &databa
 
 void refuseInitialised(QSqlDatabase &db)
 {
-    for (const QString &table : db.tables()) {
-        if (table.compare(QLatin1String("Zeiten"), Qt::CaseInsensitive) == 0
-            || table.compare(QLatin1String("Mitarbeiter"), Qt::CaseInsensitive) == 0)
+    for (const QString &table : Schema::tableNames()) {
+        if (hasTable(db, table))
             throw Failure(QStringLiteral("The database already holds the table %1").arg(table));
     }
 }
 
-void createTables(QSqlDatabase &db, Engine engine, const QByteArray &password)
+void createTables(QSqlDatabase &db, Engine engine, const QByteArray &password,
+                  const QString &timeZoneId)
 {
-    if (!db.transaction())
-        fail(db.lastError());
-    try {
-        for (const QString &statement : Schema::createStatements(engine))
-            executeDirectly(db, statement);
+    inTransaction(db, [&] {
+        Schema::create(db, timeZoneId);
         if (engine == Engine::SQLite && !password.isEmpty()) {
             executeDirectly(db, Schema::createPasswordTable());
             const PasswordVerifier verifier = PasswordVerifier::make(password);
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("insert into %1 (Verfahren, Runden, Salz, Pruefwert) "
-                                         "values (?, ?, ?, ?)")
-                              .arg(QLatin1String(Schema::passwordTable)));
-            query.addBindValue(verifier.algorithm);
-            query.addBindValue(verifier.rounds);
-            query.addBindValue(QString::fromLatin1(verifier.salt.toBase64()));
-            query.addBindValue(QString::fromLatin1(verifier.digest.toBase64()));
-            if (!query.exec())
-                fail(query.lastError());
+            execute(db,
+                    QStringLiteral("insert into %1 (Verfahren, Runden, Salz, Pruefwert) "
+                                   "values (?, ?, ?, ?)")
+                        .arg(QLatin1String(Schema::passwordTable)),
+                    {verifier.algorithm, verifier.rounds,
+                     QString::fromLatin1(verifier.salt.toBase64()),
+                     QString::fromLatin1(verifier.digest.toBase64())});
         }
-        if (!db.commit())
-            fail(db.lastError());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 void initialiseSQLite(const QString &connectionName, const QString &databasePath,
-                      const QByteArray &password)
+                      const QByteArray &password, const QString &timeZoneId)
 {
     const bool existed = QFileInfo::exists(databasePath);
     try {
@@ -306,10 +313,11 @@ void initialiseSQLite(const QString &connectionName, const QString &databasePath
             if (!db.open())
                 fail(db.lastError());
             waitForLocksBriefly(db);
-            hasTable(db, QStringLiteral("Zeiten")); // the first read: is it a database at all?
+            // The first read: is it a database at all?
+            hasSQLiteTable(db, QStringLiteral("Zeiten"));
             refuseInitialised(db);
             executeDirectly(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-            createTables(db, Engine::SQLite, password);
+            createTables(db, Engine::SQLite, password, timeZoneId);
             db.close();
         });
     } catch (...) {
@@ -322,14 +330,14 @@ void initialiseSQLite(const QString &connectionName, const QString &databasePath
 }
 
 void initialisePostgreSQL(const QString &connectionName, const QString &databasePath,
-                          const QByteArray &password)
+                          const QByteArray &password, const QString &timeZoneId)
 {
     withConnection(connectionName, postgresqlDriver, [&](QSqlDatabase &db) {
         configurePostgreSQL(db, databasePath, password);
         if (!db.open())
             fail(db.lastError());
         refuseInitialised(db);
-        createTables(db, Engine::PostgreSQL, password);
+        createTables(db, Engine::PostgreSQL, password, timeZoneId);
         db.close();
     });
     QSqlDatabase::removeDatabase(connectionName);
@@ -353,13 +361,18 @@ QSqlDatabase open(const QString &connectionName, const QString &databasePath,
     return openSQLite(connectionName, databasePath, password, programDirectory);
 }
 
+Engine engineOf(const QSqlDatabase &db)
+{
+    return db.driverName() == postgresqlDriver ? Engine::PostgreSQL : Engine::SQLite;
+}
+
 void initialise(const QString &connectionName, const QString &databasePath,
-                const QByteArray &password)
+                const QByteArray &password, const QString &timeZoneId)
 {
     if (engineOf(databasePath) == Engine::PostgreSQL)
-        initialisePostgreSQL(connectionName, databasePath, password);
+        initialisePostgreSQL(connectionName, databasePath, password, timeZoneId);
     else
-        initialiseSQLite(connectionName, databasePath, password);
+        initialiseSQLite(connectionName, databasePath, password, timeZoneId);
 }
 
 QString engineMessage(const QSqlError &error)
@@ -413,6 +426,46 @@ void executeDirectly(const QSqlDatabase &db, const QString &statement)
     QSqlQuery query(db);
     if (!query.exec(statement))
         fail(query.lastError());
+}
+
+bool hasTable(const QSqlDatabase &db, const QString &name)
+{
+    // PostgreSQL: a table the search path finds, as an unquoted name in a statement would.
+    const QString statement = engineOf(db) == Engine::PostgreSQL
+        ? QStringLiteral("select count(*) from pg_catalog.pg_tables"
+                         " where schemaname = current_schema() and tablename = lower(?)")
+        : QStringLiteral("select count(*) from sqlite_master"
+                         " where type = 'table' and lower(name) = lower(?)");
+    QSqlQuery query = execute(db, statement, {name});
+    return query.next() && query.value(0).toInt() > 0;
+}
+
+void inTransaction(const QSqlDatabase &db, const std::function<void()> &work)
+{
+    QSqlDatabase connection = db;
+    const bool sqlite = engineOf(db) == Engine::SQLite;
+    // On SQLite the transaction takes the write lock at once: one that starts by reading and
+    // then wants to write is refused outright, without waiting, when a clock writes meanwhile.
+    if (sqlite)
+        executeDirectly(db, QStringLiteral("begin immediate"));
+    else if (!connection.transaction())
+        fail(connection.lastError());
+    const auto rollback = [&] {
+        if (sqlite)
+            QSqlQuery(db).exec(QStringLiteral("rollback"));
+        else
+            connection.rollback();
+    };
+    try {
+        work();
+        if (sqlite)
+            executeDirectly(db, QStringLiteral("commit"));
+        else if (!connection.commit())
+            fail(connection.lastError());
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 } // namespace Database

@@ -1,19 +1,74 @@
 #pragma once
 
-#include <QStringList>
-
 #include "Database.h"
 
-// The one place where the tables of the time-recording database are defined, for both
-// engines. Unquoted names: PostgreSQL folds them to lower case, SQLite matches them
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The one place where the tables, indexes, constraints and triggers of the time-recording
+// database are defined, for both engines, with the steps that bring an older database to the
+// current version. Unquoted names: PostgreSQL folds them to lower case, SQLite matches them
 // without regard to case, so the clock's lower-case statements work on either.
+//
+// The versions:
+//   1  the clock's tables Mitarbeiter and Zeiten, as older installations made them by hand or
+//      init made them before the database recorded its version: perhaps with the index on
+//      Zeiten(MAid, Zeitkommt), the password verifier of an SQLite file and the office's
+//      first audit table, created on its first change;
+//   2  Einstellungen (schema version, the company's time zone); logon unique; the audit table
+//      Aenderungen, filled by triggers on Zeiten and only ever added to (SchemaAudit.h).
+// A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
+// a new database and an upgraded one are alike. The clock never changes the schema and works
+// on every version.
 namespace Schema {
 
-// Statements that create Mitarbeiter, Zeiten and the index on Zeiten(MAid, Zeitkommt).
-QStringList createStatements(Database::Engine engine);
+inline constexpr int currentVersion = 2;
+
+inline constexpr char passwordTable[] = "Kennwortpruefung";
+inline constexpr char settingsTable[] = "Einstellungen";
+inline constexpr char auditTable[] = "Aenderungen";
+// SQLite only: where a program leaves its change note for the audit triggers.
+inline constexpr char auditNoteTable[] = "Aenderungskontext";
+
+// Keys in Einstellungen.
+inline constexpr char versionKey[] = "Schemaversion";
+inline constexpr char timeZoneKey[] = "Zeitzone";
 
 // The table that keeps the password verifier of a protected SQLite file.
-inline constexpr char passwordTable[] = "Kennwortpruefung";
 QString createPasswordTable();
+
+// Version 1: the clock's two tables and the index on Zeiten(MAid, Zeitkommt), as init made
+// them before the database recorded its version.
+QStringList versionOneTables(Database::Engine engine);
+
+// Every table a database of the current version may hold.
+QStringList tableNames();
+
+// The version the database holds: 0 without the clock's two tables, 1 with them but without
+// Einstellungen, otherwise the version recorded there.
+int version(const QSqlDatabase &db);
+
+// Creates every table, index and trigger of the current version in a database that holds
+// none of them and records the company's time zone (an IANA name). Runs inside the caller's
+// transaction.
+void create(const QSqlDatabase &db, const QString &timeZoneId);
+
+struct UpgradeReport
+{
+    int from = 0;
+    int to = 0;
+    QStringList done; // what was done, one sentence each, in order
+};
+
+// Brings the database to the current version in one transaction, the time zone given for a
+// database that records none yet; a database at the current version is left as it is.
+// Throws Failure, with nothing changed, for what stands in the way (logons held twice, a
+// missing column, a database newer than this program).
+UpgradeReport upgrade(const QSqlDatabase &db, const QString &timeZoneId);
+
+// Throws Failure when the database is not at the current version: an older one needs
+// "zeiterfassung-admin upgrade", a newer one a newer program.
+void requireCurrent(const QSqlDatabase &db);
 
 } // namespace Schema

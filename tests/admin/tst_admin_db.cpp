@@ -8,9 +8,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <memory>
+#include <vector>
 
 using TestSupport::TestDatabase;
 
@@ -50,6 +54,8 @@ private slots:
     void employeeRoundTrip();
     void employeeRefusals_data();
     void employeeRefusals();
+    void logonTakenInARace();
+    void firstChangesAtOnce();
     void configurationFileAsSource();
     void protectedSQLiteFile();
     void reportPdfFromAScript();
@@ -58,19 +64,15 @@ private slots:
 
 void tst_AdminDb::initOnEmptyDatabaseOnce()
 {
-    // An empty database: on SQLite a file that does not exist yet, on PostgreSQL a
-    // database of the cluster whose tables are taken away again.
-    TestDatabase db;
+    // An empty database: on SQLite a file that does not exist yet, on PostgreSQL an empty
+    // database of the cluster.
+    TestDatabase db(TestDatabase::Tables::None);
     QStringList arguments;
     QString sqliteFile;
     if (db.engine() == Database::Engine::SQLite) {
         sqliteFile = QDir(db.directory()).filePath("neu.db");
         arguments = target(sqliteFile, {});
     } else {
-        // Plain statements: PostgreSQL cannot prepare DDL.
-        QSqlQuery drop(db.connection());
-        QVERIFY(drop.exec("drop table zeiten"));
-        QVERIFY(drop.exec("drop table mitarbeiter"));
         arguments = target(db);
     }
 
@@ -155,6 +157,14 @@ void tst_AdminDb::employeeRefusals_data()
                                           << "Bert"
                                           << "Berg\nBerg"
                                           << "--last holds a control character";
+    QTest::newRow("logon with a leading blank") << " bert"
+                                                << "Bert"
+                                                << "Berg"
+                                                << "beginnt oder endet mit Leerraum";
+    QTest::newRow("logon with a trailing blank") << "bert "
+                                                 << "Bert"
+                                                 << "Berg"
+                                                 << "beginnt oder endet mit Leerraum";
     QTest::newRow("logon longer than a login name can be") << QString(128, 'l') << "Bert"
                                                            << "Berg"
                                                            << "--logon holds 128 characters";
@@ -177,6 +187,75 @@ void tst_AdminDb::employeeRefusals()
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(db.scalar("select count(*) from mitarbeiter").toInt(), 1);
+}
+
+void tst_AdminDb::logonTakenInARace()
+{
+    // Four offices add the same employee at the same moment, several times over: one add
+    // wins, the others are told in plain words, and no logon is ever there twice.
+    TestDatabase db;
+    constexpr int adders = 4;
+    for (int round = 0; round < 5; ++round) {
+        const QString logon = QStringLiteral("neu%1").arg(round);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < adders; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral(ZE_ADMIN_BINARY),
+                           QStringList {"employee", "add", "--logon", logon, "--first", "Neu",
+                                        "--last", QString::number(i)}
+                               + target(db));
+            processes.push_back(std::move(process));
+        }
+        int added = 0;
+        for (const auto &process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            const QString err = QString::fromUtf8(process->readAllStandardError());
+            if (process->exitCode() == 0) {
+                ++added;
+                QVERIFY2(err.isEmpty(), qPrintable(err));
+            } else {
+                QCOMPARE(process->exitCode(), 1);
+                QVERIFY2(
+                    err.contains(
+                        QStringLiteral("an employee with logon '%1' exists already").arg(logon)),
+                    qPrintable(err));
+            }
+        }
+        QCOMPARE(added, 1);
+        QCOMPARE(db.scalar("select count(*) from mitarbeiter where logon=?", {logon}).toInt(), 1);
+    }
+}
+
+void tst_AdminDb::firstChangesAtOnce()
+{
+    // The first two changes on a fresh database, at the same moment: both are made, and
+    // nothing but the commands' own words reaches standard error (no notice of the server).
+    TestDatabase db;
+    const int anna = db.addEmployee("anna", "Anna", "Berg");
+    const int bob = db.addEmployee("bob", "Bert", "Ohm");
+    QList<int> records;
+    for (const int maid : {anna, bob}) {
+        TestSupport::ZeitenRow open;
+        open.maid = maid;
+        open.anwesend = true;
+        open.zeitkommt = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
+        records << db.addZeiten(open);
+    }
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const int id : records) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(ZE_ADMIN_BINARY),
+                       QStringList {"close", QString::number(id), "--at", "2026-03-09 17:00",
+                                    "--reason", "vergessen"}
+                           + target(db));
+        processes.push_back(std::move(process));
+    }
+    for (const auto &process : processes) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
+        QCOMPARE(process->exitCode(), 0);
+    }
+    QCOMPARE(db.scalar("select count(*) from aenderungen").toInt(), 4);
 }
 
 void tst_AdminDb::configurationFileAsSource()

@@ -255,10 +255,14 @@ void TestClockDb::startUpState()
     QFETCH(QStringList, events);
 
     Office office;
-    office.db.addEmployee(QStringLiteral("doppelt"), QStringLiteral("Erst"),
-                          QStringLiteral("Eine"));
-    office.db.addEmployee(QStringLiteral("doppelt"), QStringLiteral("Dann"),
-                          QStringLiteral("Andere"));
+    if (logon == QLatin1String("doppelt")) {
+        // As in a database of the first version, which did not keep logons unique.
+        office.db.execute(QStringLiteral("drop index MitarbeiterLogon"));
+        office.db.addEmployee(QStringLiteral("doppelt"), QStringLiteral("Erst"),
+                              QStringLiteral("Eine"));
+        office.db.addEmployee(QStringLiteral("doppelt"), QStringLiteral("Dann"),
+                              QStringLiteral("Andere"));
+    }
     QList<int> ids;
     for (const Setup &s : setup)
         ids << office.open(s.who == QLatin1String("ilka") ? office.ilka : 0, s.zeitkommt);

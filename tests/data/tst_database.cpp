@@ -157,7 +157,8 @@ void TestDatabaseTables::initialiseRefusesInitialisedDatabase()
     TestDatabase db;
     db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
     const QString failure = failureOf([&] {
-        Database::initialise(QStringLiteral("again"), QString::fromUtf8(db.main()), db.password());
+        Database::initialise(QStringLiteral("again"), QString::fromUtf8(db.main()), db.password(),
+                             QStringLiteral("Europe/Berlin"));
     });
     QVERIFY2(failure.startsWith(QLatin1String("The database already holds the table ")),
              qPrintable(failure));
@@ -176,13 +177,18 @@ void TestDatabaseTables::sqliteInitialiseCreatesNothingOnFailure()
     file.write(content);
     file.close();
 
-    QCOMPARE(failureOf([&] { Database::initialise(QStringLiteral("init"), text, QByteArray()); }),
+    QCOMPARE(failureOf([&] {
+                 Database::initialise(QStringLiteral("init"), text, QByteArray(),
+                                      QStringLiteral("UTC"));
+             }),
              QStringLiteral("file is not a database"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
 
     const QString missing = dir.filePath(QStringLiteral("fehlt/zeiten.db"));
-    QVERIFY(failureOf([&] { Database::initialise(QStringLiteral("init"), missing, {}); })
+    QVERIFY(failureOf([&] {
+                Database::initialise(QStringLiteral("init"), missing, {}, QStringLiteral("UTC"));
+            })
             != QLatin1String("(no failure)"));
     QVERIFY(!QFile::exists(missing));
 }

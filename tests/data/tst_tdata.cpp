@@ -389,7 +389,8 @@ void TestTData::fieldBinding()
     QFETCH(QStringList, alterations);
     QFETCH(QString, message);
 
-    TestDatabase db;
+    // A database of the first version: the audit triggers of later ones hold on to columns.
+    TestDatabase db(TestDatabase::Tables::VersionOne);
     for (const QString &statement : alterations)
         db.execute(statement);
     OpenData open(db);

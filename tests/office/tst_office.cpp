@@ -6,6 +6,7 @@
 #include "CsvExport.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
+#include "MachineTimeZone.h"
 #include "MonthReport.h"
 #include "OfficeCommands.h"
 #include "OfficeTime.h"
@@ -13,11 +14,13 @@
 #include "PdfTimesheet.h"
 #include "Presence.h"
 #include "TestDatabase.h"
+#include "WallClock.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimeZone>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -25,8 +28,8 @@ using TestSupport::ZeitenRow;
 
 namespace {
 
-// The office works on Tuesday, 10 March 2026, at 09:00.
-const QDateTime now(QDate(2026, 3, 10), QTime(9, 0));
+// The office, in the company's zone, works on Tuesday, 10 March 2026, at 09:00.
+const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(TestSupport::companyTimeZone));
 
 ChangeContext context()
 {
@@ -175,6 +178,14 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandsReadTheIni();
+    void reportInTheCompanyZone_data();
+    void reportInTheCompanyZone();
+    void timesInTheSkippedHour();
+    void changesOutsideTheOffice_data();
+    void changesOutsideTheOffice();
+    void historyOfADeletedRecord();
+    void newRecordUnderANote();
+    void auditTrailOnlyGrows();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -308,7 +319,8 @@ void tst_Office::closeBooksTheDepartureWithAuditRows()
     for (const AuditEntry &entry : history) {
         QCOMPARE(entry.grund, QStringLiteral("vergessen"));
         QCOMPARE(entry.benutzer, QStringLiteral("ilka"));
-        QCOMPARE(entry.zeitpunkt, DateTimeValue::fromDateTime(now));
+        QCOMPARE(entry.zeitpunktUtc, WallClock::utcValue(now));
+        QCOMPARE(entry.programm, QStringLiteral("zeiterfassung-admin"));
     }
 
     // The day now counts: 9 hours without a break.
@@ -467,7 +479,8 @@ void tst_Office::noChangeWithoutItsAuditRow()
 {
     TestDatabase db;
     const Month month(db);
-    // An audit table that cannot take the row: the departure must not be stored either.
+    // An audit table that cannot take the rows: the departure must not be stored either.
+    db.execute(QStringLiteral("drop table Aenderungen"));
     db.execute(QStringLiteral("create table Aenderungen (id integer)"));
     const QList<ZeitenRow> before = db.zeiten();
     try {
@@ -603,14 +616,235 @@ void tst_Office::commandsReadTheIni()
     QCOMPARE(run.status, 0);
     run = runTool({"history", id, "--ini", ini});
     QCOMPARE(run.status, 0);
-    QVERIFY2(
-        run.out.contains(QStringLiteral(
-            "2026-03-10 09:00:00\tilka\tZeitgeht\t(none) -> 2026-03-09 16:45:00\tvergessen\n")),
-        qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("\tilka\tAnwesend\tja -> nein\tvergessen\n")),
+    // Time of the change on the company's clock, who (with the database role on a server),
+    // column, old and new value, reason.
+    const QString who = db.engine() == Database::Engine::SQLite
+        ? QStringLiteral("ilka (zeiterfassung-admin)")
+        : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
+              .arg(TestSupport::clusterAccess().role);
+    QVERIFY2(run.out.contains(QStringLiteral("2026-03-10 09:00:00\t%1\tZeitgeht\t(none) -> "
+                                             "2026-03-09 16:45:00\tvergessen\n")
+                                  .arg(who)),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("\t%1\tAnwesend\tja -> nein\tvergessen\n").arg(who)),
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
     QVERIFY(!run.out.contains(QStringLiteral("blocks the clock")));
+}
+
+void tst_Office::reportInTheCompanyZone_data()
+{
+    QTest::addColumn<QByteArray>("machineZone");
+    QTest::newRow("machine in UTC") << QByteArray("UTC");
+    QTest::newRow("machine in Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("machine in Tokyo") << QByteArray("Asia/Tokyo");
+    QTest::newRow("machine in New York") << QByteArray("America/New_York");
+}
+
+void tst_Office::reportInTheCompanyZone()
+{
+    QFETCH(QByteArray, machineZone);
+
+    // The company is in Berlin. On the night summer time starts a shift from 01:00 to 05:00
+    // on the wall clock lasts three hours, whichever machine makes the report.
+    TestDatabase db;
+    ZeitenRow night;
+    night.maid
+        = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
+    night.anwesend = false;
+    night.zeitkommt = at("2026-03-29 01:00");
+    night.zeitgeht = at("2026-03-29 05:00");
+    db.addZeiten(night);
+
+    const TestSupport::MachineTimeZone zone(machineZone);
+    const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1));
+    QCOMPARE(report.employees.size(), 1);
+    QCOMPARE(report.employees.first().workedMinutes, 3 * 60);
+}
+
+void tst_Office::timesInTheSkippedHour()
+{
+    // A booking at 02:57 on the day summer time starts: the clock on the wall showed it, so
+    // the office shows it and audits it, also on a machine where that hour does not exist.
+    const TestSupport::MachineTimeZone zone("Europe/Berlin");
+    TestDatabase db;
+    ZeitenRow row;
+    row.maid
+        = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
+    row.anwesend = true;
+    row.zeitkommt = at("2026-03-29 02:57");
+    const int id = db.addZeiten(row);
+    const QDateTime later(QDate(2026, 3, 29), QTime(9, 0), QTimeZone("Europe/Berlin"));
+    const ChangeContext office {QStringLiteral("ilka"), [later] { return later; }};
+
+    AdminTool tool(QStringLiteral("zeiterfassung-admin"));
+    addOfficeCommands(tool, office);
+    for (const QString &command : {QStringLiteral("bookings"), QStringLiteral("open")}) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(tool.run(QStringList {command} + dbOptions(db), outStream, errStream), 0);
+        QVERIFY2(out.contains(QStringLiteral("\t2026-03-29 02:57\t")), qPrintable(out));
+    }
+    const QByteArray csv
+        = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
+    QVERIFY2(csv.contains("29.03.2026;02:57;"), csv.constData());
+
+    Closing(db.connection(), office).close(id, at("2026-03-29 04:30"), QStringLiteral("vergessen"));
+    Correction(db.connection(), office)
+        .correct(id, at("2026-03-29 02:50"), std::nullopt, QStringLiteral("Zettel"));
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    QVERIFY(!history.isEmpty());
+    QCOMPARE(history.last().spalte, QStringLiteral("Zeitkommt"));
+    QCOMPARE(history.last().alterWert, QStringLiteral("2026-03-29 02:57:00"));
+    QCOMPARE(history.last().neuerWert, QStringLiteral("2026-03-29 02:50:00"));
+}
+
+// The rows of a record's history as "operation column: old -> new".
+QStringList changesOf(TestDatabase &db, int id)
+{
+    QStringList rows;
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    for (const AuditEntry &entry : history) {
+        const auto shown = [](const QString &value) {
+            return value.isNull() ? QStringLiteral("(none)") : value;
+        };
+        const char *operation[] = {"insert", "update", "delete"};
+        rows << QStringLiteral("%1 %2: %3 -> %4")
+                    .arg(QLatin1String(operation[entry.vorgang]), entry.spalte,
+                         shown(entry.alterWert), shown(entry.neuerWert));
+    }
+    return rows;
+}
+
+void tst_Office::changesOutsideTheOffice_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("statement"); // %1: the record's ID
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("departure moved after it was booked")
+        << "annaMorning"
+        << "update zeiten set zeitgeht=zeitgeht+1.0/24 where id=%1"
+        << QStringList {"update Zeitgeht: 2026-03-02 12:00:00 -> 2026-03-02 13:00:00"};
+    QTest::newRow("closed record opened again")
+        << "annaMorning"
+        << "update zeiten set anwesend=true, zeitgeht=null where id=%1"
+        << QStringList {"update Zeitgeht: 2026-03-02 12:00:00 -> (none)",
+                        "update Anwesend: nein -> ja"};
+    QTest::newRow("record given to another employee")
+        << "annaMorning"
+        << "update zeiten set maid=maid+1, bemerkung='x' where id=%1"
+        << QStringList {"update MAid: 1 -> 2", "update Bemerkung: (none) -> x"};
+    QTest::newRow("arrival of an open record moved")
+        << "bobToday"
+        << "update zeiten set zeitkommt=zeitkommt-1.0/24 where id=%1"
+        << QStringList {"update Zeitkommt: 2026-03-10 08:30:00 -> 2026-03-10 07:30:00"};
+    QTest::newRow("the clock's departure of an open record")
+        << "bobToday"
+        << "update zeiten set anwesend=false, zeitgeht=46091.7083333333, bemerkung2='',"
+           "korrekturgeht=0 where id=%1"
+        << QStringList {};
+    QTest::newRow("a change that changes nothing")
+        << "annaMorning"
+        << "update zeiten set zeitgeht=zeitgeht, anwesend=false where id=%1" << QStringList {};
+    QTest::newRow("record deleted")
+        << "annaMorning"
+        << "delete from zeiten where id=%1"
+        << QStringList {
+               "delete MAid: 1 -> (none)", "delete Zeitkommt: 2026-03-02 08:00:00 -> (none)",
+               "delete Zeitgeht: 2026-03-02 12:00:00 -> (none)", "delete Anwesend: nein -> (none)"};
+}
+
+void tst_Office::changesOutsideTheOffice()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, statement);
+    QFETCH(QStringList, rows);
+
+    // A hand edit (sqlite3, psql) of the fixture's own connection: no reason, nobody known,
+    // but every change that is not the clock's own booking is in the trail.
+    TestDatabase db;
+    const Month month(db);
+    const int id = record == QLatin1String("annaMorning") ? month.annaMorning : month.bobToday;
+    db.execute(statement.arg(id));
+    QCOMPARE(changesOf(db, id), rows);
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    for (const AuditEntry &entry : history) {
+        QVERIFY(entry.grund.isNull());
+        QVERIFY(entry.benutzer.isNull());
+        if (db.engine() == Database::Engine::PostgreSQL) {
+            QCOMPARE(entry.rolle, TestSupport::clusterAccess().role);
+            QCOMPARE(entry.programm, QStringLiteral("tst_office"));
+        }
+        // The moment is the database's clock, in UTC.
+        QVERIFY(qAbs(entry.zeitpunktUtc - WallClock::utcValue(QDateTime::currentDateTimeUtc()))
+                < 1.0 / 24);
+    }
+}
+
+void tst_Office::historyOfADeletedRecord()
+{
+    TestDatabase db;
+    const Month month(db);
+    db.execute(QStringLiteral("delete from zeiten where id=?"), {month.annaMorning});
+
+    const ToolRun run
+        = runTool(QStringList {"history", QString::number(month.annaMorning)} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.first(), QStringLiteral("Datensatz %1 ist gelöscht").arg(month.annaMorning));
+    QVERIFY2(lines.at(2).endsWith(
+                 QStringLiteral("\tZeitkommt\t2026-03-02 08:00:00 -> (gelöscht)\t(ohne Grund)")),
+             qPrintable(lines.at(2)));
+
+    const ToolRun none = runTool(QStringList {"history", "9999"} + dbOptions(db));
+    QCOMPARE(none.status, 1);
+    QCOMPARE(none.err, QStringLiteral("zeiterfassung-admin history: no record with ID 9999\n"));
+}
+
+void tst_Office::newRecordUnderANote()
+{
+    // A record the office adds is in the trail with its reason; the clock's arrivals are not.
+    TestDatabase db;
+    const Month month(db);
+    int id = 0;
+    AuditTrail::change(db.connection(), context(), QStringLiteral("nachgetragen"), [&] {
+        id = db.addZeiten(
+            ZeitenRow {0, month.anna, false, at("2026-03-03 08:00"), at("2026-03-03 16:00")});
+    });
+    QCOMPARE(
+        changesOf(db, id),
+        QStringList({"insert MAid: (none) -> 1", "insert Zeitkommt: (none) -> 2026-03-03 08:00:00",
+                     "insert Zeitgeht: (none) -> 2026-03-03 16:00:00",
+                     "insert Anwesend: (none) -> nein"}));
+    QCOMPARE(AuditTrail::history(db.connection(), id).first().grund,
+             QStringLiteral("nachgetragen"));
+    QVERIFY(changesOf(db, month.bobToday).isEmpty());
+}
+
+void tst_Office::auditTrailOnlyGrows()
+{
+    TestDatabase db;
+    const Month month(db);
+    Closing(db.connection(), context())
+        .close(month.annaForgotten, at("2026-03-09 17:00"), QStringLiteral("vergessen"));
+    if (db.engine() == Database::Engine::PostgreSQL)
+        QSKIP("on PostgreSQL the table's owner may change it; other roles: tst_upgrade");
+    // SQLite has no roles: triggers refuse every change and every delete of its rows.
+    QCOMPARE(TestSupport::failureOf([&] {
+                 db.execute("update aenderungen set grund='anders'");
+             }).section(QStringLiteral(": "), 1),
+             QStringLiteral("Das Änderungsprotokoll (Aenderungen) wird nur ergänzt: eine Zeile "
+                            "darin wird nie geändert"));
+    QCOMPARE(TestSupport::failureOf([&] {
+                 db.execute("delete from aenderungen");
+             }).section(QStringLiteral(": "), 1),
+             QStringLiteral("Das Änderungsprotokoll (Aenderungen) wird nur ergänzt: eine Zeile "
+                            "darin wird nie gelöscht"));
+    QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
 }
 
 QTEST_MAIN(tst_Office)

@@ -55,6 +55,7 @@ class tst_OfficeClock : public QObject
 private slots:
     void initTestCase() { ZE_INIT_ENGINE(); }
     void clockOpensAgainAfterClose();
+    void lateDepartureAfterCloseIsAudited();
 };
 
 void tst_OfficeClock::clockOpensAgainAfterClose()
@@ -86,6 +87,64 @@ void tst_OfficeClock::clockOpensAgainAfterClose()
     QCOMPARE(open.employee, QStringLiteral("Anna Berg"));
     QCOMPARE(open.richtung, QStringLiteral("Kommt"));
     QCOMPARE(open.offenId, 0);
+}
+
+void tst_OfficeClock::lateDepartureAfterCloseIsAudited()
+{
+    // A window showing "Geht" stays open; meanwhile the office closes the record at 16:00.
+    // The employee then presses OK: the clock's departure overwrites the office's, as it
+    // always has, and the audit trail must show that change too, as its last word.
+    TestDatabase db;
+    const int anna
+        = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
+    TestSupport::ZeitenRow open;
+    open.maid = anna;
+    open.anwesend = true;
+    open.zeitkommt = *OfficeTime::parse(QStringLiteral("2026-03-09 08:00"));
+    const int id = db.addZeiten(open);
+    const QString executable = TestSupport::writeIni(db.directory(), db.main(), db.password());
+
+    const QDateTime windowOpened(QDate(2026, 3, 9), QTime(16, 23, 10));
+    TData data(executable, [] {});
+    data.DataModuleCreate();
+    QStringList messages;
+    ClockSeams seams;
+    seams.now = [windowOpened] { return windowOpened; };
+    seams.logonName = [] { return QStringLiteral("anna"); };
+    seams.showMessage = [&](const QString &text) { messages << text; };
+    seams.requestEnd = [] {};
+    seams.runHandler = [](const std::function<void()> &handler) { handler(); };
+    Tfmain window(data, seams);
+    window.FormCreate();
+    QCOMPARE(window.Richtung->currentText(), QStringLiteral("Geht"));
+
+    Closing(db.connection(),
+            ChangeContext {QStringLiteral("ilka"), [windowOpened] { return windowOpened; }})
+        .close(id, *OfficeTime::parse(QStringLiteral("2026-03-09 16:00")),
+               QStringLiteral("Gehen vergessen"));
+    window.BitBtn1Click();
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(db.zeiten().first().zeitgeht.toDouble(),
+             *OfficeTime::parse(QStringLiteral("2026-03-09 16:23")));
+
+    // The office's departure, then the clock's over it, each with what it changed.
+    const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
+    QStringList departures;
+    for (const AuditEntry &entry : history) {
+        if (entry.spalte == QLatin1String("Zeitgeht"))
+            departures << QStringLiteral("%1 -> %2, %3")
+                              .arg(entry.alterWert.isNull() ? QStringLiteral("(none)")
+                                                            : entry.alterWert,
+                                   entry.neuerWert,
+                                   entry.grund.isNull() ? QStringLiteral("no reason")
+                                                        : entry.grund);
+    }
+    QCOMPARE(
+        departures,
+        QStringList({QStringLiteral("(none) -> 2026-03-09 16:00:00, Gehen vergessen"),
+                     QStringLiteral("2026-03-09 16:00:00 -> 2026-03-09 16:23:00, no reason")}));
+    QCOMPARE(history.last().grund, QString());
+    QVERIFY(history.last().benutzer.isNull());
 }
 
 QTEST_MAIN(tst_OfficeClock)

@@ -1,9 +1,9 @@
 #include "DateTimeValue.h"
+#include "MachineTimeZone.h"
 #include "OfficeTime.h"
 
+#include <QTimeZone>
 #include <QtTest/QTest>
-
-#include <time.h>
 
 class tst_OfficeTime : public QObject
 {
@@ -12,6 +12,8 @@ class tst_OfficeTime : public QObject
 private slots:
     void parse_data();
     void parse();
+    void wallClockInEveryMachineZone_data();
+    void wallClockInEveryMachineZone();
     void hours_data();
     void hours();
     void minutesAcrossSummerTime_data();
@@ -49,6 +51,32 @@ void tst_OfficeTime::parse()
         QCOMPARE(*value, DateTimeValue::fromDateTime(expected));
         QCOMPARE(OfficeTime::format(*value), text);
     }
+}
+
+void tst_OfficeTime::wallClockInEveryMachineZone_data()
+{
+    QTest::addColumn<QByteArray>("machineZone");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Berlin, in the hour summer time skips")
+        << QByteArray("Europe/Berlin") << "2026-03-29 02:57";
+    QTest::newRow("New York, in the hour summer time skips")
+        << QByteArray("America/New_York") << "2026-03-08 02:30";
+    QTest::newRow("Berlin, in the hour that comes twice")
+        << QByteArray("Europe/Berlin") << "2026-10-25 02:30";
+}
+
+void tst_OfficeTime::wallClockInEveryMachineZone()
+{
+    QFETCH(QByteArray, machineZone);
+    QFETCH(QString, text);
+
+    // Stored times are what the clock on the wall showed: shown as such on every machine.
+    const TestSupport::MachineTimeZone zone(machineZone);
+    const std::optional<double> value = OfficeTime::parse(text);
+    QVERIFY(value.has_value());
+    QCOMPARE(OfficeTime::format(*value), text);
+    QCOMPARE(OfficeTime::formatPrecise(*value), text + QStringLiteral(":00"));
 }
 
 void tst_OfficeTime::hours_data()
@@ -89,10 +117,17 @@ void tst_OfficeTime::minutesAcrossSummerTime_data()
                                     << "2026-03-28 06:00" << qint64(480);
     QTest::newRow("night into summer time") << "2026-03-28 22:00"
                                             << "2026-03-29 06:00" << qint64(420);
+    QTest::newRow("01:00 to 05:00 into summer time") << "2026-03-29 01:00"
+                                                     << "2026-03-29 05:00" << qint64(180);
     QTest::newRow("night out of summer time") << "2026-10-24 22:00"
                                               << "2026-10-25 06:00" << qint64(540);
     QTest::newRow("departure before the arrival") << "2026-03-29 06:00"
                                                   << "2026-03-28 22:00" << qint64(-420);
+    // Times the change skips or shows twice count with the offset before the change.
+    QTest::newRow("departure in the skipped hour") << "2026-03-28 22:00"
+                                                   << "2026-03-29 02:57" << qint64(297);
+    QTest::newRow("departure in the hour shown twice") << "2026-10-24 22:00"
+                                                       << "2026-10-25 02:30" << qint64(270);
 }
 
 void tst_OfficeTime::minutesAcrossSummerTime()
@@ -101,20 +136,15 @@ void tst_OfficeTime::minutesAcrossSummerTime()
     QFETCH(QString, to);
     QFETCH(qint64, minutes);
 
-    // The clock books German local time; a night shift across the change works one hour
-    // less or more than its two readings say.
-    const bool zoneSet = qEnvironmentVariableIsSet("TZ");
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    const qint64 passed
-        = OfficeTime::minutesBetween(*OfficeTime::parse(from), *OfficeTime::parse(to));
-    if (zoneSet)
-        qputenv("TZ", zone);
-    else
-        qunsetenv("TZ");
-    tzset();
-    QCOMPARE(passed, minutes);
+    // The company books German wall-clock time; a night shift across the change works one
+    // hour less or more than its two readings say, on a machine in any zone.
+    const QTimeZone company("Europe/Berlin");
+    for (const QByteArray machine : {"Europe/Berlin", "UTC", "America/New_York"}) {
+        const TestSupport::MachineTimeZone zone(machine);
+        QCOMPARE(
+            OfficeTime::minutesBetween(*OfficeTime::parse(from), *OfficeTime::parse(to), company),
+            minutes);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_OfficeTime)

@@ -56,7 +56,8 @@ enum class Breakage {
 // is present, with an earlier closed record.
 struct Office
 {
-    Office()
+    explicit Office(TestDatabase::Tables tables = TestDatabase::Tables::Current)
+        : db(tables)
     {
         const int kollege = db.addEmployee(QStringLiteral("kollege"), QStringLiteral("Karl"),
                                            QStringLiteral("Kollege"));
@@ -223,7 +224,11 @@ void TestSurroundings::brokenSurroundings()
         QVERIFY(QFile::setPermissions(program, everyoneRuns));
     }
 
-    Office office;
+    // Columns of the clock's table are changed on a database of the first version: the clock
+    // works on every version, and the audit triggers of later ones hold on to the columns.
+    const bool columns
+        = breakage == Breakage::ColumnMissing || breakage == Breakage::ColumnOfOtherKind;
+    Office office(columns ? TestDatabase::Tables::VersionOne : TestDatabase::Tables::Current);
     const QList<ZeitenRow> before = office.db.zeiten();
     const QString file = QString::fromUtf8(office.db.main());
     // The temporary folder is the owner's alone; the other user must reach the file.

@@ -2,6 +2,7 @@
 
 #include "Configuration.h"
 #include "Failure.h"
+#include "Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,8 @@ Cluster cluster()
     return c;
 }
 
+} // namespace
+
 // Runs a statement on a short-lived connection to the cluster's maintenance database.
 void onCluster(const QString &statement)
 {
@@ -78,6 +81,15 @@ void onCluster(const QString &statement)
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+ClusterAccess clusterAccess()
+{
+    const Cluster c = cluster();
+    const QUrl url(c.url);
+    return {url.host(), url.port(5432), url.userName(), c.password};
+}
+
+namespace {
 
 // Statements without bindings go as plain text: PostgreSQL prepares no DDL.
 bool run(QSqlQuery &query, const QString &statement, const QVariantList &bindings)
@@ -182,7 +194,7 @@ char *toString(const ZeitenRow &row)
     return qstrdup(qPrintable(parts.join(QStringLiteral(", "))));
 }
 
-TestDatabase::TestDatabase(const QByteArray &sqlitePassword)
+TestDatabase::TestDatabase(const QByteArray &sqlitePassword, Tables tables)
     : m_engine(TestSupport::engine())
     , m_connectionName(QStringLiteral("ztest-") + uniqueSuffix())
 {
@@ -204,8 +216,23 @@ TestDatabase::TestDatabase(const QByteArray &sqlitePassword)
         m_main = url.toEncoded();
         m_password = c.password;
     }
+    if (tables != Tables::Current) {
+        // An empty file is an empty SQLite database.
+        if (m_engine == Database::Engine::SQLite) {
+            QFile file(QString::fromUtf8(m_main));
+            if (!file.open(QIODevice::WriteOnly))
+                fail(QStringLiteral("Cannot create %1: %2")
+                         .arg(file.fileName(), file.errorString()));
+        }
+        if (tables == Tables::VersionOne) {
+            for (const QString &statement : Schema::versionOneTables(m_engine))
+                execute(statement);
+        }
+        return;
+    }
     try {
-        Database::initialise(initialiser, QString::fromUtf8(m_main), m_password);
+        Database::initialise(initialiser, QString::fromUtf8(m_main), m_password,
+                             QLatin1String(companyTimeZone));
     } catch (const Failure &failure) {
         fail(QStringLiteral("Cannot create the test database: ") + failure.message());
     }
@@ -213,13 +240,7 @@ TestDatabase::TestDatabase(const QByteArray &sqlitePassword)
 
 TestDatabase::~TestDatabase()
 {
-    if (QSqlDatabase::contains(m_connectionName)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    disconnect();
     if (!m_postgresqlName.isEmpty()) {
         try {
             // FORCE: a connection that the code under test left open must not keep it.
@@ -229,6 +250,17 @@ TestDatabase::~TestDatabase()
             // Already reported; the cluster goes away with the test run anyway.
         }
     }
+}
+
+void TestDatabase::disconnect()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 QSqlDatabase TestDatabase::connection()

@@ -81,15 +81,29 @@ struct ZeitenRow
 };
 char *toString(const ZeitenRow &row); // for QCOMPARE
 
-// A fresh, empty time-recording database on the engine of this run, with the tables and
-// the index, removed again at destruction: an SQLite file in a temporary directory, or a
-// database of its own with a unique name in the PostgreSQL test cluster.
+// The company's time zone of every test database made by init.
+inline constexpr char companyTimeZone[] = "Europe/Berlin";
+
+// A fresh, empty time-recording database on the engine of this run, made by init (every
+// table of the current schema, the company in companyTimeZone), removed again at
+// destruction: an SQLite file in a temporary directory, or a database of its own with a
+// unique name in the PostgreSQL test cluster.
 class TestDatabase
 {
 public:
+    enum class Tables {
+        Current, // as init makes them
+        VersionOne, // the clock's two tables and their index, as init made them at first
+        None, // an empty database, for tables made by hand
+    };
+
     // On SQLite a non-empty password protects the file; on PostgreSQL the database always
     // opens with the test role's password and the argument is ignored.
-    explicit TestDatabase(const QByteArray &sqlitePassword = {});
+    explicit TestDatabase(const QByteArray &sqlitePassword = {}, Tables tables = Tables::Current);
+    explicit TestDatabase(Tables tables)
+        : TestDatabase(QByteArray(), tables)
+    {
+    }
     ~TestDatabase();
 
     TestDatabase(const TestDatabase &) = delete;
@@ -117,6 +131,8 @@ public:
     int execute(const QString &statement, const QVariantList &bindings = {});
     // The first column of the first row of a select (invalid QVariant when NULL or no row).
     QVariant scalar(const QString &select, const QVariantList &bindings = {});
+    // Closes the fixtures' own connection, for a test that must be alone with the database.
+    void disconnect();
 
 private:
     Database::Engine m_engine;
@@ -126,6 +142,19 @@ private:
     QString m_postgresqlName; // the database made in the cluster
     QString m_connectionName;
 };
+
+// Runs a statement on the cluster's maintenance database as the test role (a superuser),
+// e.g. to make roles. PostgreSQL runs only.
+void onCluster(const QString &statement);
+// Where the cluster listens and the test role's password.
+struct ClusterAccess
+{
+    QString host;
+    int port = 0;
+    QString role;
+    QByteArray password;
+};
+ClusterAccess clusterAccess();
 
 // The message of the Failure that `operation` throws, or "(no failure)".
 QString failureOf(const std::function<void()> &operation);

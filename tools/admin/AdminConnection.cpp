@@ -4,6 +4,7 @@
 #include "ConfigurationFile.h"
 #include "Database.h"
 #include "Failure.h"
+#include "Schema.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -61,13 +62,25 @@ DatabaseTarget target(const QCommandLineParser &parser, Sources sources)
 
 } // namespace DatabaseOptions
 
-AdminConnection::AdminConnection(const DatabaseTarget &target)
+AdminConnection::AdminConnection(const DatabaseTarget &target, SchemaNeed need)
     : m_name(QStringLiteral("zeiterfassung-admin"))
 {
     Database::open(m_name, target.path, target.password, target.programDirectory);
+    try {
+        if (need == SchemaNeed::Current)
+            Schema::requireCurrent(database());
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 AdminConnection::~AdminConnection()
+{
+    close();
+}
+
+void AdminConnection::close()
 {
     {
         QSqlDatabase database = QSqlDatabase::database(m_name, false);

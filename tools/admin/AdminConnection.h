@@ -37,7 +37,11 @@ DatabaseTarget target(const QCommandLineParser &parser, Sources sources);
 class AdminConnection
 {
 public:
-    explicit AdminConnection(const DatabaseTarget &target);
+    // Current: the database must be at the schema version this program knows, or the
+    // command stops before it does anything, saying to run upgrade. AnyVersion: upgrade's.
+    enum class SchemaNeed { Current, AnyVersion };
+
+    explicit AdminConnection(const DatabaseTarget &target, SchemaNeed need = SchemaNeed::Current);
     ~AdminConnection();
 
     AdminConnection(const AdminConnection &) = delete;
@@ -50,5 +54,7 @@ public:
     QSqlQuery exec(const QString &statement, const QVariantList &bindings = {}) const;
 
 private:
+    void close();
+
     QString m_name;
 };

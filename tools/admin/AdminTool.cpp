@@ -4,6 +4,7 @@
 #include "EmployeeCommands.h"
 #include "Failure.h"
 #include "InitCommand.h"
+#include "SchemaCommands.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -198,6 +199,8 @@ AdminTool makeAdminTool()
 {
     AdminTool tool(QStringLiteral("zeiterfassung-admin"));
     tool.add(std::make_unique<InitCommand>());
+    tool.add(std::make_unique<UpgradeCommand>());
+    tool.add(std::make_unique<SettingsCommand>());
     tool.add(std::make_unique<EmployeeAddCommand>());
     tool.add(std::make_unique<EmployeeListCommand>());
     tool.add(std::make_unique<ConfigCommand>());

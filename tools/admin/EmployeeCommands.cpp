@@ -75,19 +75,32 @@ void EmployeeAddCommand::run(const QCommandLineParser &parser, QTextStream &out)
     checkText(QStringLiteral("first"), first, longestName);
     checkText(QStringLiteral("last"), last, longestName);
 
+    // Login names never begin or end with blanks; such a logon would match nobody.
+    if (logon.trimmed() != logon)
+        throw Failure(QStringLiteral("--logon '%1' beginnt oder endet mit Leerraum; ein "
+                                     "Anmeldename tut das nie")
+                          .arg(logon));
+
     const AdminConnection connection(target);
     // The clock ends silently for a login name that matches two employees, so a second
-    // one must never come in.
-    QSqlQuery existing
-        = connection.exec(QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
-    if (existing.next())
-        throw Failure(QStringLiteral("an employee with logon '%1' exists already (ID %2)")
-                          .arg(logon, existing.value(0).toString()));
-    existing.finish();
-
-    connection.exec(QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) "
-                                   "values (?, ?, ?)"),
-                    {first, last, logon});
+    // one must never come in. The database's unique index decides a race between two adds;
+    // the loser is told the same as if it had come second.
+    const auto refuseTaken = [&] {
+        QSqlQuery existing
+            = connection.exec(QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
+        if (existing.next())
+            throw Failure(QStringLiteral("an employee with logon '%1' exists already (ID %2)")
+                              .arg(logon, existing.value(0).toString()));
+    };
+    refuseTaken();
+    try {
+        connection.exec(QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) "
+                                       "values (?, ?, ?)"),
+                        {first, last, logon});
+    } catch (const Failure &) {
+        refuseTaken();
+        throw;
+    }
     QSqlQuery added
         = connection.exec(QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
     if (!added.next())

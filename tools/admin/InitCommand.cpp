@@ -4,6 +4,7 @@
 #include "ConfigurationFile.h"
 #include "Database.h"
 #include "Failure.h"
+#include "SchemaCommands.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QStringList InitCommand::words() const
 
 QString InitCommand::synopsis() const
 {
-    return DatabaseOptions::synopsis(sources);
+    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZONE]");
 }
 
 QString InitCommand::summary() const
@@ -30,6 +31,8 @@ QString InitCommand::summary() const
 void InitCommand::addOptions(QCommandLineParser &parser) const
 {
     DatabaseOptions::add(parser, sources);
+    TimeZoneOption::add(parser,
+                        QStringLiteral("Zeitzone der Firma (Vorgabe: die dieses Rechners)."));
 }
 
 void InitCommand::run(const QCommandLineParser &parser, QTextStream &) const
@@ -40,5 +43,6 @@ void InitCommand::run(const QCommandLineParser &parser, QTextStream &) const
     const QString problem = ConfigurationFile::passwordProblem(target.password);
     if (!problem.isEmpty())
         throw Failure(problem);
-    Database::initialise(QStringLiteral("zeiterfassung-admin-init"), target.path, target.password);
+    Database::initialise(QStringLiteral("zeiterfassung-admin-init"), target.path, target.password,
+                         TimeZoneOption::value(parser));
 }

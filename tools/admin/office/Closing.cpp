@@ -4,8 +4,9 @@
 #include "DateTimeValue.h"
 #include "Failure.h"
 #include "OfficeChecks.h"
-#include "OfficeSql.h"
 #include "OfficeTime.h"
+#include "Settings.h"
+#include "WallClock.h"
 #include "ZeitenRecord.h"
 
 Closing::Closing(const QSqlDatabase &db, ChangeContext context)
@@ -17,18 +18,19 @@ Closing::Closing(const QSqlDatabase &db, ChangeContext context)
 void Closing::close(int id, double departure, const QString &reason)
 {
     const QString grund = requireReason(reason);
-    const double now = DateTimeValue::fromDateTime(m_context.now());
+    const QTimeZone zone = Settings::timeZone(m_db);
+    const double now = WallClock::at(m_context.now(), zone);
     requireNotFuture(departure, now);
-    AuditTrail::ensureTable(m_db);
-    inTransaction(m_db, [&] {
+    AuditTrail::change(m_db, m_context, grund, [&] {
         const ZeitenRecord record = ZeitenRecords::load(m_db, id, true);
         if (!record.open())
             throw Failure(QStringLiteral("record %1 is closed already (departure %2)")
                               .arg(id)
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                                    : QStringLiteral("without a time")));
-        requireOrder(record.zeitkommt, departure);
-        // The condition on anwesend keeps a departure that the clock booked meanwhile.
+        requireOrder(record.zeitkommt, departure, zone);
+        // The condition on anwesend keeps a departure that the clock booked meanwhile. The
+        // triggers record the departure and the presence with the reason.
         QSqlQuery update = Database::execute(
             m_db,
             QStringLiteral(
@@ -36,18 +38,5 @@ void Closing::close(int id, double departure, const QString &reason)
             {departure, id});
         if (update.numRowsAffected() != 1)
             throw Failure(QStringLiteral("record %1 is closed already").arg(id));
-        AuditEntry entry;
-        entry.zeitenId = id;
-        entry.grund = grund;
-        entry.benutzer = m_context.osUser;
-        entry.zeitpunkt = now;
-        entry.spalte = QStringLiteral("Zeitgeht");
-        entry.alterWert = record.zeitgeht ? OfficeTime::formatPrecise(*record.zeitgeht) : QString();
-        entry.neuerWert = OfficeTime::formatPrecise(departure);
-        AuditTrail::record(m_db, entry);
-        entry.spalte = QStringLiteral("Anwesend");
-        entry.alterWert = QStringLiteral("ja");
-        entry.neuerWert = QStringLiteral("nein");
-        AuditTrail::record(m_db, entry);
     });
 }

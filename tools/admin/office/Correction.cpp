@@ -4,9 +4,12 @@
 #include "DateTimeValue.h"
 #include "Failure.h"
 #include "OfficeChecks.h"
-#include "OfficeSql.h"
 #include "OfficeTime.h"
+#include "Settings.h"
+#include "WallClock.h"
 #include "ZeitenRecord.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -33,13 +36,13 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
     if (!arrival && !departure)
         throw Failure(QStringLiteral("nothing to change: give --arrival or --departure"));
     const QString grund = requireReason(reason);
-    const double now = DateTimeValue::fromDateTime(m_context.now());
+    const QTimeZone zone = Settings::timeZone(m_db);
+    const double now = WallClock::at(m_context.now(), zone);
     if (arrival)
         requireNotFuture(*arrival, now);
     if (departure)
         requireNotFuture(*departure, now);
-    AuditTrail::ensureTable(m_db);
-    inTransaction(m_db, [&] {
+    AuditTrail::change(m_db, m_context, grund, [&] {
         const ZeitenRecord record = ZeitenRecords::load(m_db, id, true);
         if (departure && record.open())
             throw Failure(QStringLiteral("record %1 is open: book its missing departure "
@@ -52,29 +55,23 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
             throw Failure(QStringLiteral("record %1 holds these times already").arg(id));
         const double kommt = newArrival ? *arrival : record.zeitkommt;
         if (!record.open())
-            requireOrder(kommt, newDeparture ? *departure : record.zeitgeht.value_or(kommt));
+            requireOrder(kommt, newDeparture ? *departure : record.zeitgeht.value_or(kommt), zone);
 
-        AuditEntry entry;
-        entry.zeitenId = id;
-        entry.grund = grund;
-        entry.benutzer = m_context.osUser;
-        entry.zeitpunkt = now;
+        // One statement, one row per changed column in the trail.
+        QStringList assignments;
+        QVariantList values;
         if (newArrival) {
-            Database::execute(m_db, QStringLiteral("update zeiten set zeitkommt=? where id=?"),
-                              {*arrival, id});
-            entry.spalte = QStringLiteral("Zeitkommt");
-            entry.alterWert = OfficeTime::formatPrecise(record.zeitkommt);
-            entry.neuerWert = OfficeTime::formatPrecise(*arrival);
-            AuditTrail::record(m_db, entry);
+            assignments << QStringLiteral("zeitkommt=?");
+            values << *arrival;
         }
         if (newDeparture) {
-            Database::execute(m_db, QStringLiteral("update zeiten set zeitgeht=? where id=?"),
-                              {*departure, id});
-            entry.spalte = QStringLiteral("Zeitgeht");
-            entry.alterWert
-                = record.zeitgeht ? OfficeTime::formatPrecise(*record.zeitgeht) : QString();
-            entry.neuerWert = OfficeTime::formatPrecise(*departure);
-            AuditTrail::record(m_db, entry);
+            assignments << QStringLiteral("zeitgeht=?");
+            values << *departure;
         }
+        values << id;
+        Database::execute(m_db,
+                          QStringLiteral("update zeiten set %1 where id=?")
+                              .arg(assignments.join(QStringLiteral(", "))),
+                          values);
     });
 }

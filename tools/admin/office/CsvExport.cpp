@@ -26,10 +26,11 @@ QString field(const QString &text)
 
 QString timeOf(double value, const QDate &day)
 {
-    const QDateTime dateTime = DateTimeValue::toDateTime(value);
+    const QDate date = DateTimeValue::toDate(value);
     // A departure after midnight keeps its date, so nobody reads it as the same day's.
-    return dateTime.date() == day ? dateTime.toString(QStringLiteral("HH:mm"))
-                                  : dateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return date == day
+        ? OfficeTime::timeOfDay(value)
+        : date.toString(QStringLiteral("dd.MM.yyyy ")) + OfficeTime::timeOfDay(value);
 }
 
 QString line(const QStringList &fields)

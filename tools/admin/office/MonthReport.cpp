@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
+#include "Settings.h"
 #include "ZeitenRecord.h"
 
 #include <QMap>
@@ -16,7 +17,7 @@ namespace {
 constexpr qint64 shortestBreak = 15;
 constexpr qint64 recordedBeyond = 8 * 60;
 
-DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records)
+DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTimeZone &zone)
 {
     DayRow day;
     day.date = date;
@@ -28,7 +29,7 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records)
     double last = 0;
     for (const ZeitenRecord &record : records) {
         if (known) {
-            const qint64 gap = OfficeTime::minutesBetween(end, record.zeitkommt);
+            const qint64 gap = OfficeTime::minutesBetween(end, record.zeitkommt, zone);
             if (gap >= shortestBreak)
                 day.breakMinutes += gap;
         }
@@ -39,7 +40,7 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records)
             continue;
         }
         const double geht = record.zeitgeht.value_or(record.zeitkommt);
-        const qint64 minutes = OfficeTime::minutesBetween(record.zeitkommt, geht);
+        const qint64 minutes = OfficeTime::minutesBetween(record.zeitkommt, geht, zone);
         if (minutes < 0) {
             day.flags |= DayRow::DepartureBeforeArrival;
             continue;
@@ -59,7 +60,8 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records)
     return day;
 }
 
-EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records)
+EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records,
+                      const QTimeZone &zone)
 {
     EmployeeMonth month;
     month.employee = employee;
@@ -67,7 +69,7 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
     for (const ZeitenRecord &record : records)
         byDay[DateTimeValue::toDate(record.zeitkommt)].append(record);
     for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
-        const DayRow day = dayOf(it.key(), it.value());
+        const DayRow day = dayOf(it.key(), it.value(), zone);
         month.days.append(day);
         month.workedMinutes += day.workedMinutes;
         month.over8Minutes += day.over8Minutes();
@@ -110,6 +112,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
 {
     MonthReportData report;
     report.month = QDate(month.year(), month.month(), 1);
+    const QTimeZone zone = Settings::timeZone(db);
     QVector<Employee> employees;
     QString where;
     QVariantList bindings {DateTimeValue::fromDate(report.month),
@@ -135,7 +138,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
     for (const Employee &employee : std::as_const(employees)) {
         if (logon.isEmpty() && !byEmployee.contains(employee.id))
             continue;
-        report.employees.append(monthOf(employee, byEmployee.value(employee.id)));
+        report.employees.append(monthOf(employee, byEmployee.value(employee.id), zone));
     }
     return report;
 }

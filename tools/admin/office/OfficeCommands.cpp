@@ -13,6 +13,7 @@
 #include "OpenRecords.h"
 #include "PdfTimesheet.h"
 #include "Presence.h"
+#include "Settings.h"
 #include "ZeitenRecord.h"
 
 #include <QCommandLineOption>
@@ -274,21 +275,33 @@ public:
     {
         const int id = recordId(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const ZeitenRecord record = ZeitenRecords::load(connection.database(), id);
-        out << "record " << record.id << "\temployee " << record.maid << "\tarrival "
-            << OfficeTime::format(record.zeitkommt) << "\tdeparture "
-            << (record.open()         ? QStringLiteral("open")
-                    : record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
-                                      : QStringLiteral("none"))
-            << '\n';
-        const QVector<AuditEntry> entries = AuditTrail::history(connection.database(), id);
+        const QSqlDatabase db = connection.database();
+        const std::optional<ZeitenRecord> record = ZeitenRecords::find(db, id);
+        const QVector<AuditEntry> entries = AuditTrail::history(db, id);
+        if (record) {
+            out << "record " << record->id << "\temployee " << record->maid << "\tarrival "
+                << OfficeTime::format(record->zeitkommt) << "\tdeparture "
+                << (record->open()         ? QStringLiteral("open")
+                        : record->zeitgeht ? OfficeTime::format(*record->zeitgeht)
+                                           : QStringLiteral("none"))
+                << '\n';
+        } else if (!entries.isEmpty() && entries.last().vorgang == AuditEntry::Delete) {
+            // A deleted record lives on in the trail: its last rows hold its values.
+            out << QStringLiteral("Datensatz %1 ist gelöscht\n").arg(id);
+        } else {
+            throw Failure(QStringLiteral("no record with ID %1").arg(id));
+        }
+        const QTimeZone zone = Settings::timeZone(db);
         for (const AuditEntry &entry : entries) {
             const auto shown = [](const QString &value) {
                 return value.isNull() ? QStringLiteral("(none)") : value;
             };
-            out << OfficeTime::formatPrecise(entry.zeitpunkt) << '\t' << entry.benutzer << '\t'
+            out << AuditTrail::momentText(entry, zone) << '\t' << entry.who() << '\t'
                 << entry.spalte << '\t' << shown(entry.alterWert) << " -> "
-                << shown(entry.neuerWert) << '\t' << entry.grund << '\n';
+                << (entry.vorgang == AuditEntry::Delete ? QStringLiteral("(gelöscht)")
+                                                        : shown(entry.neuerWert))
+                << '\t' << (entry.grund.isNull() ? QStringLiteral("(ohne Grund)") : entry.grund)
+                << '\n';
         }
     }
 };
@@ -376,8 +389,7 @@ private:
                 << report.month.toString(QStringLiteral("yyyy-MM")) << '\n';
             for (const DayRow &day : month.days) {
                 out << "  " << day.date.toString(Qt::ISODate) << '\t'
-                    << DateTimeValue::toTime(day.firstArrival).toString(QStringLiteral("HH:mm"))
-                    << '\t' << departureText(day) << '\t'
+                    << OfficeTime::timeOfDay(day.firstArrival) << '\t' << departureText(day) << '\t'
                     << OfficeTime::hoursMinutes(day.workedMinutes) << '\t' << "break "
                     << OfficeTime::hoursMinutes(day.breakMinutes) << '\t' << englishFlags(day)
                     << '\n';

@@ -1,6 +1,7 @@
 #include "OfficeTime.h"
 
 #include "DateTimeValue.h"
+#include "WallClock.h"
 
 #include <QRegularExpression>
 
@@ -8,14 +9,23 @@
 
 namespace OfficeTime {
 
+// Date and time apart: the pair always exists, where a QDateTime in the machine's zone does
+// not in the hour that summer time skips.
 QString format(double value)
 {
-    return DateTimeValue::toDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return DateTimeValue::toDate(value).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm"));
 }
 
 QString formatPrecise(double value)
 {
-    return DateTimeValue::toDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return DateTimeValue::toDate(value).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString timeOfDay(double value)
+{
+    return DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm"));
 }
 
 std::optional<double> parse(const QString &text)
@@ -54,17 +64,14 @@ std::optional<QDate> parseMonth(const QString &text)
     return date;
 }
 
-qint64 minutesBetween(double from, double to)
+qint64 minutesBetween(double from, double to, const QTimeZone &zone)
 {
     const qint64 onTheClock = std::llround((to - from) * 1440.0);
-    // Both values are what the local clock showed. Across a change to or from summer time
-    // the clock jumps, and the time that passed differs from the difference of its readings
-    // by the change of the zone's offset: a night shift then works 7 or 9 hours, not 8.
-    const QDateTime start = DateTimeValue::toDateTime(from);
-    const QDateTime end = DateTimeValue::toDateTime(to);
-    if (!start.isValid() || !end.isValid())
-        return onTheClock;
-    return onTheClock - (end.offsetFromUtc() - start.offsetFromUtc()) / 60;
+    // Both values are what the company's clocks showed. Across a change to or from summer
+    // time the clock jumps, and the time that passed differs from the difference of its
+    // readings by the change of the zone's offset: a night shift then works 7 or 9 hours, not 8.
+    return onTheClock
+        - (WallClock::offsetFromUtc(to, zone) - WallClock::offsetFromUtc(from, zone)) / 60;
 }
 
 QString hoursMinutes(qint64 minutes)

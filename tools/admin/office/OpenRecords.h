@@ -23,7 +23,8 @@ struct OpenRecord
 
 namespace OpenRecords {
 
-// Every open record, oldest arrival first, as seen at the local time now.
+// Every open record, oldest arrival first, as seen at the moment now (on the company's wall
+// clock).
 QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now);
 
 } // namespace OpenRecords

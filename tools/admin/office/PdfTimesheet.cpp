@@ -42,9 +42,11 @@ QString departureText(const DayRow &day)
 {
     if (!day.lastDeparture)
         return QString();
-    const QDateTime geht = DateTimeValue::toDateTime(*day.lastDeparture);
-    return geht.date() == day.date ? geht.toString(QStringLiteral("HH:mm"))
-                                   : geht.toString(QStringLiteral("dd.MM. HH:mm"));
+    const double geht = *day.lastDeparture;
+    const QDate date = DateTimeValue::toDate(geht);
+    return date == day.date
+        ? OfficeTime::timeOfDay(geht)
+        : date.toString(QStringLiteral("dd.MM. ")) + OfficeTime::timeOfDay(geht);
 }
 
 class Page
@@ -169,8 +171,8 @@ void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
     for (const DayRow &day : month.days)
         row(page,
             {day.date.toString(QStringLiteral("dd.MM.yyyy")), weekday(day.date),
-             DateTimeValue::toDateTime(day.firstArrival).toString(QStringLiteral("HH:mm")),
-             departureText(day), OfficeTime::hoursMinutes(day.workedMinutes),
+             OfficeTime::timeOfDay(day.firstArrival), departureText(day),
+             OfficeTime::hoursMinutes(day.workedMinutes),
              OfficeTime::hoursMinutes(day.breakMinutes),
              OfficeTime::hoursMinutes(day.over8Minutes()), day.notes().join(QStringLiteral(", "))},
             body);

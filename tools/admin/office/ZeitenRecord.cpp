@@ -43,15 +43,23 @@ ZeitenRecord fromQuery(const QSqlQuery &query, int first)
     return record;
 }
 
-ZeitenRecord load(const QSqlDatabase &db, int id, bool forChange)
+std::optional<ZeitenRecord> find(const QSqlDatabase &db, int id, bool forChange)
 {
     // SQLite locks the whole file at the first write of the transaction instead.
     const QString lock = forChange && isPostgreSQL(db) ? QStringLiteral(" for update") : QString();
     QSqlQuery query = Database::execute(
         db, QStringLiteral("select %1 from zeiten where id=?%2").arg(columns(), lock), {id});
     if (!query.next())
-        throw Failure(QStringLiteral("no record with ID %1").arg(id));
+        return std::nullopt;
     return fromQuery(query);
+}
+
+ZeitenRecord load(const QSqlDatabase &db, int id, bool forChange)
+{
+    const std::optional<ZeitenRecord> record = find(db, id, forChange);
+    if (!record)
+        throw Failure(QStringLiteral("no record with ID %1").arg(id));
+    return *record;
 }
 
 } // namespace ZeitenRecords

@@ -32,5 +32,7 @@ ZeitenRecord fromQuery(const QSqlQuery &query, int first = 0);
 // forChange locks the row on a server until the transaction ends, so nobody changes it
 // between the checks and the update.
 ZeitenRecord load(const QSqlDatabase &db, int id, bool forChange = false);
+// The same, or none when there is no such record.
+std::optional<ZeitenRecord> find(const QSqlDatabase &db, int id, bool forChange = false);
 
 } // namespace ZeitenRecords

@@ -1,0 +1,34 @@
+-- The rights of Zeiterfassung's two roles in its PostgreSQL database. Run it with psql as the
+-- role that owns the database (the one that ran "zeiterfassung-admin init"), after init and
+-- after every "zeiterfassung-admin upgrade":
+--
+--   psql -h dbserver -U zeitadmin -d zeiterfassung -v uhr=zeituhr -v buero=zeitbuero \
+--        -f /opt/zeiterfassung/postgresql-roles.sql
+--
+-- uhr    the clock's role: its password stands in every workstation's Zeiterfassung.ini.
+-- buero  the office's role, for the office's commands of zeiterfassung-admin.
+-- The owner alone creates and upgrades the tables, changes the settings and may change or
+-- delete rows of the audit table Aenderungen; the two roles add to it only through the
+-- triggers on Zeiten.
+\set ON_ERROR_STOP on
+BEGIN;
+
+REVOKE ALL ON DATABASE :"DBNAME" FROM PUBLIC;
+GRANT CONNECT ON DATABASE :"DBNAME" TO :"uhr", :"buero";
+
+-- The clock finds the employee, adds arrivals and books departures; nothing else.
+GRANT SELECT ON Mitarbeiter TO :"uhr";
+GRANT SELECT, INSERT, UPDATE ON Zeiten TO :"uhr";
+
+-- The office reads everything, adds employees and changes records.
+GRANT SELECT, INSERT ON Mitarbeiter TO :"buero";
+GRANT SELECT, UPDATE ON Zeiten TO :"buero";
+GRANT SELECT ON Aenderungen, Einstellungen TO :"buero";
+
+-- Tables made by hand with serial IDs draw new IDs from a sequence.
+SELECT pg_get_serial_sequence('zeiten', 'id') AS zeiten_ids,
+       pg_get_serial_sequence('mitarbeiter', 'id') AS mitarbeiter_ids \gset
+GRANT USAGE ON SEQUENCE :zeiten_ids TO :"uhr";
+GRANT USAGE ON SEQUENCE :mitarbeiter_ids TO :"buero";
+
+COMMIT;

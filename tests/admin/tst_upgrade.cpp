@@ -1,0 +1,556 @@
+// Schema versions: upgrade of the databases that exist out there, the settings, the clock on
+// every version, and the PostgreSQL role recipe that the README shows.
+
+#include "AdminTool.h"
+#include "AuditTrail.h"
+#include "Configuration.h"
+#include "DateTimeValue.h"
+#include "Failure.h"
+#include "OfficeCommands.h"
+#include "OfficeTime.h"
+#include "Schema.h"
+#include "TData.h"
+#include "TestDatabase.h"
+#include "Tfmain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimeZone>
+#include <QUrl>
+#include <QtTest/QTest>
+
+using TestSupport::TestDatabase;
+
+namespace {
+
+bool isSQLite()
+{
+    return TestSupport::engine() == Database::Engine::SQLite;
+}
+
+// The office works on Tuesday, 10 March 2026, at 09:00 in Berlin.
+const QDateTime officeNow(QDate(2026, 3, 10), QTime(9, 0), QTimeZone("Europe/Berlin"));
+
+struct ToolRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The whole of zeiterfassung-admin, run in this process.
+ToolRun runTool(const QStringList &arguments)
+{
+    AdminTool tool = makeAdminTool();
+    addOfficeCommands(tool, ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
+    ToolRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = tool.run(arguments, out, err);
+    return run;
+}
+
+QStringList dbOptions(const QByteArray &main, const QByteArray &password)
+{
+    QStringList options {QStringLiteral("--db"), QString::fromUtf8(main)};
+    if (!password.isEmpty())
+        options << QStringLiteral("--password") << QString::fromUtf8(password);
+    return options;
+}
+
+QStringList dbOptions(const TestDatabase &db)
+{
+    return dbOptions(db.main(), db.password());
+}
+
+#define ZE_COMPARE_RUN(run, expected)                                                              \
+    do {                                                                                           \
+        if ((run).status != (expected))                                                            \
+            QFAIL(qPrintable(QStringLiteral("status %1, expected %2\nout: %3\nerr: %4")            \
+                                 .arg((run).status)                                                \
+                                 .arg(expected)                                                    \
+                                 .arg((run).out, (run).err)));                                     \
+    } while (false)
+
+// The clock's window, opened at `when` for `logon`; press() is OK. What it said is kept.
+struct ClockWindow
+{
+    QStringList messages;
+    TData data;
+    std::unique_ptr<Tfmain> window;
+
+    ClockWindow(const QString &executable, const QString &logon, const QDateTime &when)
+        : data(executable, [] {})
+    {
+        data.DataModuleCreate();
+        ClockSeams seams;
+        seams.now = [when] { return when; };
+        seams.logonName = [logon] { return logon; };
+        seams.showMessage = [this](const QString &text) { messages << text; };
+        seams.requestEnd = [] {};
+        seams.runHandler = [this](const std::function<void()> &handler) {
+            try {
+                handler();
+            } catch (const Failure &failure) {
+                messages << failure.message();
+            }
+        };
+        window = std::make_unique<Tfmain>(data, seams);
+        window->FormCreate();
+    }
+
+    QString richtung() const { return window->Richtung->currentText(); }
+    void press() { window->BitBtn1Click(); }
+};
+
+struct ClockRun
+{
+    QStringList messages;
+    QString richtung;
+};
+
+// The clock started and OK pressed at once.
+ClockRun bookWithTheClock(const QString &executable, const QString &logon, const QDateTime &when)
+{
+    ClockWindow clock(executable, logon, when);
+    const QString richtung = clock.richtung();
+    clock.press();
+    return {clock.messages, richtung};
+}
+
+// The schema's objects by kind and name, the way both engines list them: what init makes
+// and what upgrade makes must be alike.
+QStringList schemaObjects(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    const QString statement = isSQLite()
+        ? QStringLiteral("select type || ' ' || lower(name) from sqlite_master"
+                         " where name not like 'sqlite_%' order by 1")
+        : QStringLiteral(
+            "select 'table ' || tablename from pg_tables where schemaname = current_schema()"
+            " union all select 'index ' || indexname from pg_indexes"
+            " where schemaname = current_schema() and indexname not like '%_pkey'"
+            " union all select 'trigger ' || lower(tgname) from pg_trigger"
+            " where not tgisinternal order by 1");
+    QStringList objects;
+    if (!query.exec(statement))
+        return {query.lastError().text()};
+    while (query.next())
+        objects << query.value(0).toString();
+    return objects;
+}
+
+enum class Origin { ByHand, FirstInit, FirstInitWithAuditTable };
+
+// The clock's two tables as an old installation made them by hand: no index, no lengths,
+// serial IDs.
+void makeTablesByHand(TestDatabase &db)
+{
+    if (isSQLite()) {
+        db.execute("CREATE TABLE Mitarbeiter (ID INTEGER PRIMARY KEY, Vorname TEXT, "
+                   "Nachname TEXT, logon TEXT)");
+        db.execute("CREATE TABLE Zeiten (ID INTEGER PRIMARY KEY, MAid INTEGER, Anwesend BOOLEAN, "
+                   "Zeitkommt DOUBLE, Zeitgeht DOUBLE, Bemerkung TEXT, KorrekturKommt INTEGER, "
+                   "Korrekturgeht INTEGER, typgeht INTEGER, Bemerkung2 TEXT)");
+    } else {
+        db.execute("create table mitarbeiter (id serial primary key, vorname varchar(50), "
+                   "nachname varchar(50), logon varchar(50))");
+        db.execute("create table zeiten (id serial primary key, maid integer, anwesend boolean, "
+                   "zeitkommt float8, zeitgeht float8, bemerkung varchar(50), "
+                   "korrekturkommt integer, korrekturgeht integer, typgeht integer, "
+                   "bemerkung2 varchar(50))");
+    }
+}
+
+// The audit table that the office made on its first change before the schema had versions,
+// with the two rows of one close; their moment is the office machine's wall clock.
+void addFirstAuditTable(TestDatabase &db, int zeitenId)
+{
+    db.execute(isSQLite() ? QStringLiteral("create table Aenderungen (id integer primary key "
+                                           "autoincrement, zeitenid integer not null, spalte "
+                                           "varchar(30) not null, alterwert varchar(50), "
+                                           "neuerwert varchar(50), grund text not null, benutzer "
+                                           "varchar(128) not null, zeitpunkt double precision "
+                                           "not null)")
+                          : QStringLiteral("create table Aenderungen (id integer generated by "
+                                           "default as identity primary key, zeitenid integer "
+                                           "not null, spalte varchar(30) not null, alterwert "
+                                           "varchar(50), neuerwert varchar(50), grund text not "
+                                           "null, benutzer varchar(128) not null, zeitpunkt "
+                                           "double precision not null)"));
+    const double moment = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    db.execute("insert into aenderungen (zeitenid, spalte, alterwert, neuerwert, grund, benutzer,"
+               " zeitpunkt) values (?, 'Zeitgeht', null, '2026-03-09 17:00:00', 'vergessen',"
+               " 'ilka', ?)",
+               {zeitenId, moment});
+    db.execute("insert into aenderungen (zeitenid, spalte, alterwert, neuerwert, grund, benutzer,"
+               " zeitpunkt) values (?, 'Anwesend', 'ja', 'nein', 'vergessen', 'ilka', ?)",
+               {zeitenId, moment});
+}
+
+QString versionOf(TestDatabase &db)
+{
+    try {
+        return QString::number(Schema::version(db.connection()));
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+}
+
+} // namespace
+
+class tst_Upgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ZE_INIT_ENGINE(); }
+    void upgradeOfOldDatabases_data();
+    void upgradeOfOldDatabases();
+    void upgradeRefusals_data();
+    void upgradeRefusals();
+    void newerDatabase();
+    void settings();
+    void roleRecipe();
+    void readmeShowsTheRoleRecipe();
+};
+
+void tst_Upgrade::upgradeOfOldDatabases_data()
+{
+    QTest::addColumn<Origin>("origin");
+    QTest::newRow("the clock's tables made by hand") << Origin::ByHand;
+    QTest::newRow("made by the first init") << Origin::FirstInit;
+    QTest::newRow("first init, with the office's first audit table")
+        << Origin::FirstInitWithAuditTable;
+}
+
+void tst_Upgrade::upgradeOfOldDatabases()
+{
+    QFETCH(Origin, origin);
+
+    TestDatabase db(origin == Origin::ByHand ? TestDatabase::Tables::None
+                                             : TestDatabase::Tables::VersionOne);
+    if (origin == Origin::ByHand)
+        makeTablesByHand(db);
+    TestSupport::ZeitenRow closed;
+    closed.maid = db.addEmployee("anna", "Anna", "Berg");
+    closed.anwesend = false;
+    closed.zeitkommt = *OfficeTime::parse("2026-03-09 08:00");
+    closed.zeitgeht = *OfficeTime::parse("2026-03-09 17:00");
+    const int closedId = db.addZeiten(closed);
+    if (origin == Origin::FirstInitWithAuditTable)
+        addFirstAuditTable(db, closedId);
+    const QString exe = TestSupport::writeIni(db.directory(), db.main(), db.password());
+    const QStringList objectsBefore = schemaObjects(db.connection());
+
+    // The clock books on the old schema and changes nothing of it.
+    const QDateTime monday(QDate(2026, 3, 9), QTime(18, 0));
+    ClockRun clock = bookWithTheClock(exe, "anna", monday);
+    QCOMPARE(clock.messages, QStringList());
+    QCOMPARE(clock.richtung, QStringLiteral("Kommt"));
+    clock = bookWithTheClock(exe, "anna", monday.addSecs(1800));
+    QCOMPARE(clock.messages, QStringList());
+    QCOMPARE(clock.richtung, QStringLiteral("Geht"));
+    QCOMPARE(db.zeiten().size(), 2);
+    QCOMPARE(schemaObjects(db.connection()), objectsBefore);
+    QCOMPARE(versionOf(db), QStringLiteral("1"));
+
+    // Every office command stops before it does anything and says what to do.
+    for (const QStringList &command :
+         {QStringList {"open"}, QStringList {"history", QString::number(closedId)},
+          QStringList {"employee", "list"}, QStringList {"settings"}}) {
+        const ToolRun run = runTool(command + dbOptions(db));
+        ZE_COMPARE_RUN(run, 1);
+        QVERIFY2(run.err.contains("Die Datenbank hat Schemaversion 1, dieses Programm braucht "
+                                  "Version 2: bitte zuerst 'zeiterfassung-admin upgrade' "
+                                  "ausführen"),
+                 qPrintable(run.err));
+    }
+
+    db.disconnect();
+    ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    QVERIFY2(run.out.startsWith("Schemaversion 1 auf 2 gebracht:\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Zeitzone der Firma: Europe/Berlin"), qPrintable(run.out));
+    QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
+    QCOMPARE(run.out.contains("die 2 bisherigen Einträge übernommen"),
+             origin == Origin::FirstInitWithAuditTable);
+    QCOMPARE(versionOf(db), QStringLiteral("2"));
+
+    // The same tables, indexes and triggers as a database that init makes now.
+    TestDatabase fresh;
+    QCOMPARE(schemaObjects(db.connection()), schemaObjects(fresh.connection()));
+
+    // The records are untouched, and the history keeps what the office did before.
+    QCOMPARE(db.zeiten().size(), 2);
+    run = runTool(QStringList {"history", QString::number(closedId)} + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    if (origin == Origin::FirstInitWithAuditTable)
+        QVERIFY2(run.out.contains("\n2026-03-10 09:00:00\tilka (zeiterfassung-admin)\tZeitgeht\t"
+                                  "(none) -> 2026-03-09 17:00:00\tvergessen\n"),
+                 qPrintable(run.out));
+    else
+        QCOMPARE(run.out.count('\n'), 1);
+
+    // The clock goes on booking, and a change after the departure is audited now.
+    clock = bookWithTheClock(exe, "anna", monday.addSecs(3600));
+    QCOMPARE(clock.messages, QStringList());
+    QCOMPARE(db.zeiten().size(), 3);
+    db.execute("update zeiten set bemerkung2='von Hand' where id=?", {closedId});
+    QCOMPARE(AuditTrail::history(db.connection(), closedId).last().neuerWert,
+             QStringLiteral("von Hand"));
+
+    run = runTool(QStringList {"upgrade"} + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    QCOMPARE(run.out,
+             QStringLiteral("Die Datenbank hat schon die Schemaversion 2; nichts zu tun\n"));
+}
+
+void tst_Upgrade::upgradeRefusals_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("logons held twice")
+        << QStringList {"insert into mitarbeiter (vorname, nachname, logon) values "
+                        "('Anna', 'Berg', 'anna')",
+                        "insert into mitarbeiter (vorname, nachname, logon) values "
+                        "('Bert', 'Ohm', 'bob')",
+                        "insert into mitarbeiter (vorname, nachname, logon) values "
+                        "('Anna', 'Zweite', 'anna')",
+                        "insert into mitarbeiter (vorname, nachname, logon) values "
+                        "('Bob', 'Zweiter', 'bob')",
+                        "insert into mitarbeiter (vorname, nachname, logon) values "
+                        "('Anna', 'Gross', 'Anna')"}
+        << "Upgrade abgebrochen, die Datenbank ist unverändert: Anmeldenamen (logon) sind "
+           "mehrfach vergeben: 'anna' (ID 1, 3); 'bob' (ID 2, 4). Die Stempeluhr findet diese "
+           "Mitarbeiter nicht; bitte zuerst jedem einen eigenen Anmeldenamen geben";
+    QTest::newRow("a column missing")
+        << QStringList {"alter table zeiten drop column typgeht"}
+        << "Upgrade abgebrochen, die Datenbank ist unverändert: Der Tabelle Zeiten fehlt die "
+           "Spalte typgeht";
+    QTest::newRow("no tables of the clock") << QStringList {"drop table zeiten"}
+                                            << "Upgrade abgebrochen, die Datenbank ist "
+                                               "unverändert: Die Datenbank enthält die Tabellen "
+                                               "Mitarbeiter und Zeiten nicht; eine neue "
+                                               "Datenbank legt 'zeiterfassung-admin init' an";
+}
+
+void tst_Upgrade::upgradeRefusals()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, message);
+
+    TestDatabase db(TestDatabase::Tables::VersionOne);
+    for (const QString &statement : setup)
+        db.execute(statement);
+    const QStringList objectsBefore = schemaObjects(db.connection());
+    db.disconnect();
+
+    const ToolRun run
+        = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
+    ZE_COMPARE_RUN(run, 1);
+    QCOMPARE(run.err, QStringLiteral("zeiterfassung-admin upgrade: %1\n").arg(message));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(schemaObjects(db.connection()), objectsBefore);
+}
+
+void tst_Upgrade::newerDatabase()
+{
+    TestDatabase db;
+    db.execute("update einstellungen set wert='3' where schluessel='Schemaversion'");
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 3, dieses Programm "
+                                         "kennt nur bis Version 2: bitte zeiterfassung-admin auf "
+                                         "den neuen Stand bringen");
+    for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
+        const ToolRun run = runTool(command + dbOptions(db));
+        ZE_COMPARE_RUN(run, 1);
+        QVERIFY2(run.err.contains(newer), qPrintable(run.err));
+    }
+}
+
+void tst_Upgrade::settings()
+{
+    TestDatabase db;
+    ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    QCOMPARE(run.out, QStringLiteral("Schemaversion\t2\nZeitzone\tEurope/Berlin\n"));
+
+    // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
+    TestSupport::ZeitenRow night;
+    night.maid = db.addEmployee("anna", "Anna", "Berg");
+    night.anwesend = false;
+    night.zeitkommt = *OfficeTime::parse("2026-03-07 22:00");
+    night.zeitgeht = *OfficeTime::parse("2026-03-08 06:00");
+    db.addZeiten(night);
+    const auto total = [&] {
+        const ToolRun report
+            = runTool(QStringList {"report", "--month", "2026-03"} + dbOptions(db));
+        return report.out.section(QStringLiteral("  total\t"), 1).section(' ', 0, 0);
+    };
+    QCOMPARE(total(), QStringLiteral("8:00"));
+
+    run = runTool(QStringList {"settings", "--timezone", "America/New_York"} + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    QCOMPARE(run.out, QStringLiteral("Zeitzone: Europe/Berlin -> America/New_York\n"));
+    QCOMPARE(total(), QStringLiteral("7:00"));
+
+    for (const QString &zone :
+         {QStringLiteral("Mars/Olympus"), QStringLiteral("CET-1CEST,M3.5.0,M10.5.0/3")}) {
+        for (const QString &command : {QStringLiteral("settings"), QStringLiteral("init")}) {
+            QTemporaryDir dir;
+            const QStringList target = command == QLatin1String("init")
+                ? dbOptions(QFile::encodeName(dir.filePath("neu.db")), {})
+                : dbOptions(db);
+            run = runTool(QStringList {command, "--timezone", zone} + target);
+            ZE_COMPARE_RUN(run, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("Unbekannte Zeitzone '%1'").arg(zone)),
+                     qPrintable(run.err));
+            QVERIFY(!QFile::exists(dir.filePath("neu.db")));
+        }
+    }
+    QCOMPARE(db.scalar("select wert from einstellungen where schluessel='Zeitzone'").toString(),
+             QStringLiteral("America/New_York"));
+}
+
+void tst_Upgrade::roleRecipe()
+{
+    if (isSQLite())
+        QSKIP("roles are PostgreSQL's");
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    QVERIFY2(!psql.isEmpty(), "psql (postgresql-client) is missing");
+
+    // Roles live in the whole cluster: names of this run's own, dropped again at the end.
+    const QString suffix
+        = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString uhr = QStringLiteral("ze_uhr_") + suffix;
+    const QString buero = QStringLiteral("ze_buero_") + suffix;
+    TestSupport::onCluster(QStringLiteral("create role %1 login password 'Uhr-Pw'").arg(uhr));
+    TestSupport::onCluster(QStringLiteral("create role %1 login password 'Buero-Pw'").arg(buero));
+    struct DropRoles
+    {
+        QStringList roles;
+        ~DropRoles()
+        {
+            for (const QString &role : roles) {
+                try {
+                    TestSupport::onCluster(QStringLiteral("drop role if exists %1").arg(role));
+                } catch (const Failure &) {
+                }
+            }
+        }
+    } dropRoles {{uhr, buero}};
+
+    TestDatabase db;
+    {
+        const TestSupport::ClusterAccess cluster = TestSupport::clusterAccess();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), QString::fromUtf8(cluster.password));
+        process.setProcessEnvironment(environment);
+        process.start(psql,
+                      {"-X", "-q", "-h", cluster.host, "-p", QString::number(cluster.port), "-U",
+                       cluster.role, "-d", QUrl(QString::fromUtf8(db.main())).path().mid(1), "-v",
+                       "uhr=" + uhr, "-v", "buero=" + buero, "-f", QStringLiteral(ZE_ROLE_RECIPE)});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    }
+    const auto as = [&](const QString &role) {
+        QUrl url(QString::fromUtf8(db.main()));
+        url.setUserName(role);
+        return url.toEncoded();
+    };
+    const QStringList office = dbOptions(as(buero), "Buero-Pw");
+    db.addEmployee("anna", "Anna", "Berg");
+
+    // The clock books with its role; in the afternoon a window showing "Geht" stays open.
+    QTemporaryDir workstation;
+    const QString exe = TestSupport::writeIni(workstation.path(), as(uhr), "Uhr-Pw");
+    const QDateTime monday(QDate(2026, 3, 9), QTime(8, 0), QTimeZone("Europe/Berlin"));
+    QCOMPARE(bookWithTheClock(exe, "anna", monday).messages, QStringList());
+    const int id = db.scalar("select max(id) from zeiten").toInt();
+    ClockWindow afternoon(exe, "anna", monday.addSecs(8 * 3600 + 23 * 60));
+    QCOMPARE(afternoon.richtung(), QStringLiteral("Geht"));
+
+    // Every office command works for the office's role; the record is closed meanwhile.
+    const QString record = QString::number(id);
+    const QList<QStringList> commands {
+        {"employee", "add", "--logon", "bob", "--first", "Bert", "--last", "Ohm"},
+        {"employee", "list"},
+        {"settings"},
+        {"open"},
+        {"present"},
+        {"close", record, "--at", "2026-03-09 16:00", "--reason", "vergessen"},
+        {"correct", record, "--arrival", "2026-03-09 07:55", "--reason", "Zettel"},
+        {"history", record},
+        {"bookings"},
+        {"report", "--month", "2026-03"},
+    };
+    for (const QStringList &command : commands) {
+        const ToolRun run = runTool(command + office);
+        if (run.status != 0)
+            QFAIL(qPrintable(command.join(' ') + QStringLiteral(": ") + run.err));
+    }
+
+    // The window opened before the close books its departure over it: the trail shows that
+    // with the clock's role and program.
+    afternoon.press();
+    QCOMPARE(afternoon.messages, QStringList());
+    ToolRun run = runTool(QStringList {"history", record} + office);
+    QVERIFY2(run.out.contains(QStringLiteral("\tunbekannt (tst_upgrade, Rolle %1)\tZeitgeht\t"
+                                             "2026-03-09 16:00:00 -> 2026-03-09 16:23:00\t"
+                                             "(ohne Grund)\n")
+                                  .arg(uhr)),
+             qPrintable(run.out));
+
+    // Neither role may touch the audit table's rows, nor read it as the clock; only the owner
+    // changes the settings.
+    const auto refused
+        = [&](const QString &role, const QByteArray &password, const QString &statement) {
+              const QString name = QStringLiteral("ze-role-check");
+              bool ok = false;
+              {
+                  QSqlDatabase c = Database::open(name, QString::fromUtf8(as(role)), password, {});
+                  QSqlQuery query(c);
+                  ok = query.exec(statement);
+              }
+              QSqlDatabase::removeDatabase(name);
+              return !ok;
+          };
+    for (const QString &statement :
+         {QStringLiteral("update aenderungen set grund='anders'"),
+          QStringLiteral("delete from aenderungen"),
+          QStringLiteral("insert into aenderungen (tabelle, datensatzid, vorgang, spalte,"
+                         " zeitpunktutc) values ('Zeiten', 1, 'update', 'Zeitgeht', 0)"),
+          QStringLiteral("update einstellungen set wert='UTC'")}) {
+        QVERIFY2(refused(uhr, "Uhr-Pw", statement), qPrintable(statement));
+        QVERIFY2(refused(buero, "Buero-Pw", statement), qPrintable(statement));
+    }
+    QVERIFY(refused(uhr, "Uhr-Pw", QStringLiteral("select * from aenderungen")));
+    QVERIFY(refused(uhr, "Uhr-Pw", QStringLiteral("delete from zeiten")));
+    run = runTool(QStringList {"settings", "--timezone", "UTC"} + office);
+    ZE_COMPARE_RUN(run, 1);
+
+    // The owner may.
+    QCOMPARE(db.execute("update aenderungen set grund=grund where id=0"), 0);
+}
+
+void tst_Upgrade::readmeShowsTheRoleRecipe()
+{
+    QFile recipe(QStringLiteral(ZE_ROLE_RECIPE));
+    QFile readme(QStringLiteral(ZE_README));
+    QVERIFY(recipe.open(QIODevice::ReadOnly));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    QVERIFY2(readme.readAll().contains("```sql\n" + recipe.readAll() + "```\n"),
+             "the README shows packaging/postgresql-roles.sql as it is");
+}
+
+QTEST_MAIN(tst_Upgrade)
+#include "tst_upgrade.moc"
