@@ -28,6 +28,8 @@ void tst_OfficeTime::parse_data()
                             << QDateTime(QDate(2026, 3, 2), QTime(8, 5));
     QTest::newRow("midnight") << "2026-03-02 00:00" << true
                               << QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    QTest::newRow("before 30.12.1899")
+        << "1899-12-29 06:00" << true << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
     QTest::newRow("one-digit hour") << "2026-03-02 8:05" << false << QDateTime();
     QTest::newRow("seconds") << "2026-03-02 08:05:00" << false << QDateTime();
     QTest::newRow("no such day") << "2026-02-30 08:05" << false << QDateTime();

@@ -28,7 +28,9 @@ std::optional<double> parse(const QString &text)
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return DateTimeValue::fromDate(date) + DateTimeValue::fromTime(time);
+    // Date and time as written, never through a local QDateTime, which would move a time
+    // that the local clock skips.
+    return DateTimeValue::combine(DateTimeValue::fromDate(date), DateTimeValue::fromTime(time));
 }
 
 std::optional<QDate> parseDate(const QString &text)
