@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
+#include "IntegerValue.h"
 #include "TextLimits.h"
 
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QSqlRecord>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -346,23 +346,7 @@ int TData::RecordCount()
 
 qint32 TData::FieldAsInteger(const QString &name)
 {
-    const QVariant value = d->fieldValue(name);
-    if (value.isNull())
-        return 0;
-    if (value.typeId() == QMetaType::Double) {
-        const double number = std::round(value.toDouble());
-        // Outside the 32-bit range the conversion would wrap to a wrong number.
-        if (!(number >= std::numeric_limits<qint32>::min()
-              && number <= std::numeric_limits<qint32>::max()))
-            throw Failure(
-                QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value.toString()));
-        return static_cast<qint32>(number);
-    }
-    bool ok = false;
-    const qint32 number = value.toInt(&ok);
-    if (!ok)
-        throw Failure(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value.toString()));
-    return number;
+    return IntegerValue::toInt32(d->fieldValue(name), name);
 }
 
 QString TData::FieldAsString(const QString &name)

@@ -40,6 +40,8 @@ private slots:
     void remarkStoredAsTyped_data();
     void remarkStoredAsTyped();
     void enterInBemerkungBooks();
+    void idsBeyond32BitsAreRefused_data();
+    void idsBeyond32BitsAreRefused();
 };
 
 namespace {
@@ -550,3 +552,52 @@ void TestClockDb::enterInBemerkungBooks()
 
 QTEST_MAIN(TestClockDb)
 #include "tst_clockdb.moc"
+
+void TestClockDb::idsBeyond32BitsAreRefused_data()
+{
+    QTest::addColumn<QString>("logon");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("richtung");
+
+    // Wrapped to 32 bits, 4294967297 is 1, Ilka's ID, and 3000000000 a negative number.
+    QTest::newRow("employee ID") << "gross"
+                                 << "Das Feld 'id' enthält den Wert 4294967297; die Zeiterfassung "
+                                    "verarbeitet nur ganze Zahlen von -2147483648 bis 2147483647"
+                                 << "Kommt";
+    QTest::newRow("open record's ID")
+        << "ilka"
+        << "Das Feld 'id' enthält den Wert 3000000000; die Zeiterfassung verarbeitet nur ganze "
+           "Zahlen von -2147483648 bis 2147483647"
+        << "Geht";
+}
+
+void TestClockDb::idsBeyond32BitsAreRefused()
+{
+    QFETCH(QString, logon);
+    QFETCH(QString, message);
+    QFETCH(QString, richtung);
+
+    Office office;
+    if (office.db.engine() == Database::Engine::PostgreSQL)
+        office.db.execute(QStringLiteral("alter table mitarbeiter alter column id type bigint; "
+                                         "alter table zeiten alter column id type bigint, "
+                                         "alter column maid type bigint"));
+    office.db.execute(QStringLiteral("insert into mitarbeiter (id, vorname, nachname, logon) "
+                                     "values (4294967297, 'Gro', 'Ss', 'gross')"));
+    // Ilka is in since 07:00; Gross, were his ID wrapped, would find her record.
+    office.open(office.ilka, at(0, 7, 0));
+    if (logon == QLatin1String("ilka"))
+        office.db.execute(QStringLiteral("update zeiten set id=3000000000 where maid=? and "
+                                         "anwesend=? and zeitkommt=?"),
+                          {office.ilka, true, at(0, 7, 0)});
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    Session session(logon);
+    QVERIFY(!session.start(office.exe));
+    QCOMPARE(session.recorder.failures, QStringList {message});
+    QCOMPARE(session.window->Richtung->currentText(), richtung);
+    QCOMPARE(session.window->FOffenID, 0);
+    // Whatever the employee does next, nothing is booked on anybody's record.
+    QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
+    QCOMPARE(office.db.zeiten(), before);
+}

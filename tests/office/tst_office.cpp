@@ -137,7 +137,7 @@ struct ToolRun
 
 ToolRun runTool(const QStringList &arguments)
 {
-    AdminTool tool(QStringLiteral("zeiterfassung-admin"));
+    AdminTool tool = makeAdminTool();
     addOfficeCommands(tool, context());
     ToolRun run;
     QTextStream out(&run.out);
@@ -175,6 +175,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandsReadTheIni();
+    void idsBeyond32BitsAreRefused_data();
+    void idsBeyond32BitsAreRefused();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -611,6 +613,57 @@ void tst_Office::commandsReadTheIni()
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
     QVERIFY(!run.out.contains(QStringLiteral("blocks the clock")));
+}
+
+void tst_Office::idsBeyond32BitsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    // Wrapped to 32 bits, the employee 4294967297 would be Anna (ID 1) and the record
+    // 3000000000 a negative number.
+    const QString range = QStringLiteral("; die Zeiterfassung verarbeitet nur ganze Zahlen von "
+                                         "-2147483648 bis 2147483647");
+    QTest::newRow("bookings") << QStringList {"bookings"} << 1
+                              << "Das Feld 'id' enthält den Wert 3000000000" + range;
+    QTest::newRow("open") << QStringList {"open"} << 1
+                          << "Das Feld 'id' enthält den Wert 3000000000" + range;
+    QTest::newRow("present") << QStringList {"present"} << 1
+                             << "Das Feld 'id' enthält den Wert 3000000000" + range;
+    QTest::newRow("report") << QStringList {"report", "--month", "2026-03"} << 1
+                            << "Das Feld 'id' enthält den Wert 4294967297" + range;
+    QTest::newRow("employee list") << QStringList {"employee", "list"} << 1
+                                   << "Das Feld 'id' enthält den Wert 4294967297" + range;
+    QTest::newRow("history") << QStringList {"history", "3000000000"} << 2
+                             << "'3000000000' is no record ID";
+}
+
+void tst_Office::idsBeyond32BitsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    TestDatabase db;
+    if (db.engine() == Database::Engine::PostgreSQL)
+        db.execute(QStringLiteral("alter table mitarbeiter alter column id type bigint; "
+                                  "alter table zeiten alter column id type bigint, "
+                                  "alter column maid type bigint"));
+    const Month month(db);
+    db.execute(QStringLiteral("insert into mitarbeiter (id, vorname, nachname, logon) "
+                              "values (4294967297, 'Gro', 'Ss', 'gross')"));
+    db.execute(QStringLiteral("insert into zeiten (id, maid, anwesend, zeitkommt) "
+                              "values (3000000000, ?, ?, ?)"),
+               {month.carl, true, at("2026-03-10 07:00")});
+    db.execute(QStringLiteral("insert into zeiten (maid, anwesend, zeitkommt) "
+                              "values (4294967297, ?, ?)"),
+               {true, at("2026-03-10 08:00")});
+
+    const ToolRun run = runTool(arguments + dbOptions(db));
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
 }
 
 QTEST_MAIN(tst_Office)

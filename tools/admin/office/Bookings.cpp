@@ -38,9 +38,7 @@ QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
                             bindings);
     QVector<Booking> result;
     while (query.next())
-        result.append(Booking {ZeitenRecords::fromQuery(query),
-                               Employee {query.value(9).toInt(), query.value(10).toString(),
-                                         query.value(11).toString(), query.value(12).toString()}});
+        result.append(Booking {ZeitenRecords::fromQuery(query), Employees::fromQuery(query, 9)});
     return result;
 }
 

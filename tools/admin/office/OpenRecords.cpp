@@ -24,8 +24,7 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
     while (query.next()) {
         OpenRecord open;
         open.record = ZeitenRecords::fromQuery(query);
-        open.employee = Employee {query.value(9).toInt(), query.value(10).toString(),
-                                  query.value(11).toString(), query.value(12).toString()};
+        open.employee = Employees::fromQuery(query, 9);
         open.ageMinutes = OfficeTime::minutesBetween(open.record.zeitkommt, nowValue);
         open.fromOtherDay = DateTimeValue::wholeDays(open.record.zeitkommt) != today;
         open.latest = query.value(13).toInt() == 0;
