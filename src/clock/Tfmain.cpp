@@ -169,8 +169,11 @@ void Tfmain::FormCreate()
     FStartzeit = DateTimeValue::fromTime(m_seams.now().time());
     UpDown1Click();
 
+    // A record without an arrival time comes last on every engine, as it always did on the
+    // file database; PostgreSQL alone would put it first.
     m_data.OpenSelect(
-        QStringLiteral("select * from zeiten where maid=%1 order by zeitkommt desc").arg(FMAid));
+        QStringLiteral("select * from zeiten where maid=%1 order by zeitkommt desc nulls last")
+            .arg(FMAid));
     if (m_data.RecordCount() > 0 && m_data.FieldAsBoolean(QStringLiteral("anwesend"))) {
         Richtung->setCurrentIndex(1);
         const double zeitkommt = m_data.FieldAsDateTime(QStringLiteral("zeitkommt"));

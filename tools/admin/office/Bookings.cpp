@@ -33,7 +33,7 @@ QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
         = Database::execute(db,
                             QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon"
                                            " from zeiten z left join mitarbeiter m on m.id=z.maid%2"
-                                           " order by z.zeitkommt, z.id")
+                                           " order by z.zeitkommt nulls first, z.id")
                                 .arg(ZeitenRecords::columns(QStringLiteral("z.")), where),
                             bindings);
     QVector<Booking> result;

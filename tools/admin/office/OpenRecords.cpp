@@ -9,15 +9,18 @@ namespace OpenRecords {
 QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
 {
     // Presence is decided by the latest record alone, so only an open record that no later
-    // arrival of the same employee follows is the one the clock sees.
-    QSqlQuery query
-        = Database::execute(db,
-                            QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon,"
-                                           " (select count(*) from zeiten y where y.maid=z.maid"
-                                           " and y.zeitkommt>z.zeitkommt)"
-                                           " from zeiten z left join mitarbeiter m on m.id=z.maid"
-                                           " where z.anwesend=true order by z.zeitkommt, z.id")
-                                .arg(ZeitenRecords::columns(QStringLiteral("z."))));
+    // arrival of the same employee follows is the one the clock sees. The clock sorts a
+    // record without an arrival time after all others ("nulls last"), so any record with
+    // one comes before it. Listed oldest first, such a record reads as 30.12.1899.
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon,"
+                       " (select count(*) from zeiten y where y.maid=z.maid"
+                       " and (y.zeitkommt>z.zeitkommt"
+                       " or (z.zeitkommt is null and y.zeitkommt is not null)))"
+                       " from zeiten z left join mitarbeiter m on m.id=z.maid"
+                       " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
+            .arg(ZeitenRecords::columns(QStringLiteral("z."))));
     const double nowValue = DateTimeValue::fromDateTime(now);
     const double today = DateTimeValue::wholeDays(nowValue);
     QVector<OpenRecord> result;
