@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class IniFile;
+
 // What the configuration file beside the executable says: where the database is and its
 // password. Values are 8-bit texts, exactly as they stand in the file.
 struct Configuration
@@ -17,6 +19,8 @@ QString configurationPathFor(const QString &executablePath);
 // Reads section "db" of the configuration file beside the executable. Never fails:
 // whatever is missing takes its default.
 Configuration ReadConfiguration(const QString &executablePath);
+// What a configuration file with this content says, read as ReadConfiguration reads it.
+Configuration configurationFrom(const IniFile &file);
 
 // Turns a stored password into the clear one and back (the same operation both ways): each
 // byte is combined by exclusive-or with the one-byte key 0xA5. The admin command prepares
