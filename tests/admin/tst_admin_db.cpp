@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <errno.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using TestSupport::TestDatabase;
 
 namespace {
@@ -28,6 +33,27 @@ QStringList target(const QString &main, const QByteArray &password)
 QStringList target(const TestDatabase &db)
 {
     return target(QString::fromUtf8(db.main()), db.password());
+}
+
+// One closed record of Anna's in March 2026, for the report.
+void addMarch(TestDatabase &db)
+{
+    TestSupport::ZeitenRow row;
+    row.maid = db.addEmployee("anna", "Anna", "Berg");
+    row.anwesend = false;
+    row.zeitkommt = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    row.zeitgeht = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(16, 0)));
+    db.addZeiten(row);
+}
+
+const QByteArray csvStart = "\xEF\xBB\xBFMitarbeiter;Anmeldename;Datum;";
+
+mode_t fileType(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
 QByteArray fileHash(const QString &path)
@@ -53,6 +79,10 @@ private slots:
     void configurationFileAsSource();
     void protectedSQLiteFile();
     void reportPdfFromAScript();
+    void reportIntoStreams_data();
+    void reportIntoStreams();
+    void exportOnAFullDisk_data();
+    void exportOnAFullDisk();
     void demoSetup();
 };
 
@@ -244,6 +274,120 @@ void tst_AdminDb::reportPdfFromAScript()
                 + target(db));
     ZE_COMPARE_EXIT(run, 1);
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+}
+
+void tst_AdminDb::reportIntoStreams_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target"); // {dir}: a folder of the test's own
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("written"); // how standard output, or the pipe, begins
+
+    QTest::newRow("CSV to standard output") << "--csv"
+                                            << "-" << 0 << csvStart;
+    QTest::newRow("CSV to /dev/stdout") << "--csv"
+                                        << "/dev/stdout" << 0 << csvStart;
+    QTest::newRow("PDF to standard output") << "--pdf"
+                                            << "-" << 0 << QByteArray("%PDF-");
+    QTest::newRow("CSV into a named pipe") << "--csv"
+                                           << "{dir}/fifo" << 0 << csvStart;
+    // A device that refuses every write: "/dev/full" made anew in the test's folder when
+    // running as root, so that a regression replaces no device of the system.
+    QTest::newRow("CSV into a full device") << "--csv"
+                                            << "{dir}/full" << 1 << QByteArray();
+}
+
+void tst_AdminDb::reportIntoStreams()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    QFETCH(int, status);
+    QFETCH(QByteArray, written);
+
+    TestDatabase db;
+    addMarch(db);
+    QTemporaryDir directory;
+    target.replace("{dir}", directory.path());
+    QProcess reader;
+    if (target.endsWith("/fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        reader.start("cat", {target});
+        QVERIFY(reader.waitForStarted());
+    } else if (target.endsWith("/full")) {
+        if (geteuid() == 0)
+            QCOMPARE(mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 7)),
+                     0);
+        else
+            target = "/dev/full";
+    }
+    const mode_t typeBefore = target.startsWith('/') ? fileType(target) : 0;
+
+    const AdminRun run
+        = admin(QStringList {"report", "--month", "2026-03", option, target} + ::target(db));
+    ZE_COMPARE_EXIT(run, status);
+    QByteArray output = run.outBytes;
+    if (reader.state() != QProcess::NotRunning) {
+        QVERIFY(reader.waitForFinished(30000));
+        output = reader.readAllStandardOutput();
+        QCOMPARE(run.outBytes.left(5), QByteArray("anna\t"));
+    }
+    if (status == 0) {
+        QVERIFY2(output.startsWith(written), output.left(40).constData());
+        // Written to standard output, the file is all there is on it: no listing after it.
+        if (target == "-" || target == "/dev/stdout")
+            QVERIFY(!output.contains("anna\tAnna Berg\t2026-03\n"));
+    } else {
+        QVERIFY2(run.err.contains(systemReason(ENOSPC)), qPrintable(run.err));
+        QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    }
+    // Never replaced by a regular file.
+    if (typeBefore != 0)
+        QCOMPARE(fileType(target), typeBefore);
+}
+
+void tst_AdminDb::exportOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("CSV") << "--csv" << false;
+    QTest::newRow("CSV replacing last month's") << "--csv" << true;
+    QTest::newRow("PDF replacing last month's") << "--pdf" << true;
+}
+
+void tst_AdminDb::exportOnAFullDisk()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, existing);
+
+    TestDatabase db;
+    addMarch(db);
+    QTemporaryDir directory;
+    const QString path = directory.filePath("märz");
+    const QByteArray old = "the file that was there";
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+
+    // Every write beyond 64 bytes fails, as on a full disk.
+    RunOptions full;
+    full.fileSizeLimit = 64;
+    const AdminRun run
+        = admin(QStringList {"report", "--month", "2026-03", option, path} + target(db), full);
+    ZE_COMPARE_EXIT(run, 1);
+    QVERIFY2(run.err.contains(systemReason(EFBIG)), qPrintable(run.err));
+    QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    // No file cut short where the export should be, and nothing else left behind.
+    const QStringList expected = existing ? QStringList {"märz"} : QStringList();
+    QCOMPARE(
+        QDir(directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        expected);
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
 }
 
 void tst_AdminDb::demoSetup()

@@ -11,6 +11,7 @@
 #include "MonthReport.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
+#include "OutputFile.h"
 #include "PdfTimesheet.h"
 #include "Presence.h"
 #include "ZeitenRecord.h"
@@ -343,9 +344,13 @@ public:
         addValueOption(parser, QStringLiteral("employee"),
                        QStringLiteral("Only this employee (default: everyone with records)."),
                        QStringLiteral("LOGON"));
-        addValueOption(parser, QStringLiteral("csv"), QStringLiteral("Also write this CSV file."),
+        addValueOption(parser, QStringLiteral("csv"),
+                       QStringLiteral("Schreibt den Monat auch als CSV-Datei; \"-\" schreibt "
+                                      "sie statt der Liste auf die Standardausgabe."),
                        QStringLiteral("FILE"));
-        addValueOption(parser, QStringLiteral("pdf"), QStringLiteral("Also write this PDF file."),
+        addValueOption(parser, QStringLiteral("pdf"),
+                       QStringLiteral("Schreibt den Monat auch als PDF-Stundenzettel; \"-\" "
+                                      "schreibt ihn statt der Liste auf die Standardausgabe."),
                        QStringLiteral("FILE"));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
@@ -358,6 +363,13 @@ public:
                 QStringLiteral("--month '%1' is no month of the form YYYY-MM").arg(monthText));
         const QString csv = optionalValue(parser, QStringLiteral("csv"));
         const QString pdf = optionalValue(parser, QStringLiteral("pdf"));
+        // A file written to standard output is all that goes there, so that
+        // "report --csv - > märz.csv" gives the file alone.
+        const bool csvToOutput = !csv.isEmpty() && OutputFile::isStandardOutput(csv);
+        const bool pdfToOutput = !pdf.isEmpty() && OutputFile::isStandardOutput(pdf);
+        if (csvToOutput && pdfToOutput)
+            throw UsageError(QStringLiteral("--csv und --pdf können nicht beide auf die "
+                                            "Standardausgabe schreiben"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
         const MonthReportData report = MonthReport::build(
             connection.database(), *month, optionalValue(parser, QStringLiteral("employee")));
@@ -365,7 +377,8 @@ public:
             CsvExport::write(csv, report);
         if (!pdf.isEmpty())
             PdfTimesheet::write(pdf, report);
-        print(report, out);
+        if (!csvToOutput && !pdfToOutput)
+            print(report, out);
     }
 
 private:
