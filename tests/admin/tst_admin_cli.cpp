@@ -102,7 +102,8 @@ void tst_AdminCli::help_data()
     QTest::addColumn<QStringList>("mentions");
 
     QTest::newRow("overview") << QStringList {"--help"}
-                              << QStringList {"init", "employee add", "employee list", "config"};
+                              << QStringList {"init", "employee add", "employee list", "config",
+                                              "ZEITERFASSUNG_PASSWORD"};
     QTest::newRow("group") << QStringList {"employee", "--help"}
                            << QStringList {"employee add", "employee list"};
     QTest::newRow("employee add") << QStringList {"employee", "add", "--help"}

@@ -7,9 +7,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include <errno.h>
@@ -83,6 +86,10 @@ private slots:
     void reportIntoStreams();
     void exportOnAFullDisk_data();
     void exportOnAFullDisk();
+    void passwordFromTheEnvironment_data();
+    void passwordFromTheEnvironment();
+    void passwordPrompt_data();
+    void passwordPrompt();
     void demoSetup();
 };
 
@@ -388,6 +395,104 @@ void tst_AdminDb::exportOnAFullDisk()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
+}
+
+void tst_AdminDb::passwordFromTheEnvironment_data()
+{
+    QTest::addColumn<QString>("variable"); // {pw}: the password, {dir}: the test's folder
+    QTest::addColumn<bool>("postgresqlOnly");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("none") << "" << false << 1;
+    QTest::newRow("ZEITERFASSUNG_PASSWORD") << "ZEITERFASSUNG_PASSWORD={pw}" << false << 0;
+    QTest::newRow("wrong ZEITERFASSUNG_PASSWORD") << "ZEITERFASSUNG_PASSWORD=x{pw}" << false << 1;
+    QTest::newRow("PostgreSQL's PGPASSWORD") << "PGPASSWORD={pw}" << true << 0;
+    QTest::newRow("PostgreSQL's password file") << "PGPASSFILE={dir}/pgpass" << true << 0;
+}
+
+void tst_AdminDb::passwordFromTheEnvironment()
+{
+    QFETCH(QString, variable);
+    QFETCH(bool, postgresqlOnly);
+    QFETCH(int, status);
+
+    if (postgresqlOnly && TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("a variable of PostgreSQL's client library");
+    // No password on the command line, where every local user could read it.
+    TestDatabase db("Geheim-2024");
+    const QUrl url(QString::fromUtf8(db.main()));
+    QFile pgpass(QDir(db.directory()).filePath("pgpass"));
+    QVERIFY(pgpass.open(QIODevice::WriteOnly));
+    pgpass.write(QStringLiteral("%1:%2:*:%3:%4\n")
+                     .arg(url.host())
+                     .arg(url.port())
+                     .arg(url.userName(), QString::fromUtf8(db.password()))
+                     .toUtf8());
+    pgpass.close();
+    QVERIFY(pgpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+
+    RunOptions options;
+    if (!variable.isEmpty())
+        options.environment << QString(variable)
+                                   .replace("{pw}", QString::fromUtf8(db.password()))
+                                   .replace("{dir}", db.directory());
+    const AdminRun run = admin({"employee", "list", "--db", QString::fromUtf8(db.main())}, options);
+    ZE_COMPARE_EXIT(run, status);
+    if (status != 0)
+        QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+}
+
+void tst_AdminDb::passwordPrompt_data()
+{
+    QTest::addColumn<QStringList>("command"); // {db}: the database, {ini}: a new INI file
+    QTest::addColumn<QStringList>("prompts");
+
+    QTest::newRow("list asks once, when the database wants a password")
+        << QStringList {"employee", "list", "--db", "{db}"} << QStringList {"Kennwort für"};
+    QTest::newRow("config asks twice for the password it stores")
+        << QStringList {"config", "--ini", "{ini}", "--db", "{db}"}
+        << QStringList {"Kennwort für", "Kennwort wiederholen"};
+}
+
+void tst_AdminDb::passwordPrompt()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, prompts);
+
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("script (bsdutils) is missing to give the command a terminal");
+    TestDatabase db("Geheim-2024");
+    const QString ini = QDir(db.directory()).filePath("Zeiterfassung.ini");
+    QString line = QStringLiteral("'%1'").arg(QStringLiteral(ZE_ADMIN_BINARY));
+    for (QString argument : command)
+        line += QStringLiteral(" '%1'").arg(
+            argument.replace("{db}", QString::fromUtf8(db.main())).replace("{ini}", ini));
+
+    // The command runs on a terminal of its own; what it shows there comes back as output.
+    QProcess terminal;
+    terminal.start(script, {"-q", "-e", "-c", line, "/dev/null"});
+    QVERIFY(terminal.waitForStarted());
+    QByteArray shown;
+    for (const QString &prompt : prompts) {
+        // Typed once the question shows, when the echo is off.
+        QElapsedTimer waited;
+        waited.start();
+        while (!shown.contains(prompt.toUtf8()) && waited.elapsed() < 30000
+               && terminal.state() == QProcess::Running) {
+            terminal.waitForReadyRead(1000);
+            shown += terminal.readAllStandardOutput();
+        }
+        QVERIFY2(shown.contains(prompt.toUtf8()), shown.constData());
+        terminal.write(db.password() + "\n");
+    }
+    QVERIFY(terminal.waitForFinished(30000));
+    shown += terminal.readAllStandardOutput();
+    QCOMPARE(terminal.exitCode(), 0);
+    // Typed without echo: the password never shows on the terminal.
+    QVERIFY2(!shown.contains(db.password()), shown.constData());
+    if (command.first() == "config")
+        QCOMPARE(ReadConfiguration(ini.chopped(4)).password, db.password());
 }
 
 void tst_AdminDb::demoSetup()
