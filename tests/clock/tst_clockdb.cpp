@@ -1,4 +1,5 @@
 #include "ClockFixture.h"
+#include "CuttingProxy.h"
 #include "DateTimeValue.h"
 #include "TData.h"
 #include "TestDatabase.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -42,6 +44,9 @@ private slots:
     void enterInBemerkungBooks();
     void idsBeyond32BitsAreRefused_data();
     void idsBeyond32BitsAreRefused();
+    void bookingAfterTheServerDroppedTheConnection_data();
+    void bookingAfterTheServerDroppedTheConnection();
+    void arrivalWhoseAnswerWasLostIsBookedOnce();
 };
 
 namespace {
@@ -600,4 +605,80 @@ void TestClockDb::idsBeyond32BitsAreRefused()
     // Whatever the employee does next, nothing is booked on anybody's record.
     QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
     QCOMPARE(office.db.zeiten(), before);
+}
+
+void TestClockDb::bookingAfterTheServerDroppedTheConnection_data()
+{
+    QTest::addColumn<int>("richtung");
+    QTest::newRow("arrival") << 0;
+    QTest::newRow("departure") << 1;
+}
+
+void TestClockDb::bookingAfterTheServerDroppedTheConnection()
+{
+    QFETCH(int, richtung);
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    Office office;
+    const int open = richtung == 1 ? office.open(office.ilka, at(0, 7, 0)) : 0;
+    Session session(QStringLiteral("ilka"), QTime(12, 0, 0));
+    QVERIFY(session.start(office.exe));
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    // The server ends the clock's connection, as a restart of the server does.
+    office.db.execute(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                     "where datname=current_database() and pid<>pg_backend_pid()"));
+    session.book(richtung, QStringLiteral("Mittag"), 1);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 0);
+    QCOMPARE(office.db.zeiten(), before);
+
+    // The next OK opens the connection again and books, once, at the minute captured when
+    // the window opened.
+    QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 1);
+    const QList<ZeitenRow> after = office.db.zeiten();
+    if (richtung == 0) {
+        QCOMPARE(after.size(), before.size() + 1);
+        QVERIFY(near(after.last().zeitkommt, at(0, 12, 1), 0.5));
+    } else {
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(near(office.row(open).zeitgeht, at(0, 12, 1), 0.005));
+        QCOMPARE(office.row(open).anwesend.toBool(), false);
+    }
+}
+
+void TestClockDb::arrivalWhoseAnswerWasLostIsBookedOnce()
+{
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    // The clock reaches the server through a relay that drops the connection right after
+    // the server stored the arrival, before its answer comes back.
+    Office office;
+    QUrl url(QString::fromUtf8(office.db.main()));
+    TestSupport::CuttingProxy proxy(url.host(), url.port());
+    url.setPort(proxy.port());
+    const QString exe = TestSupport::writeIni(office.db.directory(), url.toEncoded(),
+                                              office.db.password(), QStringLiteral("Relayed"));
+    Session session(QStringLiteral("ilka"), QTime(12, 0, 0));
+    QVERIFY(session.start(exe));
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    proxy.cutAnswer("INSERT 0 1");
+    session.book(0, QStringLiteral("Mittag"));
+    QCOMPARE(proxy.cuts(), 1);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 0);
+    QCOMPARE(office.db.zeiten().size(), before.size() + 1);
+
+    // The next OK finds the arrival stored and books no second one.
+    QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 1);
+    const QList<ZeitenRow> after = office.db.zeiten();
+    QCOMPARE(after.size(), before.size() + 1);
+    QCOMPARE(after.last().bemerkung.toString(), QStringLiteral("Mittag"));
 }
