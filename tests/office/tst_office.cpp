@@ -1,9 +1,11 @@
 #include "AdminTool.h"
+#include "AuditTrail.h"
 #include "Bookings.h"
 #include "Closing.h"
 #include "Configuration.h"
 #include "Correction.h"
 #include "CsvExport.h"
+#include "CuttingProxy.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
 #include "MonthReport.h"
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QUrl>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -135,10 +138,10 @@ struct ToolRun
     QString err;
 };
 
-ToolRun runTool(const QStringList &arguments)
+ToolRun runTool(const QStringList &arguments, const ChangeContext &changeContext = context())
 {
     AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, context());
+    addOfficeCommands(tool, changeContext);
     ToolRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
@@ -177,6 +180,9 @@ private slots:
     void commandsReadTheIni();
     void idsBeyond32BitsAreRefused_data();
     void idsBeyond32BitsAreRefused();
+    void commandsOpenADroppedConnectionAgain_data();
+    void commandsOpenADroppedConnectionAgain();
+    void changeWhoseCommitAnswerWasLostIsNotRepeated();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -664,6 +670,78 @@ void tst_Office::idsBeyond32BitsAreRefused()
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
+}
+
+void tst_Office::commandsOpenADroppedConnectionAgain_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %1: the forgotten record
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("a change") << QStringList {"close",    "%1",       "--at", "2026-03-09 17:00",
+                                              "--reason", "vergessen"}
+                              << "record %1 closed at 2026-03-09 17:00";
+    QTest::newRow("a listing") << QStringList {"open"}
+                               << "%1\tanna\tAnna Berg\t2026-03-09 08:00\t25:00\tblocks the clock";
+}
+
+void tst_Office::commandsOpenADroppedConnectionAgain()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    TestDatabase db;
+    const Month month(db);
+    const QString id = QString::number(month.annaForgotten);
+    for (QString &argument : arguments)
+        argument.replace(QLatin1String("%1"), id);
+    // The server ends the command's connection once it is open, as a restart would: the
+    // moment the command reads the clock, before its first statement.
+    int readings = 0;
+    const ChangeContext dropping {
+        QStringLiteral("ilka"), [&] {
+            if (readings++ == 0)
+                db.execute(QStringLiteral("select pg_terminate_backend(pid) from "
+                                          "pg_stat_activity where datname=current_database() "
+                                          "and pid<>pg_backend_pid()"));
+            return now;
+        }};
+
+    const ToolRun run = runTool(arguments + dbOptions(db), dropping);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QString(output).replace(QLatin1String("%1"), id)),
+             qPrintable(run.out + run.err));
+    QVERIFY(readings >= 1);
+    // A change is made once, with its audit rows once.
+    if (arguments.first() == "close")
+        QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
+}
+
+void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated()
+{
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    // The command reaches the server through a relay that drops the connection right after
+    // the server committed, before its answer comes back.
+    TestDatabase db;
+    const Month month(db);
+    QUrl url(QString::fromUtf8(db.main()));
+    TestSupport::CuttingProxy proxy(url.host(), url.port());
+    url.setPort(proxy.port());
+    proxy.cutAnswer("COMMIT");
+
+    const ToolRun run
+        = runTool({"close", QString::number(month.annaForgotten), "--at", "2026-03-09 17:00",
+                   "--reason", "vergessen", "--db", QString::fromUtf8(url.toEncoded()),
+                   "--password", QString::fromUtf8(db.password())});
+    QCOMPARE(proxy.cuts(), 1);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("history")), qPrintable(run.err));
+    // Stored once: the command did not try again.
+    QCOMPARE(rowOf(db, month.annaForgotten).anwesend, QVariant(false));
+    QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
 }
 
 QTEST_MAIN(tst_Office)

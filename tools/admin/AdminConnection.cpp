@@ -108,17 +108,45 @@ DatabaseTarget target(const QCommandLineParser &parser, Sources sources)
 
 AdminConnection::AdminConnection(const DatabaseTarget &target)
     : m_name(QStringLiteral("zeiterfassung-admin"))
+    , m_target(target)
 {
     try {
-        Database::open(m_name, target.path, target.password, target.programDirectory);
+        open();
     } catch (const Failure &failure) {
-        if (target.passwordGiven || !PasswordPrompt::available()
+        if (m_target.passwordGiven || !PasswordPrompt::available()
             || !wantsPassword(failure.message()))
             throw;
-        const QByteArray password = PasswordPrompt::ask(
-            QStringLiteral("Kennwort für %1: ").arg(shownDatabase(target.path)));
-        Database::open(m_name, target.path, password, target.programDirectory);
+        m_target.password = PasswordPrompt::ask(
+            QStringLiteral("Kennwort für %1: ").arg(shownDatabase(m_target.path)));
+        m_target.passwordGiven = true;
+        open();
     }
+}
+
+void AdminConnection::open() const
+{
+    Database::open(m_name, m_target.path, m_target.password, m_target.programDirectory);
+}
+
+void AdminConnection::run(const std::function<void(const QSqlDatabase &db)> &work) const
+{
+    try {
+        work(database());
+        return;
+    } catch (const UncertainCommit &) {
+        throw;
+    } catch (const Failure &) {
+        // Still open: the database refused, and trying again would change nothing.
+        if (database().isOpen())
+            throw;
+    }
+    {
+        QSqlDatabase lost = database();
+        lost.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    open();
+    work(database());
 }
 
 AdminConnection::~AdminConnection()

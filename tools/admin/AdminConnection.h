@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class QCommandLineParser;
 class QSqlQuery;
 
@@ -58,10 +60,20 @@ public:
 
     QSqlDatabase database() const;
 
+    // Runs work on the connection. When the server dropped the connection on the way (a
+    // restart), nothing of work can have been stored yet, unless a commit had gone out:
+    // then the connection is opened again and work runs once more. A change whose commit
+    // answer was lost (UncertainCommit) is never made again. work gets the connection each
+    // time and must keep no copy of it.
+    void run(const std::function<void(const QSqlDatabase &db)> &work) const;
+
     // Prepares and runs a statement with its "?" markers bound in order; throws Failure
     // with the engine's message when the engine refuses it.
     QSqlQuery exec(const QString &statement, const QVariantList &bindings = {}) const;
 
 private:
+    void open() const;
+
     QString m_name;
+    DatabaseTarget m_target;
 };

@@ -152,8 +152,9 @@ public:
     {
         noArguments(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QVector<OpenRecord> records
-            = OpenRecords::list(connection.database(), m_context.now());
+        QVector<OpenRecord> records;
+        connection.run(
+            [&](const QSqlDatabase &db) { records = OpenRecords::list(db, m_context.now()); });
         for (const OpenRecord &open : records) {
             out << open.record.id << '\t' << open.employee.logon << '\t'
                 << nameOf(open.employee, open.record.maid) << '\t'
@@ -200,7 +201,8 @@ public:
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        Closing(connection.database(), m_context).close(id, at, reason);
+        connection.run(
+            [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
         out << "record " << id << " closed at " << OfficeTime::format(at) << '\n';
     }
 };
@@ -248,7 +250,9 @@ public:
             throw UsageError(QStringLiteral("give --arrival, --departure or both"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        Correction(connection.database(), m_context).correct(id, arrival, departure, reason);
+        connection.run([&](const QSqlDatabase &db) {
+            Correction(db, m_context).correct(id, arrival, departure, reason);
+        });
         out << "record " << id << " corrected\n";
     }
 };
@@ -275,14 +279,18 @@ public:
     {
         const int id = recordId(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const ZeitenRecord record = ZeitenRecords::load(connection.database(), id);
+        ZeitenRecord record;
+        QVector<AuditEntry> entries;
+        connection.run([&](const QSqlDatabase &db) {
+            record = ZeitenRecords::load(db, id);
+            entries = AuditTrail::history(db, id);
+        });
         out << "record " << record.id << "\temployee " << record.maid << "\tarrival "
             << OfficeTime::format(record.zeitkommt) << "\tdeparture "
             << (record.open()         ? QStringLiteral("open")
                     : record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                       : QStringLiteral("none"))
             << '\n';
-        const QVector<AuditEntry> entries = AuditTrail::history(connection.database(), id);
         for (const AuditEntry &entry : entries) {
             const auto shown = [](const QString &value) {
                 return value.isNull() ? QStringLiteral("(none)") : value;
@@ -310,8 +318,9 @@ public:
     {
         noArguments(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QVector<OpenRecord> present
-            = Presence::present(connection.database(), m_context.now());
+        QVector<OpenRecord> present;
+        connection.run(
+            [&](const QSqlDatabase &db) { present = Presence::present(db, m_context.now()); });
         for (const OpenRecord &open : present)
             out << open.employee.logon << '\t' << open.employee.name() << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\n';
@@ -371,8 +380,11 @@ public:
             throw UsageError(QStringLiteral("--csv und --pdf können nicht beide auf die "
                                             "Standardausgabe schreiben"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const MonthReportData report = MonthReport::build(
-            connection.database(), *month, optionalValue(parser, QStringLiteral("employee")));
+        MonthReportData report;
+        connection.run([&](const QSqlDatabase &db) {
+            report
+                = MonthReport::build(db, *month, optionalValue(parser, QStringLiteral("employee")));
+        });
         if (!csv.isEmpty())
             CsvExport::write(csv, report);
         if (!pdf.isEmpty())
@@ -441,7 +453,8 @@ public:
         if (filter.from && filter.to && *filter.from > *filter.to)
             throw UsageError(QStringLiteral("--from lies after --to"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QVector<Booking> bookings = Bookings::list(connection.database(), filter);
+        QVector<Booking> bookings;
+        connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
         for (const Booking &booking : bookings) {
             const ZeitenRecord &r = booking.record;
             // Tabs and line breaks in a remark would shift the columns of the listing.

@@ -36,6 +36,15 @@ void commitTransaction(QSqlDatabase &db)
     }
     if (!db.commit()) {
         const QString message = Database::engineMessage(db.lastError());
+        // Without an answer nobody knows whether the server stored the change; making it
+        // again could make it twice.
+        if (!db.isOpen())
+            throw UncertainCommit(
+                QStringLiteral(
+                    "Die Verbindung zur Datenbank brach beim Speichern ab (%1); ob die Änderung "
+                    "gespeichert ist, ist unbekannt. Erst mit 'history' nachsehen, dann "
+                    "gegebenenfalls wiederholen")
+                    .arg(message));
         db.rollback();
         throw Failure(message);
     }
