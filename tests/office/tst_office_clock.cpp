@@ -115,6 +115,13 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes_data()
         << QList<Arrival> {{"", true}, {"2026-03-10 07:30", true}} << 1 << false;
     QTest::newRow("only one, open without arrival") << QList<Arrival> {{"", true}} << 0 << true;
     QTest::newRow("open yesterday") << QList<Arrival> {{"2026-03-09 08:00", true}} << 0 << true;
+    // Of records with the same arrival, the one booked last decides.
+    QTest::newRow("closed, then open at the same minute")
+        << QList<Arrival> {{"2026-03-10 07:00", false}, {"2026-03-10 07:00", true}} << 1 << false;
+    QTest::newRow("open, then closed at the same minute")
+        << QList<Arrival> {{"2026-03-10 07:00", true}, {"2026-03-10 07:00", false}} << -1 << false;
+    QTest::newRow("two open without arrival")
+        << QList<Arrival> {{"", true}, {"", true}} << 1 << true;
 }
 
 void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()

@@ -9,15 +9,17 @@ namespace OpenRecords {
 QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
 {
     // Presence is decided by the latest record alone, so only an open record that no later
-    // arrival of the same employee follows is the one the clock sees. The clock sorts a
-    // record without an arrival time after all others ("nulls last"), so any record with
-    // one comes before it. Listed oldest first, such a record reads as 30.12.1899.
+    // record of the same employee follows is the one the clock sees. The clock's order:
+    // arrival, newest first, a record without an arrival time after all others ("nulls
+    // last"), and of equal arrivals the one booked last (the highest ID) first. Listed
+    // oldest first, a record without an arrival time reads as 30.12.1899.
     QSqlQuery query = Database::execute(
         db,
         QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon,"
                        " (select count(*) from zeiten y where y.maid=z.maid"
                        " and (y.zeitkommt>z.zeitkommt"
-                       " or (z.zeitkommt is null and y.zeitkommt is not null)))"
+                       " or (y.zeitkommt=z.zeitkommt and y.id>z.id)"
+                       " or (z.zeitkommt is null and (y.zeitkommt is not null or y.id>z.id))))"
                        " from zeiten z left join mitarbeiter m on m.id=z.maid"
                        " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
             .arg(ZeitenRecords::columns(QStringLiteral("z."))));
