@@ -68,9 +68,7 @@ QString groupName(gid_t gid)
 // Gives the new file (open as fd) the owner, group and mode of the file it replaces.
 void keepOwnership(int fd, const struct stat &old, Ownership ownership, const QString &path)
 {
-    struct stat now
-    {
-    };
+    struct stat now = {};
     if (fstat(fd, &now) != 0)
         cannotWrite(path, systemReason(errno));
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid)
@@ -141,9 +139,7 @@ void writeToStream(const QString &path, const QByteArray &data)
 bool isStream(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat target
-    {
-    };
+    struct stat target = {};
     return stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode)
         && !S_ISDIR(target.st_mode);
 #else
@@ -157,9 +153,7 @@ bool isStream(const QString &path)
 void replace(const QString &path, const QByteArray &data, Ownership ownership)
 {
 #ifdef Q_OS_UNIX
-    struct stat old
-    {
-    };
+    struct stat old = {};
     const bool replacing = stat(QFile::encodeName(path).constData(), &old) == 0;
 #endif
     // No writing in place, not even in a folder the user may not write: that is the one way
@@ -194,12 +188,8 @@ bool isStandardOutput(const QString &path)
     if (path == QLatin1String("-"))
         return true;
 #ifdef Q_OS_UNIX
-    struct stat target
-    {
-    };
-    struct stat output
-    {
-    };
+    struct stat target = {};
+    struct stat output = {};
     return stat(QFile::encodeName(path).constData(), &target) == 0
         && fstat(STDOUT_FILENO, &output) == 0 && target.st_dev == output.st_dev
         && target.st_ino == output.st_ino;

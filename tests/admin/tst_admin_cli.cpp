@@ -308,9 +308,7 @@ void tst_AdminCli::configKeepsOwnerGroupAndMode()
 
     run = admin({"config", "--ini", path, "--db", "/srv/neu.db"});
     ZE_COMPARE_EXIT(run, 0);
-    struct stat after
-    {
-    };
+    struct stat after = {};
     QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_uid, owner);
     QCOMPARE(after.st_gid, group);
@@ -348,9 +346,7 @@ void tst_AdminCli::configCannotKeepTheOwner()
     QVERIFY2(run.err.contains("Besitzer"), qPrintable(run.err));
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
     QCOMPARE(readFile(path), working);
-    struct stat after
-    {
-    };
+    struct stat after = {};
     QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_uid, uid_t(0));
 }

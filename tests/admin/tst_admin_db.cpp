@@ -53,9 +53,7 @@ const QByteArray csvStart = "\xEF\xBB\xBFMitarbeiter;Anmeldename;Datum;";
 
 mode_t fileType(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 

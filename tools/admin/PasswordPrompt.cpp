@@ -70,9 +70,7 @@ QByteArray ask(const QString &prompt)
                           .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     struct sigaction previous[std::size(interruptions)] {};
-    struct sigaction restoring
-    {
-    };
+    struct sigaction restoring = {};
     restoring.sa_handler = restoreAndRaise;
     sigemptyset(&restoring.sa_mask);
     for (size_t i = 0; i < std::size(interruptions); ++i)
