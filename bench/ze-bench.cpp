@@ -91,7 +91,9 @@ double startUpQueries(TData &data, const QString &logon)
     const int maid = data.RecordCount() == 1 ? data.FieldAsInteger(QStringLiteral("id")) : 0;
     data.CloseSelect();
     data.OpenSelect(
-        QStringLiteral("select * from zeiten where maid=%1 order by zeitkommt desc").arg(maid));
+        QStringLiteral(
+            "select * from zeiten where maid=%1 order by zeitkommt desc nulls last, id desc")
+            .arg(maid));
     if (data.RecordCount() > 0)
         data.FieldAsBoolean(QStringLiteral("anwesend"));
     data.CloseSelect();

@@ -16,7 +16,7 @@ QTime correctedTime(double startzeit, int correction)
 
 double bookingTime(double heute, double timeOfDay)
 {
-    return DateTimeValue::wholeDays(heute) + timeOfDay;
+    return DateTimeValue::combine(DateTimeValue::wholeDays(heute), timeOfDay);
 }
 
 QString departureStatement(double bookingTime, int correction, qint32 offenId)

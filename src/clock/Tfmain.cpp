@@ -202,8 +202,13 @@ void Tfmain::FormCreate()
     FStartzeit = DateTimeValue::fromTime(m_seams.now().time());
     UpDown1Click();
 
-    m_data.OpenSelect(
-        QStringLiteral("select * from zeiten where maid=%1 order by zeitkommt desc").arg(FMAid));
+    // A record without an arrival time comes last on every engine, as it always did on the
+    // file database; PostgreSQL alone would put it first. Of records with the same arrival
+    // the one booked last comes first, as an index read backwards gives them; PostgreSQL
+    // sorts for "nulls last" and would otherwise leave their order to chance.
+    m_data.OpenSelect(QStringLiteral("select * from zeiten where maid=%1 order by zeitkommt desc "
+                                     "nulls last, id desc")
+                          .arg(FMAid));
     if (m_data.RecordCount() > 0 && m_data.FieldAsBoolean(QStringLiteral("anwesend"))) {
         Richtung->setCurrentIndex(1);
         const double zeitkommt = m_data.FieldAsDateTime(QStringLiteral("zeitkommt"));

@@ -28,7 +28,11 @@ QString configurationPathFor(const QString &executablePath)
 
 Configuration ReadConfiguration(const QString &executablePath)
 {
-    const IniFile file = IniFile::load(configurationPathFor(executablePath));
+    return configurationFrom(IniFile::load(configurationPathFor(executablePath)));
+}
+
+Configuration configurationFrom(const IniFile &file)
+{
     Configuration configuration;
     configuration.databasePath = file.readString("db", "main", QByteArrayLiteral("*"));
     // Unscrambled even when no database is configured; it is then simply not used.

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class IniFile;
+
 #include <optional>
 
 // Section "uhr" of the configuration file: how the clock window treats open records. Both
@@ -35,6 +37,8 @@ QString configurationPathFor(const QString &executablePath);
 // Reads sections "db" and "uhr" of the configuration file beside the executable. Never
 // fails: whatever is missing or unusable takes its default.
 Configuration ReadConfiguration(const QString &executablePath);
+// What a configuration file with this content says, read as ReadConfiguration reads it.
+Configuration configurationFrom(const IniFile &file);
 
 // The value of "nachtschicht" as hours: a whole number from 0 to 16 written in decimal
 // digits alone; nothing for anything else (empty, negative, a fraction, a unit, more than

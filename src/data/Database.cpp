@@ -440,6 +440,24 @@ bool hasTable(const QSqlDatabase &db, const QString &name)
     return query.next() && query.value(0).toInt() > 0;
 }
 
+namespace {
+
+// A commit that fails with the connection gone leaves it unknown whether the server stored
+// the change; making it again could make it twice, so the caller learns the difference.
+[[noreturn]] void failCommit(const QSqlDatabase &connection)
+{
+    const QString message = engineMessage(connection.lastError());
+    if (!connection.isOpen())
+        throw UncertainCommit(
+            QStringLiteral("Die Verbindung zur Datenbank brach beim Speichern ab (%1); ob die "
+                           "Änderung gespeichert ist, ist unbekannt. Erst mit 'history' "
+                           "nachsehen, dann gegebenenfalls wiederholen")
+                .arg(message));
+    throw Failure(message);
+}
+
+} // namespace
+
 void inTransaction(const QSqlDatabase &db, const std::function<void()> &work)
 {
     QSqlDatabase connection = db;
@@ -461,7 +479,7 @@ void inTransaction(const QSqlDatabase &db, const std::function<void()> &work)
         if (sqlite)
             executeDirectly(db, QStringLiteral("commit"));
         else if (!connection.commit())
-            fail(connection.lastError());
+            failCommit(connection);
     } catch (...) {
         rollback();
         throw;

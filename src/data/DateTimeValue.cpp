@@ -11,6 +11,29 @@ QDate epoch()
 {
     return QDate(1899, 12, 30);
 }
+
+constexpr qint64 msPerWholeDay = static_cast<qint64>(msPerDay);
+
+// A value as its day (counted from 30.12.1899) and the millisecond of that day. A time of
+// day that rounds up to midnight belongs to the next day: for a negative value that is
+// the day whose number is nearer to zero, since its fraction counts forward.
+struct DayAndTime
+{
+    qint64 day;
+    int msOfDay;
+};
+
+DayAndTime split(double value)
+{
+    const double days = wholeDays(value);
+    qint64 ms = std::llround(std::fabs(value - days) * msPerDay);
+    qint64 day = static_cast<qint64>(days);
+    if (ms >= msPerWholeDay) {
+        ms -= msPerWholeDay;
+        ++day;
+    }
+    return {day, static_cast<int>(ms)};
+}
 } // namespace
 
 double fromDate(const QDate &date)
@@ -23,9 +46,15 @@ double fromTime(const QTime &time)
     return time.msecsSinceStartOfDay() / msPerDay;
 }
 
+double combine(double days, double timeOfDay)
+{
+    // The fraction counts forward from the start of the day on either side of 30.12.1899.
+    return days < 0 ? days - timeOfDay : days + timeOfDay;
+}
+
 double fromDateTime(const QDateTime &dateTime)
 {
-    return fromDate(dateTime.date()) + fromTime(dateTime.time());
+    return combine(fromDate(dateTime.date()), fromTime(dateTime.time()));
 }
 
 double wholeDays(double value)
@@ -35,20 +64,14 @@ double wholeDays(double value)
 
 QDate toDate(double value)
 {
-    // The date of the value rounded to the millisecond, as toTime rounds it: a value a hair
-    // short of midnight is the next day at 00:00, not this day at 00:00.
-    const qint64 msPerWholeDay = static_cast<qint64>(msPerDay);
-    return epoch().addDays(std::llround(value * msPerDay) / msPerWholeDay);
+    // A value a hair short of midnight is the next day at 00:00, not this day at 00:00.
+    return epoch().addDays(split(value).day);
 }
 
 QTime toTime(double value)
 {
-    const double fraction = std::fabs(value - wholeDays(value));
     // A value a fraction of a microsecond short of the next minute belongs to that minute.
-    qint64 ms = std::llround(fraction * msPerDay);
-    if (ms >= static_cast<qint64>(msPerDay))
-        ms -= static_cast<qint64>(msPerDay);
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    return QTime::fromMSecsSinceStartOfDay(split(value).msOfDay);
 }
 
 QDateTime toDateTime(double value)

@@ -23,3 +23,11 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// A commit that was sent but whose answer never came, because the connection broke: the
+// change may or may not be stored, so it must never be made a second time.
+class UncertainCommit : public Failure
+{
+public:
+    using Failure::Failure;
+};

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
+#include "IntegerValue.h"
 #include "TextLimits.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
-#include <limits>
+#include <optional>
 
 namespace {
 
@@ -169,6 +170,23 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &binding
 
 } // namespace
 
+// What DataModuleCreate opened, so that a connection the server dropped (a restart of the
+// server, a broken network) can be opened again.
+struct OpenedDatabase
+{
+    QString path;
+    QByteArray password;
+    QString programDirectory;
+};
+
+// An insert whose answer never came: the connection broke after it was sent, so the row may
+// be stored. The assigned columns (as escaped for the statement) and their bound values.
+struct UnansweredInsert
+{
+    QStringList columns;
+    QVariantList values;
+};
+
 class TData::Private
 {
 public:
@@ -178,11 +196,29 @@ public:
     ClockSettings clockSettings;
     // Open only after a successful DataModuleCreate.
     QSqlDatabase datenbank;
+    std::optional<OpenedDatabase> opened;
+    std::optional<UnansweredInsert> unansweredInsert;
     // "query": open between OpenSelect and CloseSelect, with its exact row count.
     std::unique_ptr<QSqlQuery> query;
     int recordCount = 0;
 
     bool connected() const { return datenbank.isOpen(); }
+
+    // Opens the connection again when DataModuleCreate had opened it and it was lost since;
+    // each operation tries this once. A failure to open reaches the caller with the engine's
+    // message, and the next operation tries again.
+    void reopenIfLost()
+    {
+        if (!opened || connected())
+            return;
+        const OpenedDatabase again = *opened;
+        closeConnection();
+        opened = again;
+        datenbank
+            = Database::open(connectionName, again.path, again.password, again.programDirectory);
+    }
+
+    bool isStored(const UnansweredInsert &insert);
 
     void closeConnection()
     {
@@ -256,6 +292,36 @@ QVariant TData::Private::insertValue(const PersistentField &field, const QVarian
     return value;
 }
 
+// Whether a row with exactly the values of the unanswered insert is in Zeiten. A date-time
+// value matches within half a millisecond, as it is stored to the millisecond.
+bool TData::Private::isStored(const UnansweredInsert &insert)
+{
+    QStringList conditions;
+    QVariantList bindings;
+    for (qsizetype i = 0; i < insert.columns.size(); ++i) {
+        const QString &column = insert.columns.at(i);
+        const QVariant &value = insert.values.at(i);
+        if (value.isNull()) {
+            conditions << column + QStringLiteral(" is null");
+        } else if (value.typeId() == QMetaType::Double) {
+            const double halfMs = 0.5 / DateTimeValue::msPerDay;
+            conditions << QStringLiteral("%1 > ? and %1 < ?").arg(column);
+            bindings << value.toDouble() - halfMs << value.toDouble() + halfMs;
+        } else {
+            conditions << column + QStringLiteral(" = ?");
+            bindings << value;
+        }
+    }
+    QSqlQuery query(datenbank);
+    const QString statement = QStringLiteral("select count(*) from Zeiten")
+        + (conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
+    if (!run(query, statement, bindings) || !query.next())
+        failEngine(query.lastError());
+    return query.value(0).toLongLong() > 0;
+}
+
 void TData::Private::checkUpdatable()
 {
     QSqlQuery probe(datenbank);
@@ -303,11 +369,14 @@ void TData::DataModuleCreate()
         return;
     }
     d->closeConnection();
+    d->opened.reset();
     if (configuration.databasePath.isEmpty())
         throw Failure(noDatabaseProperty);
+    OpenedDatabase opened {QFile::decodeName(configuration.databasePath), configuration.password,
+                           QFileInfo(d->executablePath).absolutePath()};
     d->datenbank
-        = Database::open(d->connectionName, QFile::decodeName(configuration.databasePath),
-                         configuration.password, QFileInfo(d->executablePath).absolutePath());
+        = Database::open(d->connectionName, opened.path, opened.password, opened.programDirectory);
+    d->opened = opened;
 }
 
 bool TData::connected() const
@@ -323,6 +392,7 @@ const ClockSettings &TData::clockSettings() const
 void TData::OpenSelect(const QString &statement, const QVariantList &bindings)
 {
     CloseSelect();
+    d->reopenIfLost();
     if (!d->connected())
         throw Failure(notConnected);
     auto query = std::make_unique<QSqlQuery>(d->datenbank);
@@ -353,23 +423,7 @@ int TData::RecordCount()
 
 qint32 TData::FieldAsInteger(const QString &name)
 {
-    const QVariant value = d->fieldValue(name);
-    if (value.isNull())
-        return 0;
-    if (value.typeId() == QMetaType::Double) {
-        const double number = std::round(value.toDouble());
-        // Outside the 32-bit range the conversion would wrap to a wrong number.
-        if (!(number >= std::numeric_limits<qint32>::min()
-              && number <= std::numeric_limits<qint32>::max()))
-            throw Failure(
-                QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value.toString()));
-        return static_cast<qint32>(number);
-    }
-    bool ok = false;
-    const qint32 number = value.toInt(&ok);
-    if (!ok)
-        throw Failure(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value.toString()));
-    return number;
+    return IntegerValue::toInt32(d->fieldValue(name), name);
 }
 
 QString TData::FieldAsString(const QString &name)
@@ -423,6 +477,7 @@ void TData::CloseSelect()
 
 void TData::InsertZeiten(const QVariantList &values)
 {
+    d->reopenIfLost();
     if (!d->connected())
         throw Failure(notConnected);
 
@@ -476,19 +531,31 @@ void TData::InsertZeiten(const QVariantList &values)
                          .arg(assigned.join(QStringLiteral(", ")),
                               QStringList(assigned.size(), QStringLiteral("?"))
                                   .join(QStringLiteral(", ")));
+    // An earlier insert whose answer was lost with the connection may have been stored: then
+    // that was the booking, and this one would be a second.
+    if (d->unansweredInsert) {
+        const bool stored = d->isStored(*d->unansweredInsert);
+        d->unansweredInsert.reset();
+        if (stored)
+            return;
+    }
     QSqlQuery insert(d->datenbank);
     if (!insert.prepare(statement))
         failEngine(insert.lastError());
     for (const QVariant &value : bound)
         insert.addBindValue(value);
     // One statement: the engine stores the whole row or none of it.
-    if (!insert.exec())
+    if (!insert.exec()) {
+        if (!d->connected())
+            d->unansweredInsert = UnansweredInsert {assigned, bound};
         failEngine(insert.lastError());
+    }
 }
 
 int TData::ExecuteStatement(const QString &statement, const QVariantList &bindings)
 {
     CloseSelect();
+    d->reopenIfLost();
     if (!d->connected())
         throw Failure(cannotExecute);
     QSqlQuery query(d->datenbank);

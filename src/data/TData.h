@@ -14,6 +14,11 @@ struct ClockSettings;
 // records, and "query", reused for every select and for every action statement.
 //
 // Every operation that fails throws a Failure whose message is the text the user reads.
+//
+// When the server dropped a connection that DataModuleCreate had opened (a restart of a
+// PostgreSQL server, a broken network), the operation that meets the loss fails with the
+// engine's message, and the next operation opens the connection again, once, before it
+// runs. A module whose DataModuleCreate failed or found no database stays without one.
 class TData
 {
 public:
@@ -51,10 +56,14 @@ public:
 
     // Inserts one Zeiten record; the k-th value fills the k-th persistent field
     // (MAid, Anwesend, Zeitkommt, KorrekturKommt, Bemerkung, Zeitgeht, Korrekturgeht,
-    // Bemerkung2). Stores the whole record or nothing.
+    // Bemerkung2). Stores the whole record or nothing. When the connection broke after an
+    // insert was sent, the server may have stored it; the next insert then first looks for
+    // a row with exactly those values and, if there is one, stores nothing more.
     void InsertZeiten(const QVariantList &values);
 
     // Runs one action statement, whole or not at all; returns the count of affected rows.
+    // A statement whose answer was lost is not looked for: the clock's departure sets the
+    // same values again, which changes nothing.
     int ExecuteStatement(const QString &statement, const QVariantList &bindings = {});
 
 private:

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QtTest/QTest>
 
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+
 // Runs the built zeiterfassung-admin (its path comes from the build) and collects what it
 // says, the way a script calling it would see it.
 struct AdminRun
@@ -12,17 +16,40 @@ struct AdminRun
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes; // standard output as written, for a PDF
 
     // Messages are exactly one line on standard error.
     bool oneErrorLine() const { return err.count(QLatin1Char('\n')) == 1 && err.endsWith('\n'); }
 };
 
+// How the program is started, beyond its arguments.
+struct RunOptions
+{
+    QString workingDirectory;
+    // Every file the program writes fails beyond this many bytes (RLIMIT_FSIZE), as a full
+    // disk refuses a write: the system's own refusal, for any user.
+    qint64 fileSizeLimit = -1;
+    // Variables set for the program on top of the test's own environment.
+    QStringList environment;
+};
+
 inline AdminRun runProgram(const QString &program, const QStringList &arguments,
-                           const QString &workingDirectory = {})
+                           const RunOptions &options)
 {
     QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
+    if (!options.workingDirectory.isEmpty())
+        process.setWorkingDirectory(options.workingDirectory);
+    if (!options.environment.isEmpty())
+        process.setEnvironment(QProcess::systemEnvironment() + options.environment);
+    if (options.fileSizeLimit >= 0) {
+        const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
+        process.setChildProcessModifier([limit] {
+            // Ignored, the signal lets the write fail with EFBIG instead of ending the program.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit fileSize {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
+    }
     process.start(program, arguments);
     AdminRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -30,14 +57,34 @@ inline AdminRun runProgram(const QString &program, const QStringList &arguments,
         return run;
     }
     run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+inline AdminRun runProgram(const QString &program, const QStringList &arguments,
+                           const QString &workingDirectory = {})
+{
+    RunOptions options;
+    options.workingDirectory = workingDirectory;
+    return runProgram(program, arguments, options);
+}
+
+inline AdminRun admin(const QStringList &arguments, const RunOptions &options)
+{
+    return runProgram(QStringLiteral(ZE_ADMIN_BINARY), arguments, options);
 }
 
 inline AdminRun admin(const QStringList &arguments, const QString &workingDirectory = {})
 {
     return runProgram(QStringLiteral(ZE_ADMIN_BINARY), arguments, workingDirectory);
+}
+
+// The system's words for an error number, as the program's messages quote them.
+inline QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(strerror(error));
 }
 
 // QCOMPARE on the exit code with both outputs in the failure message.

@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,12 @@ private slots:
     void configClockSettings_data();
     void configClockSettings();
     void relativePathInConfigurationFile();
+    void configOnAFullDisk_data();
+    void configOnAFullDisk();
+    void configKeepsOwnerGroupAndMode();
+    void configCannotKeepTheOwner();
+    void configStoresAbsolutePaths_data();
+    void configStoresAbsolutePaths();
     void failuresBeforeConnecting_data();
     void failuresBeforeConnecting();
 };
@@ -93,7 +104,8 @@ void tst_AdminCli::help_data()
     QTest::addColumn<QStringList>("mentions");
 
     QTest::newRow("overview") << QStringList {"--help"}
-                              << QStringList {"init", "employee add", "employee list", "config"};
+                              << QStringList {"init", "employee add", "employee list", "config",
+                                              "ZEITERFASSUNG_PASSWORD"};
     QTest::newRow("group") << QStringList {"employee", "--help"}
                            << QStringList {"employee add", "employee list"};
     QTest::newRow("employee add") << QStringList {"employee", "add", "--help"}
@@ -125,11 +137,11 @@ void tst_AdminCli::configRoundTrip_data()
     QTest::newRow("postgresql URL, password with quotes inside")
         << "postgresql://zeit@db.example:5432/zeiten?sslmode=require"
         << "a'b\"c d";
-    QTest::newRow("no password") << "zeiten.db"
+    QTest::newRow("no password") << "/srv/zeiten.db"
                                  << "";
-    QTest::newRow("password with umlauts") << "zeiten.db"
+    QTest::newRow("password with umlauts") << "/srv/zeiten.db"
                                            << "Päßwört";
-    QTest::newRow("password of 255 bytes") << "zeiten.db" << QString(255, 'p');
+    QTest::newRow("password of 255 bytes") << "/srv/zeiten.db" << QString(255, 'p');
     QTest::newRow("path of 2047 bytes") << "/" + QString(2046, 'd') << "x";
 }
 
@@ -275,7 +287,8 @@ void tst_AdminCli::configClockSettings()
     }
 
     const AdminRun run
-        = admin(QStringList {"config", "--ini", program + ".ini", "--db", "z.db"} + options);
+        = admin(QStringList {"config", "--ini", program + ".ini", "--db", "/srv/zeiterfassung/z.db"}
+                + options);
     ZE_COMPARE_EXIT(run, exitCode);
     if (exitCode != 0) {
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
@@ -285,7 +298,7 @@ void tst_AdminCli::configClockSettings()
     }
     QCOMPARE(run.err, QString());
     const Configuration configuration = ReadConfiguration(program);
-    QCOMPARE(configuration.databasePath, QByteArray("z.db"));
+    QCOMPARE(configuration.databasePath, QByteArray("/srv/zeiterfassung/z.db"));
     QCOMPARE(configuration.uhr.ansprechpartner, said);
     QCOMPARE(configuration.uhr.nachtschicht, nachtschicht);
     // The whole file is replaced: settings not given are gone, and without any the file
@@ -295,15 +308,19 @@ void tst_AdminCli::configClockSettings()
 
 void tst_AdminCli::relativePathInConfigurationFile()
 {
-    // Like the clock, a database file named without a folder is found beside the
-    // configuration file, wherever the command is started from.
+    // Like the clock, a database file named without a folder in a configuration file
+    // written by hand is found beside the configuration file, wherever the command is
+    // started from.
     QTemporaryDir program;
     QTemporaryDir elsewhere;
     AdminRun run = admin({"init", "--db", "zeiten.db"}, program.path());
     ZE_COMPARE_EXIT(run, 0);
     const QString ini = program.filePath("Zeiterfassung.ini");
-    run = admin({"config", "--ini", ini, "--db", "zeiten.db"});
-    ZE_COMPARE_EXIT(run, 0);
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[db]\r\nmain=zeiten.db\r\n");
+    }
 
     run = admin(
         {"employee", "add", "--ini", ini, "--logon", "anna", "--first", "Anna", "--last", "Berg"},
@@ -311,6 +328,134 @@ void tst_AdminCli::relativePathInConfigurationFile()
     ZE_COMPARE_EXIT(run, 0);
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+void tst_AdminCli::configOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("replacing a working file") << true;
+    QTest::newRow("new file") << false;
+}
+
+void tst_AdminCli::configOnAFullDisk()
+{
+    QFETCH(bool, existing);
+
+    QTemporaryDir directory;
+    const QString path = directory.filePath("Zeiterfassung.ini");
+    const QByteArray working = "[db]\r\nmain=/srv/zeiterfassung/zeiterfassung.db\r\n";
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(working);
+    }
+
+    // Every write beyond 16 bytes fails, as on a full disk.
+    RunOptions full;
+    full.fileSizeLimit = 16;
+    const AdminRun run = admin({"config", "--ini", path, "--db", "/srv/neu.db"}, full);
+    ZE_COMPARE_EXIT(run, 1);
+    QVERIFY2(run.err.contains(systemReason(EFBIG)), qPrintable(run.err));
+    QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    // The clocks keep the configuration they had; nothing half-written is left beside it.
+    const QStringList expected = existing ? QStringList {"Zeiterfassung.ini"} : QStringList();
+    QCOMPARE(
+        QDir(directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        expected);
+    if (existing)
+        QCOMPARE(readFile(path), working);
+}
+
+void tst_AdminCli::configKeepsOwnerGroupAndMode()
+{
+    // An administrator who gave the file to a group, or took it from everyone else, keeps
+    // that when the file is written again.
+    QTemporaryDir directory;
+    const QString path = directory.filePath("Zeiterfassung.ini");
+    AdminRun run = admin({"config", "--ini", path, "--db", "/srv/alt.db"});
+    ZE_COMPARE_EXIT(run, 0);
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    // Root gives it to another owner and group; any other user keeps his own.
+    const uid_t owner = geteuid() == 0 ? 65534 : geteuid();
+    const gid_t group = geteuid() == 0 ? 65534 : getegid();
+    QCOMPARE(chown(QFile::encodeName(path).constData(), owner, group), 0);
+
+    run = admin({"config", "--ini", path, "--db", "/srv/neu.db"});
+    ZE_COMPARE_EXIT(run, 0);
+    struct stat after = {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_uid, owner);
+    QCOMPARE(after.st_gid, group);
+    QCOMPARE(after.st_mode & 07777, mode_t(0640));
+    QVERIFY(readFile(path).contains("main=/srv/neu.db"));
+}
+
+void tst_AdminCli::configCannotKeepTheOwner()
+{
+    if (geteuid() != 0)
+        QSKIP("only root can give the file an owner the command cannot keep");
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (runuser.isEmpty())
+        QSKIP("runuser is missing to run the command as another user");
+
+    // Root's file, which "nobody" may write, in a folder "nobody" may write: replaced by
+    // "nobody", it would become his. The command refuses and leaves it as it is.
+    QTemporaryDir directory;
+    QVERIFY(QFile::setPermissions(directory.path(), QFile::Permissions(0x7777)));
+    const QString program = directory.filePath("zeiterfassung-admin");
+    QVERIFY(QFile::copy(QStringLiteral(ZE_ADMIN_BINARY), program));
+    QVERIFY(QFile::setPermissions(program, QFile::Permissions(0x7755)));
+    const QString path = directory.filePath("Zeiterfassung.ini");
+    const QByteArray working = "[db]\r\nmain=/srv/alt.db\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(working);
+    }
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+
+    const AdminRun run = runProgram(
+        runuser, {"-u", "nobody", "--", program, "config", "--ini", path, "--db", "/srv/neu.db"});
+    ZE_COMPARE_EXIT(run, 1);
+    QVERIFY2(run.err.contains("Besitzer"), qPrintable(run.err));
+    QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    QCOMPARE(readFile(path), working);
+    struct stat after = {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_uid, uid_t(0));
+}
+
+void tst_AdminCli::configStoresAbsolutePaths_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored"); // {cwd} is the folder the command runs in
+
+    QTest::newRow("file name") << "zeiten.db"
+                               << "{cwd}/zeiten.db";
+    QTest::newRow("relative folder") << "daten/../daten/./zeiten.db"
+                                     << "{cwd}/daten/zeiten.db";
+    QTest::newRow("absolute path") << "/srv/zeiterfassung/zeiten.db"
+                                   << "/srv/zeiterfassung/zeiten.db";
+    QTest::newRow("PostgreSQL URL") << "postgresql://zeituhr@dbserver/zeiterfassung"
+                                    << "postgresql://zeituhr@dbserver/zeiterfassung";
+    QTest::newRow("no database") << "*"
+                                 << "*";
+}
+
+void tst_AdminCli::configStoresAbsolutePaths()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+
+    // The clock starts in any folder; a path relative to the administrator's folder would
+    // name another file there.
+    QTemporaryDir directory;
+    const QString cwd = QDir(directory.path()).canonicalPath();
+    const QString program = directory.filePath("Zeiterfassung");
+    const AdminRun run = admin({"config", "--ini", program + ".ini", "--db", given}, cwd);
+    ZE_COMPARE_EXIT(run, 0);
+    QCOMPARE(QString::fromUtf8(ReadConfiguration(program).databasePath),
+             QString(stored).replace("{cwd}", cwd));
 }
 
 void tst_AdminCli::failuresBeforeConnecting_data()

@@ -7,13 +7,20 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest/QTest>
 
+#include <errno.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 using TestSupport::TestDatabase;
@@ -32,6 +39,25 @@ QStringList target(const QString &main, const QByteArray &password)
 QStringList target(const TestDatabase &db)
 {
     return target(QString::fromUtf8(db.main()), db.password());
+}
+
+// One closed record of Anna's in March 2026, for the report.
+void addMarch(TestDatabase &db)
+{
+    TestSupport::ZeitenRow row;
+    row.maid = db.addEmployee("anna", "Anna", "Berg");
+    row.anwesend = false;
+    row.zeitkommt = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    row.zeitgeht = DateTimeValue::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(16, 0)));
+    db.addZeiten(row);
+}
+
+const QByteArray csvStart = "\xEF\xBB\xBFMitarbeiter;Anmeldename;Datum;";
+
+mode_t fileType(const QString &path)
+{
+    struct stat info = {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
 QByteArray fileHash(const QString &path)
@@ -59,6 +85,14 @@ private slots:
     void configurationFileAsSource();
     void protectedSQLiteFile();
     void reportPdfFromAScript();
+    void reportIntoStreams_data();
+    void reportIntoStreams();
+    void exportOnAFullDisk_data();
+    void exportOnAFullDisk();
+    void passwordFromTheEnvironment_data();
+    void passwordFromTheEnvironment();
+    void passwordPrompt_data();
+    void passwordPrompt();
     void demoSetup();
 };
 
@@ -323,6 +357,218 @@ void tst_AdminDb::reportPdfFromAScript()
                 + target(db));
     ZE_COMPARE_EXIT(run, 1);
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+}
+
+void tst_AdminDb::reportIntoStreams_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target"); // {dir}: a folder of the test's own
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("written"); // how standard output, or the pipe, begins
+
+    QTest::newRow("CSV to standard output") << "--csv"
+                                            << "-" << 0 << csvStart;
+    QTest::newRow("CSV to /dev/stdout") << "--csv"
+                                        << "/dev/stdout" << 0 << csvStart;
+    QTest::newRow("PDF to standard output") << "--pdf"
+                                            << "-" << 0 << QByteArray("%PDF-");
+    QTest::newRow("CSV into a named pipe") << "--csv"
+                                           << "{dir}/fifo" << 0 << csvStart;
+    // A device that refuses every write: "/dev/full" made anew in the test's folder when
+    // running as root, so that a regression replaces no device of the system.
+    QTest::newRow("CSV into a full device") << "--csv"
+                                            << "{dir}/full" << 1 << QByteArray();
+}
+
+void tst_AdminDb::reportIntoStreams()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    QFETCH(int, status);
+    QFETCH(QByteArray, written);
+
+    TestDatabase db;
+    addMarch(db);
+    QTemporaryDir directory;
+    target.replace("{dir}", directory.path());
+    QProcess reader;
+    if (target.endsWith("/fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        reader.start("cat", {target});
+        QVERIFY(reader.waitForStarted());
+    } else if (target.endsWith("/full")) {
+        if (geteuid() == 0)
+            QCOMPARE(mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 7)),
+                     0);
+        else
+            target = "/dev/full";
+    }
+    const mode_t typeBefore = target.startsWith('/') ? fileType(target) : 0;
+
+    const AdminRun run
+        = admin(QStringList {"report", "--month", "2026-03", option, target} + ::target(db));
+    ZE_COMPARE_EXIT(run, status);
+    QByteArray output = run.outBytes;
+    if (reader.state() != QProcess::NotRunning) {
+        QVERIFY(reader.waitForFinished(30000));
+        output = reader.readAllStandardOutput();
+        QCOMPARE(run.outBytes.left(5), QByteArray("anna\t"));
+    }
+    if (status == 0) {
+        QVERIFY2(output.startsWith(written), output.left(40).constData());
+        // Written to standard output, the file is all there is on it: no listing after it.
+        if (target == "-" || target == "/dev/stdout")
+            QVERIFY(!output.contains("anna\tAnna Berg\t2026-03\n"));
+    } else {
+        QVERIFY2(run.err.contains(systemReason(ENOSPC)), qPrintable(run.err));
+        QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    }
+    // Never replaced by a regular file.
+    if (typeBefore != 0)
+        QCOMPARE(fileType(target), typeBefore);
+}
+
+void tst_AdminDb::exportOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("CSV") << "--csv" << false;
+    QTest::newRow("CSV replacing last month's") << "--csv" << true;
+    QTest::newRow("PDF replacing last month's") << "--pdf" << true;
+}
+
+void tst_AdminDb::exportOnAFullDisk()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, existing);
+
+    TestDatabase db;
+    addMarch(db);
+    QTemporaryDir directory;
+    const QString path = directory.filePath("märz");
+    const QByteArray old = "the file that was there";
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+
+    // Every write beyond 64 bytes fails, as on a full disk.
+    RunOptions full;
+    full.fileSizeLimit = 64;
+    const AdminRun run
+        = admin(QStringList {"report", "--month", "2026-03", option, path} + target(db), full);
+    ZE_COMPARE_EXIT(run, 1);
+    QVERIFY2(run.err.contains(systemReason(EFBIG)), qPrintable(run.err));
+    QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    // No file cut short where the export should be, and nothing else left behind.
+    const QStringList expected = existing ? QStringList {"märz"} : QStringList();
+    QCOMPARE(
+        QDir(directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        expected);
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+}
+
+void tst_AdminDb::passwordFromTheEnvironment_data()
+{
+    QTest::addColumn<QString>("variable"); // {pw}: the password, {dir}: the test's folder
+    QTest::addColumn<bool>("postgresqlOnly");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("none") << "" << false << 1;
+    QTest::newRow("ZEITERFASSUNG_PASSWORD") << "ZEITERFASSUNG_PASSWORD={pw}" << false << 0;
+    QTest::newRow("wrong ZEITERFASSUNG_PASSWORD") << "ZEITERFASSUNG_PASSWORD=x{pw}" << false << 1;
+    QTest::newRow("PostgreSQL's PGPASSWORD") << "PGPASSWORD={pw}" << true << 0;
+    QTest::newRow("PostgreSQL's password file") << "PGPASSFILE={dir}/pgpass" << true << 0;
+}
+
+void tst_AdminDb::passwordFromTheEnvironment()
+{
+    QFETCH(QString, variable);
+    QFETCH(bool, postgresqlOnly);
+    QFETCH(int, status);
+
+    if (postgresqlOnly && TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("a variable of PostgreSQL's client library");
+    // No password on the command line, where every local user could read it.
+    TestDatabase db("Geheim-2024");
+    const QUrl url(QString::fromUtf8(db.main()));
+    QFile pgpass(QDir(db.directory()).filePath("pgpass"));
+    QVERIFY(pgpass.open(QIODevice::WriteOnly));
+    pgpass.write(QStringLiteral("%1:%2:*:%3:%4\n")
+                     .arg(url.host())
+                     .arg(url.port())
+                     .arg(url.userName(), QString::fromUtf8(db.password()))
+                     .toUtf8());
+    pgpass.close();
+    QVERIFY(pgpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+
+    RunOptions options;
+    if (!variable.isEmpty())
+        options.environment << QString(variable)
+                                   .replace("{pw}", QString::fromUtf8(db.password()))
+                                   .replace("{dir}", db.directory());
+    const AdminRun run = admin({"employee", "list", "--db", QString::fromUtf8(db.main())}, options);
+    ZE_COMPARE_EXIT(run, status);
+    if (status != 0)
+        QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+}
+
+void tst_AdminDb::passwordPrompt_data()
+{
+    QTest::addColumn<QStringList>("command"); // {db}: the database, {ini}: a new INI file
+    QTest::addColumn<QStringList>("prompts");
+
+    QTest::newRow("list asks once, when the database wants a password")
+        << QStringList {"employee", "list", "--db", "{db}"} << QStringList {"Kennwort für"};
+    QTest::newRow("config asks twice for the password it stores")
+        << QStringList {"config", "--ini", "{ini}", "--db", "{db}"}
+        << QStringList {"Kennwort für", "Kennwort wiederholen"};
+}
+
+void tst_AdminDb::passwordPrompt()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, prompts);
+
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("script (bsdutils) is missing to give the command a terminal");
+    TestDatabase db("Geheim-2024");
+    const QString ini = QDir(db.directory()).filePath("Zeiterfassung.ini");
+    QString line = QStringLiteral("'%1'").arg(QStringLiteral(ZE_ADMIN_BINARY));
+    for (QString argument : command)
+        line += QStringLiteral(" '%1'").arg(
+            argument.replace("{db}", QString::fromUtf8(db.main())).replace("{ini}", ini));
+
+    // The command runs on a terminal of its own; what it shows there comes back as output.
+    QProcess terminal;
+    terminal.start(script, {"-q", "-e", "-c", line, "/dev/null"});
+    QVERIFY(terminal.waitForStarted());
+    QByteArray shown;
+    for (const QString &prompt : prompts) {
+        // Typed once the question shows, when the echo is off.
+        QElapsedTimer waited;
+        waited.start();
+        while (!shown.contains(prompt.toUtf8()) && waited.elapsed() < 30000
+               && terminal.state() == QProcess::Running) {
+            terminal.waitForReadyRead(1000);
+            shown += terminal.readAllStandardOutput();
+        }
+        QVERIFY2(shown.contains(prompt.toUtf8()), shown.constData());
+        terminal.write(db.password() + "\n");
+    }
+    QVERIFY(terminal.waitForFinished(30000));
+    shown += terminal.readAllStandardOutput();
+    QCOMPARE(terminal.exitCode(), 0);
+    // Typed without echo: the password never shows on the terminal.
+    QVERIFY2(!shown.contains(db.password()), shown.constData());
+    if (command.first() == "config")
+        QCOMPARE(ReadConfiguration(ini.chopped(4)).password, db.password());
 }
 
 void tst_AdminDb::demoSetup()

@@ -65,6 +65,10 @@ void TestBooking::bookedMinuteIsTheShownOne()
     const double booked = Booking::bookingTime(day, format.readTime(shown));
     QCOMPARE(booked, day + (8 * 60 + 4) / 1440.0);
     QCOMPARE(DateTimeValue::toDateTime(booked).time(), QTime(8, 4));
+
+    // On a day before 30.12.1899 the time of day still counts forward from midnight.
+    const double before = Booking::bookingTime(-1, format.readTime(shown));
+    QCOMPARE(DateTimeValue::toDateTime(before), QDateTime(QDate(1899, 12, 29), QTime(8, 4)));
 }
 
 void TestBooking::departureStatement_data()

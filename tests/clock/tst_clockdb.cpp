@@ -1,5 +1,6 @@
 #include "ClockFixture.h"
 #include "Configuration.h"
+#include "CuttingProxy.h"
 #include "DateTimeValue.h"
 #include "TData.h"
 #include "TestDatabase.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -44,6 +46,11 @@ private slots:
     void openRecordFromTheDayBefore_data();
     void openRecordFromTheDayBefore();
     void nightShiftBooksItsDeparture();
+    void idsBeyond32BitsAreRefused_data();
+    void idsBeyond32BitsAreRefused();
+    void bookingAfterTheServerDroppedTheConnection_data();
+    void bookingAfterTheServerDroppedTheConnection();
+    void arrivalWhoseAnswerWasLostIsBookedOnce();
 };
 
 namespace {
@@ -652,6 +659,128 @@ void TestClockDb::nightShiftBooksItsDeparture()
         if (row.id != open)
             QCOMPARE(office.row(row.id), row);
     }
+}
+
+void TestClockDb::idsBeyond32BitsAreRefused_data()
+{
+    QTest::addColumn<QString>("logon");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("richtung");
+
+    // Wrapped to 32 bits, 4294967297 is 1, Ilka's ID, and 3000000000 a negative number.
+    QTest::newRow("employee ID") << "gross"
+                                 << "Das Feld 'id' enthält den Wert 4294967297; die Zeiterfassung "
+                                    "verarbeitet nur ganze Zahlen von -2147483648 bis 2147483647"
+                                 << "Kommt";
+    QTest::newRow("open record's ID")
+        << "ilka"
+        << "Das Feld 'id' enthält den Wert 3000000000; die Zeiterfassung verarbeitet nur ganze "
+           "Zahlen von -2147483648 bis 2147483647"
+        << "Geht";
+}
+
+void TestClockDb::idsBeyond32BitsAreRefused()
+{
+    QFETCH(QString, logon);
+    QFETCH(QString, message);
+    QFETCH(QString, richtung);
+
+    Office office;
+    office.db.widenIdsTo64Bits();
+    office.db.execute(QStringLiteral("insert into mitarbeiter (id, vorname, nachname, logon) "
+                                     "values (4294967297, 'Gro', 'Ss', 'gross')"));
+    // Ilka is in since 07:00; Gross, were his ID wrapped, would find her record.
+    office.open(office.ilka, at(0, 7, 0));
+    if (logon == QLatin1String("ilka"))
+        office.db.execute(QStringLiteral("update zeiten set id=3000000000 where maid=? and "
+                                         "anwesend=? and zeitkommt=?"),
+                          {office.ilka, true, at(0, 7, 0)});
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    Session session(logon);
+    QVERIFY(!session.start(office.exe));
+    QCOMPARE(session.recorder.failures, QStringList {message});
+    QCOMPARE(session.window->Richtung->currentText(), richtung);
+    QCOMPARE(session.window->FOffenID, 0);
+    // Whatever the employee does next, nothing is booked on anybody's record.
+    QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
+    QCOMPARE(office.db.zeiten(), before);
+}
+
+void TestClockDb::bookingAfterTheServerDroppedTheConnection_data()
+{
+    QTest::addColumn<int>("richtung");
+    QTest::newRow("arrival") << 0;
+    QTest::newRow("departure") << 1;
+}
+
+void TestClockDb::bookingAfterTheServerDroppedTheConnection()
+{
+    QFETCH(int, richtung);
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    Office office;
+    const int open = richtung == 1 ? office.open(office.ilka, at(0, 7, 0)) : 0;
+    Session session(QStringLiteral("ilka"), QTime(12, 0, 0));
+    QVERIFY(session.start(office.exe));
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    // The server ends the clock's connection, as a restart of the server does.
+    office.db.execute(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                     "where datname=current_database() and pid<>pg_backend_pid()"));
+    session.book(richtung, QStringLiteral("Mittag"), 1);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 0);
+    QCOMPARE(office.db.zeiten(), before);
+
+    // The next OK opens the connection again and books, once, at the minute captured when
+    // the window opened.
+    QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 1);
+    const QList<ZeitenRow> after = office.db.zeiten();
+    if (richtung == 0) {
+        QCOMPARE(after.size(), before.size() + 1);
+        QVERIFY(near(after.last().zeitkommt, at(0, 12, 1), 0.5));
+    } else {
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(near(office.row(open).zeitgeht, at(0, 12, 1), 0.005));
+        QCOMPARE(office.row(open).anwesend.toBool(), false);
+    }
+}
+
+void TestClockDb::arrivalWhoseAnswerWasLostIsBookedOnce()
+{
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    // The clock reaches the server through a relay that drops the connection right after
+    // the server stored the arrival, before its answer comes back.
+    Office office;
+    QUrl url(QString::fromUtf8(office.db.main()));
+    TestSupport::CuttingProxy proxy(url.host(), url.port());
+    url.setPort(proxy.port());
+    const QString exe = TestSupport::writeIni(office.db.directory(), url.toEncoded(),
+                                              office.db.password(), QStringLiteral("Relayed"));
+    Session session(QStringLiteral("ilka"), QTime(12, 0, 0));
+    QVERIFY(session.start(exe));
+    const QList<ZeitenRow> before = office.db.zeiten();
+
+    proxy.cutAnswer("INSERT 0 1");
+    session.book(0, QStringLiteral("Mittag"));
+    QCOMPARE(proxy.cuts(), 1);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 0);
+    QCOMPARE(office.db.zeiten().size(), before.size() + 1);
+
+    // The next OK finds the arrival stored and books no second one.
+    QTest::mouseClick(session.window->BitBtn1, Qt::LeftButton);
+    QCOMPARE(session.recorder.failures.size(), 1);
+    QCOMPARE(session.recorder.endRequests(), 1);
+    const QList<ZeitenRow> after = office.db.zeiten();
+    QCOMPARE(after.size(), before.size() + 1);
+    QCOMPARE(after.last().bemerkung.toString(), QStringLiteral("Mittag"));
 }
 
 QTEST_MAIN(TestClockDb)

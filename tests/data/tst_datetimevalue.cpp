@@ -30,8 +30,19 @@ void TestDateTimeValue::toDateTime_data()
         << 46002.6875000001 << QDateTime(day, QTime(16, 30)) << false;
     QTest::newRow("a hair short of midnight is the next day")
         << 46002.9999999999 << QDateTime(day.addDays(1), QTime(0, 0)) << false;
+    // Before 30.12.1899 the whole days count back and the fraction still counts forward
+    // from the start of its day: -1.25 is 29.12.1899 06:00, not 28.12.1899 18:00.
     QTest::newRow("before 30.12.1899: whole days toward zero, time of the fraction")
-        << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << false;
+        << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << true;
+    QTest::newRow("29.12.1899 23:00")
+        << -1 - 23 / 24.0 << QDateTime(QDate(1899, 12, 29), QTime(23, 0)) << true;
+    QTest::newRow("a year earlier, 18:00")
+        << -366.75 << QDateTime(QDate(1898, 12, 29), QTime(18, 0)) << true;
+    QTest::newRow("the day before 30.12.1899 at midnight")
+        << -1.0 << QDateTime(QDate(1899, 12, 29), QTime(0, 0)) << true;
+    // The next day after 29.12.1899 is 30.12.1899, the value 0, not the value -2.
+    QTest::newRow("a hair short of midnight before 30.12.1899")
+        << -1.9999999999 << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << false;
 }
 
 void TestDateTimeValue::toDateTime()

@@ -95,10 +95,11 @@ time_within() {
 
 mkdir -p "$app"
 cp "$program" "$app/Zeiterfassung"
-"$admin" init --db "$db" >/dev/null || exit 1
+# </dev/null: no password, and no question for one on a terminal the run may have.
+"$admin" init --db "$db" >/dev/null </dev/null || exit 1
 logon=$(id -un)
 maid=$("$admin" employee add --db "$db" --logon "$logon" --first Erika --last Muster) || exit 1
-"$admin" config --ini "$app/Zeiterfassung.ini" --db "$db" >/dev/null || exit 1
+"$admin" config --ini "$app/Zeiterfassung.ini" --db "$db" >/dev/null </dev/null || exit 1
 x11_start "$work" || exit 1
 echo "Xvfb on $DISPLAY, employee $maid is '$logon'"
 

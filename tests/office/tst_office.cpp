@@ -1,9 +1,11 @@
 #include "AdminTool.h"
+#include "AuditTrail.h"
 #include "Bookings.h"
 #include "Closing.h"
 #include "Configuration.h"
 #include "Correction.h"
 #include "CsvExport.h"
+#include "CuttingProxy.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
 #include "MachineTimeZone.h"
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QUrl>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -138,10 +141,10 @@ struct ToolRun
     QString err;
 };
 
-ToolRun runTool(const QStringList &arguments)
+ToolRun runTool(const QStringList &arguments, const ChangeContext &changeContext = context())
 {
-    AdminTool tool(QStringLiteral("zeiterfassung-admin"));
-    addOfficeCommands(tool, context());
+    AdminTool tool = makeAdminTool();
+    addOfficeCommands(tool, changeContext);
     ToolRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
@@ -186,6 +189,11 @@ private slots:
     void historyOfADeletedRecord();
     void newRecordUnderANote();
     void auditTrailOnlyGrows();
+    void idsBeyond32BitsAreRefused_data();
+    void idsBeyond32BitsAreRefused();
+    void commandsOpenADroppedConnectionAgain_data();
+    void commandsOpenADroppedConnectionAgain();
+    void changeWhoseCommitAnswerWasLostIsNotRepeated();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -691,7 +699,8 @@ void tst_Office::timesInTheSkippedHour()
         = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
     QVERIFY2(csv.contains("29.03.2026;02:57;"), csv.constData());
 
-    Closing(db.connection(), office).close(id, at("2026-03-29 04:30"), QStringLiteral("vergessen"));
+    // 03:30 follows 02:57 on the wall, though the hour between them was skipped.
+    Closing(db.connection(), office).close(id, at("2026-03-29 03:30"), QStringLiteral("vergessen"));
     Correction(db.connection(), office)
         .correct(id, at("2026-03-29 02:50"), std::nullopt, QStringLiteral("Zettel"));
     const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
@@ -844,6 +853,125 @@ void tst_Office::auditTrailOnlyGrows()
              }).section(QStringLiteral(": "), 1),
              QStringLiteral("Das Änderungsprotokoll (Aenderungen) wird nur ergänzt: eine Zeile "
                             "darin wird nie gelöscht"));
+}
+
+void tst_Office::idsBeyond32BitsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    // Wrapped to 32 bits, the employee 4294967297 would be Anna (ID 1) and the record
+    // 3000000000 a negative number.
+    const QString range = QStringLiteral("; die Zeiterfassung verarbeitet nur ganze Zahlen von "
+                                         "-2147483648 bis 2147483647");
+    QTest::newRow("bookings") << QStringList {"bookings"} << 1
+                              << "Das Feld 'id' enthält den Wert 3000000000" + range;
+    QTest::newRow("open") << QStringList {"open"} << 1
+                          << "Das Feld 'id' enthält den Wert 3000000000" + range;
+    QTest::newRow("present") << QStringList {"present"} << 1
+                             << "Das Feld 'id' enthält den Wert 3000000000" + range;
+    QTest::newRow("report") << QStringList {"report", "--month", "2026-03"} << 1
+                            << "Das Feld 'id' enthält den Wert 4294967297" + range;
+    QTest::newRow("employee list") << QStringList {"employee", "list"} << 1
+                                   << "Das Feld 'id' enthält den Wert 4294967297" + range;
+    QTest::newRow("history") << QStringList {"history", "3000000000"} << 2
+                             << "'3000000000' is no record ID";
+}
+
+void tst_Office::idsBeyond32BitsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    TestDatabase db;
+    db.widenIdsTo64Bits();
+    const Month month(db);
+    db.execute(QStringLiteral("insert into mitarbeiter (id, vorname, nachname, logon) "
+                              "values (4294967297, 'Gro', 'Ss', 'gross')"));
+    db.execute(QStringLiteral("insert into zeiten (id, maid, anwesend, zeitkommt) "
+                              "values (3000000000, ?, ?, ?)"),
+               {month.carl, true, at("2026-03-10 07:00")});
+    db.execute(QStringLiteral("insert into zeiten (maid, anwesend, zeitkommt) "
+                              "values (4294967297, ?, ?)"),
+               {true, at("2026-03-10 08:00")});
+
+    const ToolRun run = runTool(arguments + dbOptions(db));
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+void tst_Office::commandsOpenADroppedConnectionAgain_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %1: the forgotten record
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("a change") << QStringList {"close",    "%1",       "--at", "2026-03-09 17:00",
+                                              "--reason", "vergessen"}
+                              << "record %1 closed at 2026-03-09 17:00";
+    QTest::newRow("a listing") << QStringList {"open"}
+                               << "%1\tanna\tAnna Berg\t2026-03-09 08:00\t25:00\tblocks the clock";
+}
+
+void tst_Office::commandsOpenADroppedConnectionAgain()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    TestDatabase db;
+    const Month month(db);
+    const QString id = QString::number(month.annaForgotten);
+    for (QString &argument : arguments)
+        argument.replace(QLatin1String("%1"), id);
+    // The server ends the command's connection once it is open, as a restart would: the
+    // moment the command reads the clock, before its first statement.
+    int readings = 0;
+    const ChangeContext dropping {
+        QStringLiteral("ilka"), [&] {
+            if (readings++ == 0)
+                db.execute(QStringLiteral("select pg_terminate_backend(pid) from "
+                                          "pg_stat_activity where datname=current_database() "
+                                          "and pid<>pg_backend_pid()"));
+            return now;
+        }};
+
+    const ToolRun run = runTool(arguments + dbOptions(db), dropping);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QString(output).replace(QLatin1String("%1"), id)),
+             qPrintable(run.out + run.err));
+    QVERIFY(readings >= 1);
+    // A change is made once, with its audit rows once.
+    if (arguments.first() == "close")
+        QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
+}
+
+void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated()
+{
+    if (TestSupport::engine() != Database::Engine::PostgreSQL)
+        QSKIP("an SQLite file has no connection to lose");
+
+    // The command reaches the server through a relay that drops the connection right after
+    // the server committed, before its answer comes back.
+    TestDatabase db;
+    const Month month(db);
+    QUrl url(QString::fromUtf8(db.main()));
+    TestSupport::CuttingProxy proxy(url.host(), url.port());
+    url.setPort(proxy.port());
+    proxy.cutAnswer("COMMIT");
+
+    const ToolRun run
+        = runTool({"close", QString::number(month.annaForgotten), "--at", "2026-03-09 17:00",
+                   "--reason", "vergessen", "--db", QString::fromUtf8(url.toEncoded()),
+                   "--password", QString::fromUtf8(db.password())});
+    QCOMPARE(proxy.cuts(), 1);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("history")), qPrintable(run.err));
+    // Stored once: the command did not try again.
+    QCOMPARE(rowOf(db, month.annaForgotten).anwesend, QVariant(false));
     QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
 }
 

@@ -1,6 +1,8 @@
 #include "Closing.h"
 #include "Failure.h"
 #include "OfficeTime.h"
+#include "OpenRecords.h"
+#include "Presence.h"
 #include "TData.h"
 #include "TestDatabase.h"
 #include "Tfmain.h"
@@ -56,6 +58,8 @@ private slots:
     void initTestCase() { ZE_INIT_ENGINE(); }
     void clockOpensAgainAfterClose();
     void lateDepartureAfterCloseIsAudited();
+    void officeSeesPresenceAsTheClockDoes_data();
+    void officeSeesPresenceAsTheClockDoes();
 };
 
 void tst_OfficeClock::clockOpensAgainAfterClose()
@@ -145,6 +149,74 @@ void tst_OfficeClock::lateDepartureAfterCloseIsAudited()
                      QStringLiteral("2026-03-09 16:00:00 -> 2026-03-09 16:23:00, no reason")}));
     QCOMPARE(history.last().grund, QString());
     QVERIFY(history.last().benutzer.isNull());
+}
+
+// Records of one employee: arrival ("" for none, as hand-made data may hold) and whether
+// the record is still open.
+struct Arrival
+{
+    QString zeitkommt;
+    bool open;
+};
+Q_DECLARE_METATYPE(QList<Arrival>)
+
+void tst_OfficeClock::officeSeesPresenceAsTheClockDoes_data()
+{
+    QTest::addColumn<QList<Arrival>>("records");
+    QTest::addColumn<int>("deciding"); // index of the record the clock goes by, -1: none open
+    QTest::addColumn<bool>("blocked");
+
+    // A record without an arrival sorts after every other one of the employee when the
+    // clock looks for the latest, on either engine.
+    QTest::newRow("open without arrival, later one closed")
+        << QList<Arrival> {{"", true}, {"2026-03-10 07:00", false}} << -1 << false;
+    QTest::newRow("open today, older one open without arrival")
+        << QList<Arrival> {{"", true}, {"2026-03-10 07:30", true}} << 1 << false;
+    QTest::newRow("only one, open without arrival") << QList<Arrival> {{"", true}} << 0 << true;
+    QTest::newRow("open yesterday") << QList<Arrival> {{"2026-03-09 08:00", true}} << 0 << true;
+    // Of records with the same arrival, the one booked last decides.
+    QTest::newRow("closed, then open at the same minute")
+        << QList<Arrival> {{"2026-03-10 07:00", false}, {"2026-03-10 07:00", true}} << 1 << false;
+    QTest::newRow("open, then closed at the same minute")
+        << QList<Arrival> {{"2026-03-10 07:00", true}, {"2026-03-10 07:00", false}} << -1 << false;
+    QTest::newRow("two open without arrival")
+        << QList<Arrival> {{"", true}, {"", true}} << 1 << true;
+}
+
+void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
+{
+    QFETCH(QList<Arrival>, records);
+    QFETCH(int, deciding);
+    QFETCH(bool, blocked);
+
+    TestDatabase db;
+    const int anna
+        = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
+    QList<int> ids;
+    for (const Arrival &arrival : records) {
+        TestSupport::ZeitenRow row;
+        row.maid = anna;
+        row.anwesend = arrival.open;
+        if (!arrival.zeitkommt.isEmpty())
+            row.zeitkommt = *OfficeTime::parse(arrival.zeitkommt);
+        ids << db.addZeiten(row);
+    }
+    const QString executable = TestSupport::writeIni(db.directory(), db.main(), db.password());
+
+    const ClockStart clock = startClock(executable, QStringLiteral("anna"), tuesday);
+    QCOMPARE(clock.offenId, deciding < 0 ? 0 : ids.at(deciding));
+    QCOMPARE(clock.messages.size(), blocked ? 1 : 0);
+
+    // The office names the same record as the one that decides, and agrees on whether it
+    // blocks the clock and whether Anna is in.
+    const QVector<OpenRecord> open = OpenRecords::list(db.connection(), tuesday);
+    for (const OpenRecord &record : open) {
+        const bool decides = deciding >= 0 && record.record.id == ids.at(deciding);
+        QCOMPARE(record.latest, decides);
+        QCOMPARE(record.blocksClock, decides && blocked);
+    }
+    const QVector<OpenRecord> present = Presence::present(db.connection(), tuesday);
+    QCOMPARE(present.size(), deciding >= 0 && !blocked ? 1 : 0);
 }
 
 QTEST_MAIN(tst_OfficeClock)

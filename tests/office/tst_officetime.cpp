@@ -30,6 +30,8 @@ void tst_OfficeTime::parse_data()
                             << QDateTime(QDate(2026, 3, 2), QTime(8, 5));
     QTest::newRow("midnight") << "2026-03-02 00:00" << true
                               << QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    QTest::newRow("before 30.12.1899")
+        << "1899-12-29 06:00" << true << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
     QTest::newRow("one-digit hour") << "2026-03-02 8:05" << false << QDateTime();
     QTest::newRow("seconds") << "2026-03-02 08:05:00" << false << QDateTime();
     QTest::newRow("no such day") << "2026-02-30 08:05" << false << QDateTime();
@@ -128,6 +130,11 @@ void tst_OfficeTime::minutesAcrossSummerTime_data()
                                                    << "2026-03-29 02:57" << qint64(297);
     QTest::newRow("departure in the hour shown twice") << "2026-10-24 22:00"
                                                        << "2026-10-25 02:30" << qint64(270);
+    // Later on the wall is never earlier in time: 03:30 follows 02:57, though counted with
+    // the offset before the change the skipped 02:57 would lie after it.
+    QTest::newRow("arrival in the skipped hour, departure after it")
+        << "2026-03-29 02:57"
+        << "2026-03-29 03:30" << qint64(0);
 }
 
 void tst_OfficeTime::minutesAcrossSummerTime()

@@ -282,6 +282,31 @@ int TestDatabase::execute(const QString &statement, const QVariantList &bindings
     return query.numRowsAffected();
 }
 
+void TestDatabase::widenIdsTo64Bits()
+{
+    if (m_engine != Database::Engine::PostgreSQL)
+        return;
+    QStringList triggers;
+    {
+        QSqlQuery query(connection());
+        if (!run(query,
+                 QStringLiteral("select pg_get_triggerdef(oid) from pg_trigger"
+                                " where tgrelid='zeiten'::regclass and not tgisinternal"),
+                 {}))
+            fail(Database::engineMessage(query.lastError()));
+        while (query.next())
+            triggers << query.value(0).toString();
+    }
+    for (const QString &trigger : triggers)
+        execute(QStringLiteral("drop trigger %1 on zeiten")
+                    .arg(trigger.section(QLatin1Char(' '), 2, 2)));
+    execute(QStringLiteral("alter table mitarbeiter alter column id type bigint"));
+    execute(QStringLiteral("alter table zeiten alter column id type bigint,"
+                           " alter column maid type bigint"));
+    for (const QString &trigger : triggers)
+        execute(trigger);
+}
+
 QVariant TestDatabase::scalar(const QString &select, const QVariantList &bindings)
 {
     QSqlQuery query(connection());

@@ -133,6 +133,10 @@ public:
     QVariant scalar(const QString &select, const QVariantList &bindings = {});
     // Closes the fixtures' own connection, for a test that must be alone with the database.
     void disconnect();
+    // Lets the ID columns hold 64-bit values, as a hand-made PostgreSQL table with bigint
+    // columns does (SQLite's INTEGER holds them always). The audit triggers name the columns,
+    // so they are made again around the change.
+    void widenIdsTo64Bits();
 
 private:
     Database::Engine m_engine;

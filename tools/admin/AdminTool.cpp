@@ -128,7 +128,12 @@ QString AdminTool::overview(const QStringList &onlyWords) const
         stream << "  " << words.join(QLatin1Char(' ')) << ' ' << command->synopsis() << "\n      "
                << command->summary() << '\n';
     }
-    stream << "\nSee '" << m_programName << " COMMAND --help' for the options of a command.\n";
+    stream << "\nSee '" << m_programName << " COMMAND --help' for the options of a command.\n"
+           << "\nKennwörter gehören nicht auf die Befehlszeile, wo jeder Benutzer des Rechners sie "
+              "in der\nProzessliste liest. Ohne --password nimmt der Befehl das Kennwort aus der "
+              "Variablen\nZEITERFASSUNG_PASSWORD, aus der Datei von --ini oder fragt am Terminal "
+              "danach (ohne Echo);\nbei PostgreSQL gelten auch PGPASSWORD und ~/.pgpass. "
+              "--password bleibt für Skripte.\n";
     return text;
 }
 

@@ -2,14 +2,26 @@
 
 #include "AdminConnection.h"
 #include "ConfigurationFile.h"
+#include "Database.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 
 namespace {
 
 constexpr auto sources = DatabaseOptions::Sources::DbOnly;
+
+// A file path as the clock needs it: absolute. The clock starts in whatever folder its
+// menu entry gives it, where a path relative to the administrator's folder would name
+// another file. A URL and "*" (no database) stay as given.
+QString storedPath(const QString &path)
+{
+    if (path == QLatin1String("*") || Database::engineOf(path) != Database::Engine::SQLite)
+        return path;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
 
 } // namespace
 
@@ -66,5 +78,6 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, QFile::encodeName(target.path), target.password, uhr);
+    ConfigurationFile::write(iniPath, QFile::encodeName(storedPath(target.path)), target.password,
+                             uhr);
 }

@@ -1,12 +1,10 @@
 #include "ConfigurationFile.h"
 
 #include "Failure.h"
+#include "IniFile.h"
+#include "OutputFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -46,16 +44,6 @@ QByteArray contents(const QByteArray &databasePath, const QByteArray &password,
         text += QByteArrayLiteral("nachtschicht=") + QByteArray::number(uhr.nachtschicht)
             + QByteArrayLiteral("\r\n");
     return text;
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QSaveFile file(path);
-    // Replaced through a new file beside it where possible; a file the user may write in a
-    // folder they may not is still written, in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
@@ -135,15 +123,10 @@ void write(const QString &iniPath, const QByteArray &databasePath, const QByteAr
         throw Failure(QStringLiteral("the night shift takes 0 (off) to %1 hours")
                           .arg(ClockSettings::longestNightShift));
 
-    // Read a trial copy back the way the clock will before the real file is replaced, so
+    // Read the new content back the way the clock will before the real file is replaced, so
     // a value the format cannot carry never costs a working configuration.
     const QByteArray data = contents(databasePath, password, uhr);
-    QTemporaryDir trial;
-    if (!trial.isValid())
-        throw Failure(
-            QStringLiteral("cannot create a temporary directory: %1").arg(trial.errorString()));
-    writeFile(trial.filePath(QStringLiteral("check.ini")), data);
-    const Configuration readBack = ReadConfiguration(trial.filePath(QStringLiteral("check.exe")));
+    const Configuration readBack = configurationFrom(IniFile(data));
     if (readBack.databasePath != databasePath || readBack.password != password)
         throw Failure(QStringLiteral("the configuration file cannot hold this database path and "
                                      "password unchanged"));
@@ -152,7 +135,9 @@ void write(const QString &iniPath, const QByteArray &databasePath, const QByteAr
         throw Failure(QStringLiteral("the configuration file cannot hold these clock settings "
                                      "unchanged"));
 
-    writeFile(iniPath, data);
+    // Whole or not at all, with the owner, group and mode that the administrator gave it:
+    // a full disk or a refused owner leaves every clock with the configuration it had.
+    OutputFile::replace(iniPath, data, OutputFile::Ownership::Keep);
 }
 
 Configuration read(const QString &iniPath)

@@ -2,6 +2,7 @@
 
 #include "AdminConnection.h"
 #include "Failure.h"
+#include "IntegerValue.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -134,9 +135,16 @@ void EmployeeListCommand::run(const QCommandLineParser &parser, QTextStream &out
     const AdminConnection connection(DatabaseOptions::target(parser, sources));
     QSqlQuery query = connection.exec(
         QStringLiteral("select id, logon, vorname, nachname from mitarbeiter order by id"));
+    // The whole list is read before anything is printed: an ID the clock cannot hold is
+    // refused, as everywhere, and a refused list prints nothing.
+    QString listing;
+    QTextStream lines(&listing);
     while (query.next()) {
         // The name as the clock's status bar shows it: first name, a blank, last name.
-        out << query.value(0).toLongLong() << '\t' << query.value(1).toString() << '\t'
-            << query.value(2).toString() << ' ' << query.value(3).toString() << '\n';
+        lines << IntegerValue::toInt32(query.value(0), QStringLiteral("id")) << '\t'
+              << query.value(1).toString() << '\t' << query.value(2).toString() << ' '
+              << query.value(3).toString() << '\n';
     }
+    lines.flush();
+    out << listing;
 }

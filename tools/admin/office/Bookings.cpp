@@ -33,14 +33,12 @@ QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
         = Database::execute(db,
                             QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon"
                                            " from zeiten z left join mitarbeiter m on m.id=z.maid%2"
-                                           " order by z.zeitkommt, z.id")
+                                           " order by z.zeitkommt nulls first, z.id")
                                 .arg(ZeitenRecords::columns(QStringLiteral("z.")), where),
                             bindings);
     QVector<Booking> result;
     while (query.next())
-        result.append(Booking {ZeitenRecords::fromQuery(query),
-                               Employee {query.value(9).toInt(), query.value(10).toString(),
-                                         query.value(11).toString(), query.value(12).toString()}});
+        result.append(Booking {ZeitenRecords::fromQuery(query), Employees::fromQuery(query, 9)});
     return result;
 }
 

@@ -28,7 +28,7 @@ void Closing::close(int id, double departure, const QString &reason)
                               .arg(id)
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                                    : QStringLiteral("without a time")));
-        requireOrder(record.zeitkommt, departure, zone);
+        requireOrder(record.zeitkommt, departure);
         // The condition on anwesend keeps a departure that the clock booked meanwhile. The
         // triggers record the departure and the presence with the reason.
         QSqlQuery update = Database::execute(

@@ -55,7 +55,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
             throw Failure(QStringLiteral("record %1 holds these times already").arg(id));
         const double kommt = newArrival ? *arrival : record.zeitkommt;
         if (!record.open())
-            requireOrder(kommt, newDeparture ? *departure : record.zeitgeht.value_or(kommt), zone);
+            requireOrder(kommt, newDeparture ? *departure : record.zeitgeht.value_or(kommt));
 
         // One statement, one row per changed column in the trail.
         QStringList assignments;

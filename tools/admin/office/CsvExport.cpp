@@ -1,10 +1,9 @@
 #include "CsvExport.h"
 
 #include "DateTimeValue.h"
-#include "Failure.h"
 #include "OfficeTime.h"
+#include "OutputFile.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace CsvExport {
@@ -74,12 +73,7 @@ QByteArray render(const MonthReportData &report)
 
 void write(const QString &path, const MonthReportData &report)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    file.write(render(report));
-    if (!file.commit())
-        throw Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    OutputFile::write(path, render(report));
 }
 
 } // namespace CsvExport

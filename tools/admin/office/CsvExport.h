@@ -11,7 +11,8 @@
 namespace CsvExport {
 
 QByteArray render(const MonthReportData &report);
-// Writes the file whole or not at all; throws Failure when it cannot.
+// Writes the file where OutputFile::write puts it: a regular file whole or not at all,
+// standard output ("-"), a device or a named pipe as a stream. Throws Failure when it cannot.
 void write(const QString &path, const MonthReportData &report);
 
 } // namespace CsvExport

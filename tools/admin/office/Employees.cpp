@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Failure.h"
+#include "IntegerValue.h"
 
 QString Employee::name() const
 {
@@ -22,8 +23,7 @@ QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVa
                             bindings);
     QVector<Employee> result;
     while (query.next())
-        result.append(Employee {query.value(0).toInt(), query.value(1).toString(),
-                                query.value(2).toString(), query.value(3).toString()});
+        result.append(fromQuery(query));
     return result;
 }
 
@@ -32,6 +32,13 @@ QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVa
 QVector<Employee> all(const QSqlDatabase &db)
 {
     return select(db, QString(), {});
+}
+
+Employee fromQuery(const QSqlQuery &query, int first)
+{
+    return Employee {IntegerValue::toInt32(query.value(first), QStringLiteral("id")),
+                     query.value(first + 1).toString(), query.value(first + 2).toString(),
+                     query.value(first + 3).toString()};
 }
 
 Employee byLogon(const QSqlDatabase &db, const QString &logon)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
@@ -21,5 +22,8 @@ namespace Employees {
 QVector<Employee> all(const QSqlDatabase &db);
 // The one employee with this login name; throws Failure when there is none or more.
 Employee byLogon(const QSqlDatabase &db, const QString &logon);
+// Reads id, vorname, nachname and logon, in this order, from the query's column first on.
+// Throws Failure for an ID the clock cannot hold.
+Employee fromQuery(const QSqlQuery &query, int first = 0);
 
 } // namespace Employees

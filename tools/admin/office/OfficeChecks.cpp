@@ -17,9 +17,9 @@ void requireNotFuture(double value, double now)
         throw Failure(QStringLiteral("%1 lies in the future").arg(OfficeTime::format(value)));
 }
 
-void requireOrder(double arrival, double departure, const QTimeZone &zone)
+void requireOrder(double arrival, double departure)
 {
-    if (OfficeTime::minutesBetween(arrival, departure, zone) < 0)
+    if (departure < arrival)
         throw Failure(QStringLiteral("departure %1 lies before the arrival %2")
                           .arg(OfficeTime::format(departure), OfficeTime::format(arrival)));
 }

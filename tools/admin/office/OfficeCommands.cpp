@@ -11,6 +11,7 @@
 #include "MonthReport.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
+#include "OutputFile.h"
 #include "PdfTimesheet.h"
 #include "Presence.h"
 #include "Settings.h"
@@ -152,8 +153,9 @@ public:
     {
         noArguments(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QVector<OpenRecord> records
-            = OpenRecords::list(connection.database(), m_context.now());
+        QVector<OpenRecord> records;
+        connection.run(
+            [&](const QSqlDatabase &db) { records = OpenRecords::list(db, m_context.now()); });
         for (const OpenRecord &open : records) {
             out << open.record.id << '\t' << open.employee.logon << '\t'
                 << nameOf(open.employee, open.record.maid) << '\t'
@@ -200,7 +202,8 @@ public:
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        Closing(connection.database(), m_context).close(id, at, reason);
+        connection.run(
+            [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
         out << "record " << id << " closed at " << OfficeTime::format(at) << '\n';
     }
 };
@@ -248,7 +251,9 @@ public:
             throw UsageError(QStringLiteral("give --arrival, --departure or both"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        Correction(connection.database(), m_context).correct(id, arrival, departure, reason);
+        connection.run([&](const QSqlDatabase &db) {
+            Correction(db, m_context).correct(id, arrival, departure, reason);
+        });
         out << "record " << id << " corrected\n";
     }
 };
@@ -275,9 +280,14 @@ public:
     {
         const int id = recordId(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QSqlDatabase db = connection.database();
-        const std::optional<ZeitenRecord> record = ZeitenRecords::find(db, id);
-        const QVector<AuditEntry> entries = AuditTrail::history(db, id);
+        std::optional<ZeitenRecord> record;
+        QVector<AuditEntry> entries;
+        QTimeZone zone;
+        connection.run([&](const QSqlDatabase &db) {
+            record = ZeitenRecords::find(db, id);
+            entries = AuditTrail::history(db, id);
+            zone = Settings::timeZone(db);
+        });
         if (record) {
             out << "record " << record->id << "\temployee " << record->maid << "\tarrival "
                 << OfficeTime::format(record->zeitkommt) << "\tdeparture "
@@ -291,7 +301,6 @@ public:
         } else {
             throw Failure(QStringLiteral("no record with ID %1").arg(id));
         }
-        const QTimeZone zone = Settings::timeZone(db);
         for (const AuditEntry &entry : entries) {
             const auto shown = [](const QString &value) {
                 return value.isNull() ? QStringLiteral("(none)") : value;
@@ -322,8 +331,9 @@ public:
     {
         noArguments(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QVector<OpenRecord> present
-            = Presence::present(connection.database(), m_context.now());
+        QVector<OpenRecord> present;
+        connection.run(
+            [&](const QSqlDatabase &db) { present = Presence::present(db, m_context.now()); });
         for (const OpenRecord &open : present)
             out << open.employee.logon << '\t' << open.employee.name() << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\n';
@@ -356,9 +366,13 @@ public:
         addValueOption(parser, QStringLiteral("employee"),
                        QStringLiteral("Only this employee (default: everyone with records)."),
                        QStringLiteral("LOGON"));
-        addValueOption(parser, QStringLiteral("csv"), QStringLiteral("Also write this CSV file."),
+        addValueOption(parser, QStringLiteral("csv"),
+                       QStringLiteral("Schreibt den Monat auch als CSV-Datei; \"-\" schreibt "
+                                      "sie statt der Liste auf die Standardausgabe."),
                        QStringLiteral("FILE"));
-        addValueOption(parser, QStringLiteral("pdf"), QStringLiteral("Also write this PDF file."),
+        addValueOption(parser, QStringLiteral("pdf"),
+                       QStringLiteral("Schreibt den Monat auch als PDF-Stundenzettel; \"-\" "
+                                      "schreibt ihn statt der Liste auf die Standardausgabe."),
                        QStringLiteral("FILE"));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
@@ -371,14 +385,25 @@ public:
                 QStringLiteral("--month '%1' is no month of the form YYYY-MM").arg(monthText));
         const QString csv = optionalValue(parser, QStringLiteral("csv"));
         const QString pdf = optionalValue(parser, QStringLiteral("pdf"));
+        // A file written to standard output is all that goes there, so that
+        // "report --csv - > märz.csv" gives the file alone.
+        const bool csvToOutput = !csv.isEmpty() && OutputFile::isStandardOutput(csv);
+        const bool pdfToOutput = !pdf.isEmpty() && OutputFile::isStandardOutput(pdf);
+        if (csvToOutput && pdfToOutput)
+            throw UsageError(QStringLiteral("--csv und --pdf können nicht beide auf die "
+                                            "Standardausgabe schreiben"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const MonthReportData report = MonthReport::build(
-            connection.database(), *month, optionalValue(parser, QStringLiteral("employee")));
+        MonthReportData report;
+        connection.run([&](const QSqlDatabase &db) {
+            report
+                = MonthReport::build(db, *month, optionalValue(parser, QStringLiteral("employee")));
+        });
         if (!csv.isEmpty())
             CsvExport::write(csv, report);
         if (!pdf.isEmpty())
             PdfTimesheet::write(pdf, report);
-        print(report, out);
+        if (!csvToOutput && !pdfToOutput)
+            print(report, out);
     }
 
 private:
@@ -440,7 +465,8 @@ public:
         if (filter.from && filter.to && *filter.from > *filter.to)
             throw UsageError(QStringLiteral("--from lies after --to"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        const QVector<Booking> bookings = Bookings::list(connection.database(), filter);
+        QVector<Booking> bookings;
+        connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
         for (const Booking &booking : bookings) {
             const ZeitenRecord &r = booking.record;
             // Tabs and line breaks in a remark would shift the columns of the listing.

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace OfficeTime {
@@ -38,7 +39,9 @@ std::optional<double> parse(const QString &text)
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return DateTimeValue::fromDate(date) + DateTimeValue::fromTime(time);
+    // Date and time as written, never through a local QDateTime, which would move a time
+    // that the local clock skips.
+    return DateTimeValue::combine(DateTimeValue::fromDate(date), DateTimeValue::fromTime(time));
 }
 
 std::optional<QDate> parseDate(const QString &text)
@@ -70,8 +73,12 @@ qint64 minutesBetween(double from, double to, const QTimeZone &zone)
     // Both values are what the company's clocks showed. Across a change to or from summer
     // time the clock jumps, and the time that passed differs from the difference of its
     // readings by the change of the zone's offset: a night shift then works 7 or 9 hours, not 8.
-    return onTheClock
+    const qint64 passed = onTheClock
         - (WallClock::offsetFromUtc(to, zone) - WallClock::offsetFromUtc(from, zone)) / 60;
+    // A reading in the hour that the change to summer time skips can come out after a later
+    // reading; what the wall clock shows in order never counts as a departure before its
+    // arrival.
+    return onTheClock >= 0 ? std::max<qint64>(passed, 0) : passed;
 }
 
 QString hoursMinutes(qint64 minutes)

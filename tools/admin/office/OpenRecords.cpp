@@ -12,23 +12,27 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
 {
     const QTimeZone zone = Settings::timeZone(db);
     // Presence is decided by the latest record alone, so only an open record that no later
-    // arrival of the same employee follows is the one the clock sees.
-    QSqlQuery query
-        = Database::execute(db,
-                            QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon,"
-                                           " (select count(*) from zeiten y where y.maid=z.maid"
-                                           " and y.zeitkommt>z.zeitkommt)"
-                                           " from zeiten z left join mitarbeiter m on m.id=z.maid"
-                                           " where z.anwesend=true order by z.zeitkommt, z.id")
-                                .arg(ZeitenRecords::columns(QStringLiteral("z."))));
+    // record of the same employee follows is the one the clock sees. The clock's order:
+    // arrival, newest first, a record without an arrival time after all others ("nulls
+    // last"), and of equal arrivals the one booked last (the highest ID) first. Listed
+    // oldest first, a record without an arrival time reads as 30.12.1899.
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon,"
+                       " (select count(*) from zeiten y where y.maid=z.maid"
+                       " and (y.zeitkommt>z.zeitkommt"
+                       " or (y.zeitkommt=z.zeitkommt and y.id>z.id)"
+                       " or (z.zeitkommt is null and (y.zeitkommt is not null or y.id>z.id))))"
+                       " from zeiten z left join mitarbeiter m on m.id=z.maid"
+                       " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
+            .arg(ZeitenRecords::columns(QStringLiteral("z."))));
     const double nowValue = WallClock::at(now, zone);
     const double today = DateTimeValue::wholeDays(nowValue);
     QVector<OpenRecord> result;
     while (query.next()) {
         OpenRecord open;
         open.record = ZeitenRecords::fromQuery(query);
-        open.employee = Employee {query.value(9).toInt(), query.value(10).toString(),
-                                  query.value(11).toString(), query.value(12).toString()};
+        open.employee = Employees::fromQuery(query, 9);
         open.ageMinutes = OfficeTime::minutesBetween(open.record.zeitkommt, nowValue, zone);
         open.fromOtherDay = DateTimeValue::wholeDays(open.record.zeitkommt) != today;
         open.latest = query.value(13).toInt() == 0;

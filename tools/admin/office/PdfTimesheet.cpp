@@ -3,7 +3,9 @@
 #include "DateTimeValue.h"
 #include "Failure.h"
 #include "OfficeTime.h"
+#include "OutputFile.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -11,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -208,9 +209,11 @@ void write(const QString &path, const MonthReportData &report)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw Failure(QStringLiteral("%1: painting a PDF needs a QGuiApplication").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    // Painted into memory first: a device or a pipe takes the finished PDF as a stream, and a
+    // file is replaced only by a complete one.
+    QByteArray pdf;
+    QBuffer file(&pdf);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setResolution(resolution);
@@ -240,8 +243,8 @@ void write(const QString &path, const MonthReportData &report)
         }
         painter.end();
     }
-    if (!file.commit())
-        throw Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    file.close();
+    OutputFile::write(path, pdf);
 }
 
 } // namespace PdfTimesheet

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Failure.h"
+#include "IntegerValue.h"
 #include "OfficeSql.h"
 
 #include <QStringList>
@@ -28,16 +29,20 @@ QString columns(const QString &prefix)
 
 ZeitenRecord fromQuery(const QSqlQuery &query, int first)
 {
+    // IDs and corrections beyond 32 bits are refused, never wrapped into another record's.
+    const auto integer = [&](int column, const char *name) {
+        return IntegerValue::toInt32(query.value(first + column), QLatin1String(name));
+    };
     ZeitenRecord record;
-    record.id = query.value(first).toInt();
-    record.maid = query.value(first + 1).toInt();
+    record.id = integer(0, "id");
+    record.maid = integer(1, "maid");
     record.anwesend = query.value(first + 2).toBool();
     record.zeitkommt = query.value(first + 3).toDouble();
     const QVariant geht = query.value(first + 4);
     if (!geht.isNull())
         record.zeitgeht = geht.toDouble();
-    record.korrekturKommt = query.value(first + 5).toInt();
-    record.korrekturgeht = query.value(first + 6).toInt();
+    record.korrekturKommt = integer(5, "korrekturkommt");
+    record.korrekturgeht = integer(6, "korrekturgeht");
     record.bemerkung = query.value(first + 7).toString();
     record.bemerkung2 = query.value(first + 8).toString();
     return record;

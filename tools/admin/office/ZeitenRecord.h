@@ -26,7 +26,8 @@ namespace ZeitenRecords {
 
 // The column list that fromQuery reads, in its order; prefix names the table ("z.").
 QString columns(const QString &prefix = QString());
-// Reads the columns listed by columns() starting at the query's column first.
+// Reads the columns listed by columns() starting at the query's column first. Throws
+// Failure for a number the clock cannot hold.
 ZeitenRecord fromQuery(const QSqlQuery &query, int first = 0);
 // The record with this ID; throws Failure when there is none. Inside a transaction,
 // forChange locks the row on a server until the transaction ends, so nobody changes it
