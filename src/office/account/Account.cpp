@@ -1,0 +1,529 @@
+#include "Account.h"
+
+#include "Failure.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 secondsPerDay = CompanyCalendar::secondsPerDay;
+constexpr qint64 restRequired = 11 * 3600;
+constexpr qint64 nightEnds = 6 * 3600; // after midnight
+constexpr qint64 nightBegins = 23 * 3600;
+
+QString germanDate(QDate date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+qint64 dayNumber(QDate date)
+{
+    static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    return date.toJulianDay() - epoch;
+}
+
+// Which absence counts first where several meet on a day.
+int precedence(AbsenceKind kind)
+{
+    switch (kind) {
+    case AbsenceKind::Krank:
+        return 0;
+    case AbsenceKind::Sonderurlaub:
+        return 1;
+    case AbsenceKind::Urlaub:
+        return 2;
+    case AbsenceKind::Freizeitausgleich:
+        break;
+    }
+    return 3;
+}
+
+bool countsBefore(const Absence *a, const Absence *b)
+{
+    if (precedence(a->kind) != precedence(b->kind))
+        return precedence(a->kind) < precedence(b->kind);
+    if (a->half != b->half)
+        return !a->half;
+    return a->id < b->id;
+}
+
+// Two half absences share a day; any other pair overlaps.
+bool shareADay(const Absence &a, const Absence &b)
+{
+    return a.half && b.half;
+}
+
+// The absences that count on a day, of those covering it.
+struct Resolution
+{
+    std::array<const Absence *, 2> counted {};
+    int count = 0;
+    bool overlap = false;
+};
+
+Resolution resolve(const std::vector<const Absence *> &covering)
+{
+    Resolution resolution;
+    if (covering.empty())
+        return resolution;
+    if (covering.size() == 2 && shareADay(*covering[0], *covering[1])) {
+        const bool swap = countsBefore(covering[1], covering[0]);
+        resolution.counted = {covering[swap ? 1 : 0], covering[swap ? 0 : 1]};
+        resolution.count = 2;
+        return resolution;
+    }
+    resolution.counted[0] = *std::min_element(covering.begin(), covering.end(), countsBefore);
+    resolution.count = 1;
+    resolution.overlap = covering.size() > 1;
+    return resolution;
+}
+
+// A contract with its Soll per day of the week (index 1 Monday to 7 Sunday).
+struct PreparedContract
+{
+    QDate validFrom;
+    Workdays workdays;
+    std::array<qint64, 8> daily {};
+};
+
+// A record in wall-clock seconds.
+struct Record
+{
+    qint64 arrival = 0;
+    qint64 departure = 0;
+    bool open = false;
+    bool closed() const { return !open && departure >= arrival; }
+};
+
+// What the records that arrived on one day add up to.
+struct RecordsOfDay
+{
+    int count = 0;
+    qint64 firstArrival = 0;
+    bool endKnown = false; // the day's last departure is known: no open record
+    qint64 end = 0;
+    LawHours hours;
+};
+
+// Time passed between two wall-clock seconds, where the first lies before the second.
+qint64 passed(const CompanyCalendar &calendar, qint64 from, qint64 to)
+{
+    return from < to ? calendar.secondsPassed(from, to) : 0;
+}
+
+void addLawHours(const Record &record, const CompanyCalendar &calendar, LawHours &hours)
+{
+    for (qint64 day = CompanyCalendar::dayOf(record.arrival);; ++day) {
+        const qint64 dayStart = day * secondsPerDay;
+        const qint64 dayEnd = dayStart + secondsPerDay;
+        const qint64 from = std::max(record.arrival, dayStart);
+        const qint64 to = std::min(record.departure, dayEnd);
+        if (from < to) {
+            const QDate date = CompanyCalendar::dateOfDay(day);
+            if (calendar.isPublicHoliday(date))
+                hours.holidaySeconds += passed(calendar, from, to);
+            else if (date.dayOfWeek() == Qt::Sunday)
+                hours.sundaySeconds += passed(calendar, from, to);
+            hours.nightSeconds += passed(calendar, from, std::min(to, dayStart + nightEnds))
+                + passed(calendar, std::max(from, dayStart + nightBegins), to);
+        }
+        if (record.departure <= dayEnd)
+            break;
+    }
+}
+
+// Takes the records that arrived on day from records[next] on.
+RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint64 day,
+                     const CompanyCalendar &calendar)
+{
+    RecordsOfDay result;
+    bool open = false;
+    bool closed = false;
+    for (; next < records.size() && CompanyCalendar::dayOf(records[next].arrival) == day; ++next) {
+        const Record &record = records[next];
+        if (result.count++ == 0)
+            result.firstArrival = record.arrival;
+        if (record.open) {
+            open = true; // nobody knows when it ended
+        } else if (record.closed()) {
+            result.end = closed ? std::max(result.end, record.departure) : record.departure;
+            closed = true;
+            addLawHours(record, calendar, result.hours);
+        }
+    }
+    result.endKnown = closed && !open;
+    return result;
+}
+
+void add(LawHours &sum, const LawHours &hours)
+{
+    sum.nightSeconds += hours.nightSeconds;
+    sum.sundaySeconds += hours.sundaySeconds;
+    sum.holidaySeconds += hours.holidaySeconds;
+}
+
+void add(AccountTotals &totals, const AccountDay &day)
+{
+    add(totals, static_cast<const LawHours &>(day));
+    totals.soll += day.soll;
+    totals.worked += day.worked;
+    totals.credit += day.credit;
+    totals.ist += day.ist;
+    totals.saldo += day.saldo;
+    for (int i = 0; i < day.absenceCount; ++i)
+        totals.absenceHalfDays[static_cast<int>(day.absences[i].kind)] += day.absences[i].halfDays;
+    if (day.flags & AccountDay::RestUnder11Hours)
+        ++totals.restUnder11Hours;
+    if (day.flags & (AccountDay::AbsenceWithBookings | AccountDay::OverlappingAbsences))
+        ++totals.conflictDays;
+}
+
+[[noreturn]] void refuseBefore1991(const QString &what)
+{
+    throw Failure(QStringLiteral("%1: Jahre vor %2 können nicht gerechnet werden, für sie sind "
+                                 "keine Feiertage bekannt")
+                      .arg(what)
+                      .arg(PublicHolidays::firstYear));
+}
+
+} // namespace
+
+namespace Account {
+
+qint64 dailySoll(const ContractHours &contract, int dayOfWeek)
+{
+    if (!contract.workdays.contains(dayOfWeek))
+        return 0;
+    const int days = contract.workdays.count();
+    int rank = 0; // workdays before this one in the week
+    for (int earlier = 1; earlier < dayOfWeek; ++earlier)
+        rank += contract.workdays.contains(earlier) ? 1 : 0;
+    return contract.weeklySeconds / days + (rank < contract.weeklySeconds % days ? 1 : 0);
+}
+
+std::optional<QDate> start(const AccountInput &input)
+{
+    if (input.opening)
+        return input.opening->date;
+    std::optional<QDate> first;
+    for (const ContractHours &contract : input.contracts) {
+        if (!first || contract.validFrom < *first)
+            first = contract.validFrom;
+    }
+    return first;
+}
+
+void check(const AccountInput &input)
+{
+    std::vector<QDate> contractDays;
+    for (const ContractHours &contract : input.contracts) {
+        if (!contract.validFrom.isValid())
+            throw Failure(QStringLiteral("Sollstunden ohne gültiges Datum"));
+        const QString from = germanDate(contract.validFrom);
+        if (contract.weeklySeconds < 0)
+            throw Failure(QStringLiteral("Die Sollstunden ab %1 sind negativ").arg(from));
+        if (contract.workdays.count() == 0)
+            throw Failure(
+                QStringLiteral("Die Sollstunden ab %1 haben keine Arbeitstage").arg(from));
+        contractDays.push_back(contract.validFrom);
+    }
+    std::sort(contractDays.begin(), contractDays.end());
+    const auto twice = std::adjacent_find(contractDays.begin(), contractDays.end());
+    if (twice != contractDays.end())
+        throw Failure(
+            QStringLiteral("Ab %1 sind zwei Sollstunden eingetragen").arg(germanDate(*twice)));
+
+    if (input.opening && !input.opening->date.isValid())
+        throw Failure(QStringLiteral("Der Anfangssaldo hat kein gültiges Datum"));
+
+    std::vector<int> years;
+    for (const VacationEntitlement &entitlement : input.vacation) {
+        if (entitlement.year < 1 || entitlement.year > 9999)
+            throw Failure(QStringLiteral("Urlaubsanspruch für ein ungültiges Jahr (%1)")
+                              .arg(entitlement.year));
+        if (entitlement.halfDays < 0)
+            throw Failure(
+                QStringLiteral("Der Urlaubsanspruch für %1 ist negativ").arg(entitlement.year));
+        years.push_back(entitlement.year);
+    }
+    std::sort(years.begin(), years.end());
+    const auto yearTwice = std::adjacent_find(years.begin(), years.end());
+    if (yearTwice != years.end())
+        throw Failure(
+            QStringLiteral("Für %1 sind zwei Urlaubsansprüche eingetragen").arg(*yearTwice));
+
+    for (const Absence &absence : input.absences) {
+        if (!absence.from.isValid() || !absence.to.isValid())
+            throw Failure(
+                QStringLiteral("Die Abwesenheit %1 hat kein gültiges Datum").arg(absence.id));
+        if (absence.to < absence.from)
+            throw Failure(QStringLiteral("Die Abwesenheit %1 endet am %2, vor ihrem Beginn am %3")
+                              .arg(absence.id)
+                              .arg(germanDate(absence.to), germanDate(absence.from)));
+    }
+    for (const WorkedDay &day : input.worked) {
+        if (!day.date.isValid())
+            throw Failure(QStringLiteral("Gearbeitete Zeit ohne gültiges Datum"));
+        if (day.seconds < 0)
+            throw Failure(
+                QStringLiteral("Die gearbeitete Zeit am %1 ist negativ").arg(germanDate(day.date)));
+    }
+}
+
+QDate firstDayNeeded(const AccountInput &input, QDate firstMonth)
+{
+    QDate first(firstMonth.year(), 1, 1);
+    const std::optional<QDate> accountStart = start(input);
+    if (accountStart && accountStart->isValid() && *accountStart < first)
+        first = *accountStart;
+    return first.addDays(-1);
+}
+
+EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calendar,
+                        QDate firstMonth, QDate lastMonth, Detail detail)
+{
+    check(input);
+    if (!firstMonth.isValid() || !lastMonth.isValid())
+        throw Failure(QStringLiteral("Der Zeitraum hat kein gültiges Datum"));
+    const QDate periodFirst(firstMonth.year(), firstMonth.month(), 1);
+    const QDate periodLast = QDate(lastMonth.year(), lastMonth.month(), 1).addMonths(1).addDays(-1);
+    if (periodLast < periodFirst)
+        throw Failure(QStringLiteral("Der Zeitraum endet vor seinem Beginn"));
+
+    EmployeeAccount account;
+    account.start = start(input);
+    const std::optional<QDate> &accountStart = account.start;
+
+    // Where counting begins: 1 January of the first year asked for, or earlier where the
+    // balance or the vacation carried into it began earlier.
+    if (periodFirst.year() < PublicHolidays::firstYear)
+        refuseBefore1991(QStringLiteral("Das Jahr %1").arg(periodFirst.year()));
+    QDate loopFirst(periodFirst.year(), 1, 1);
+    if (accountStart && *accountStart < loopFirst) {
+        if (accountStart->year() < PublicHolidays::firstYear)
+            refuseBefore1991(QStringLiteral("Das Arbeitszeitkonto beginnt am %1")
+                                 .arg(germanDate(*accountStart)));
+        loopFirst = QDate(accountStart->year(), accountStart->month(), 1);
+    }
+    std::vector<VacationEntitlement> entitlements = input.vacation;
+    std::sort(
+        entitlements.begin(), entitlements.end(),
+        [](const VacationEntitlement &a, const VacationEntitlement &b) { return a.year < b.year; });
+    if (!entitlements.empty() && entitlements.front().year <= periodLast.year()
+        && QDate(entitlements.front().year, 1, 1) < loopFirst) {
+        if (entitlements.front().year < PublicHolidays::firstYear)
+            refuseBefore1991(
+                QStringLiteral("Der Urlaubsanspruch beginnt %1").arg(entitlements.front().year));
+        loopFirst = QDate(entitlements.front().year, 1, 1);
+    }
+
+    // The inputs in date order, each read by a cursor as the days pass.
+    std::vector<PreparedContract> contracts;
+    contracts.reserve(input.contracts.size());
+    for (const ContractHours &contract : input.contracts) {
+        PreparedContract prepared {contract.validFrom, contract.workdays, {}};
+        for (int dayOfWeek = 1; dayOfWeek <= 7; ++dayOfWeek)
+            prepared.daily[dayOfWeek] = dailySoll(contract, dayOfWeek);
+        contracts.push_back(prepared);
+    }
+    std::sort(contracts.begin(), contracts.end(),
+              [](const PreparedContract &a, const PreparedContract &b) {
+                  return a.validFrom < b.validFrom;
+              });
+    std::vector<const Absence *> absences;
+    absences.reserve(input.absences.size());
+    for (const Absence &absence : input.absences)
+        absences.push_back(&absence);
+    std::sort(absences.begin(), absences.end(),
+              [](const Absence *a, const Absence *b) { return a->from < b->from; });
+    std::vector<WorkedDay> worked = input.worked;
+    std::sort(worked.begin(), worked.end(),
+              [](const WorkedDay &a, const WorkedDay &b) { return a.date < b.date; });
+    std::vector<Record> records;
+    records.reserve(input.records.size());
+    for (const WorkRecord &record : input.records) {
+        records.push_back({CompanyCalendar::wallSecond(record.arrival),
+                           record.departure ? CompanyCalendar::wallSecond(*record.departure) : 0,
+                           !record.departure});
+    }
+    std::sort(records.begin(), records.end(),
+              [](const Record &a, const Record &b) { return a.arrival < b.arrival; });
+
+    // The end of the last day with records before counting begins, for the first rest.
+    std::size_t nextRecord = 0;
+    std::optional<qint64> previousEnd;
+    const qint64 loopFirstDay = dayNumber(loopFirst);
+    while (nextRecord < records.size()
+           && CompanyCalendar::dayOf(records[nextRecord].arrival) < loopFirstDay) {
+        const RecordsOfDay before = takeDay(
+            records, nextRecord, CompanyCalendar::dayOf(records[nextRecord].arrival), calendar);
+        previousEnd = before.endKnown ? std::optional<qint64>(before.end) : std::nullopt;
+    }
+
+    if (detail == Detail::Days)
+        account.days.reserve(static_cast<std::size_t>(periodFirst.daysTo(periodLast) + 1));
+    std::size_t nextContract = 0;
+    const PreparedContract *contract = nullptr;
+    std::size_t nextAbsence = 0;
+    std::vector<const Absence *> covering;
+    std::size_t nextWorked = 0;
+    qint64 balance = input.opening ? input.opening->seconds : 0;
+
+    AccountYear year;
+    std::optional<VacationBalance> vacation;
+    std::optional<qint64> previousRemaining; // of the year before, where it had an account
+    for (QDate monthFirst = loopFirst; monthFirst <= periodLast;
+         monthFirst = monthFirst.addMonths(1)) {
+        const QDate monthLast = monthFirst.addMonths(1).addDays(-1);
+        if (monthFirst == loopFirst || monthFirst.month() == 1) {
+            year = AccountYear();
+            year.year = monthFirst.year();
+            const QDate yearLast = std::min(QDate(year.year, 12, 31), periodLast);
+            year.carried = accountStart && *accountStart <= yearLast ? balance : 0;
+            // The entitlement of the year, or of the latest year before with one.
+            const VacationEntitlement *entitlement = nullptr;
+            for (const VacationEntitlement &entry : entitlements) {
+                if (entry.year <= year.year)
+                    entitlement = &entry;
+            }
+            vacation.reset();
+            if (entitlement) {
+                const qint64 rest = previousRemaining.value_or(0);
+                vacation = VacationBalance {entitlement->year, entitlement->halfDays, rest, 0,
+                                            entitlement->halfDays + rest};
+            }
+        }
+        AccountMonth month;
+        month.first = monthFirst;
+        month.carried = accountStart && *accountStart <= monthLast ? balance : 0;
+
+        for (QDate date = monthFirst; date <= monthLast; date = date.addDays(1)) {
+            AccountDay day;
+            day.date = date;
+            const int dayOfWeek = date.dayOfWeek();
+            while (nextContract < contracts.size() && contracts[nextContract].validFrom <= date)
+                contract = &contracts[nextContract++];
+            const Workdays workdays = contract ? contract->workdays : Workdays::mondayToFriday();
+            day.workday = workdays.contains(dayOfWeek);
+            day.holiday = calendar.holidayOn(date);
+            // The day's working halves: a workday two, a company's half holiday one.
+            int halves = 0;
+            if (day.workday && day.holiday == CompanyCalendar::Holiday::None)
+                halves = 2;
+            else if (day.workday && day.holiday == CompanyCalendar::Holiday::CompanyHalf)
+                halves = 1;
+            day.inAccount = accountStart && *accountStart <= date;
+            if (day.inAccount && contract && halves > 0)
+                day.soll
+                    = halves == 2 ? contract->daily[dayOfWeek] : contract->daily[dayOfWeek] / 2;
+
+            while (nextWorked < worked.size() && worked[nextWorked].date < date)
+                ++nextWorked;
+            for (; nextWorked < worked.size() && worked[nextWorked].date == date; ++nextWorked)
+                day.worked += worked[nextWorked].seconds;
+
+            const RecordsOfDay recordsOfDay
+                = takeDay(records, nextRecord, dayNumber(date), calendar);
+            day.records = recordsOfDay.count;
+            static_cast<LawHours &>(day) = recordsOfDay.hours;
+            if (recordsOfDay.count > 0) {
+                if (previousEnd) {
+                    day.restSeconds = std::max<qint64>(
+                        calendar.secondsPassed(*previousEnd, recordsOfDay.firstArrival), 0);
+                    if (*day.restSeconds < restRequired)
+                        day.flags |= AccountDay::RestUnder11Hours;
+                }
+                previousEnd = recordsOfDay.endKnown ? std::optional<qint64>(recordsOfDay.end)
+                                                    : std::nullopt;
+            }
+
+            for (; nextAbsence < absences.size() && absences[nextAbsence]->from <= date;
+                 ++nextAbsence)
+                covering.push_back(absences[nextAbsence]);
+            covering.erase(std::remove_if(covering.begin(), covering.end(),
+                                          [&](const Absence *a) { return a->to < date; }),
+                           covering.end());
+            const Resolution resolution = resolve(covering);
+            if (resolution.overlap)
+                day.flags |= AccountDay::OverlappingAbsences;
+            int free = halves;
+            int credited = 0;
+            for (int i = 0; i < resolution.count; ++i) {
+                const Absence &absence = *resolution.counted[i];
+                const int taken = std::min(absence.half ? 1 : 2, free);
+                free -= taken;
+                day.absences[i] = {absence.id, absence.kind, absence.half, taken};
+                if (absence.kind != AbsenceKind::Freizeitausgleich)
+                    credited += taken;
+            }
+            day.absenceCount = resolution.count;
+            if (credited > 0)
+                day.credit = credited >= halves ? day.soll : day.soll / 2;
+            const bool wholeDayAbsent = std::any_of(covering.begin(), covering.end(),
+                                                    [](const Absence *a) { return !a->half; });
+            if (wholeDayAbsent && day.records > 0) {
+                day.flags |= AccountDay::AbsenceWithBookings;
+                day.credit = std::min(day.credit, std::max<qint64>(day.soll - day.worked, 0));
+            }
+
+            if (day.inAccount) {
+                day.ist = day.worked + day.credit;
+                day.saldo = day.ist - day.soll;
+                balance += day.saldo;
+                day.balance = balance;
+            }
+            add(month, day);
+            add(year, day);
+            if (vacation) {
+                for (int i = 0; i < day.absenceCount; ++i) {
+                    if (day.absences[i].kind == AbsenceKind::Urlaub)
+                        vacation->taken += day.absences[i].halfDays;
+                }
+                vacation->remaining = vacation->entitlement + vacation->rest - vacation->taken;
+            }
+            if (detail == Detail::Days && date >= periodFirst)
+                account.days.push_back(day);
+        }
+
+        month.balance = month.carried + month.saldo;
+        month.vacation = vacation;
+        if (monthFirst >= periodFirst)
+            account.months.push_back(month);
+        if (monthFirst.month() == 12 || monthLast == periodLast) {
+            year.balance = year.carried + year.saldo;
+            year.vacation = vacation;
+            if (year.year >= periodFirst.year())
+                account.years.push_back(year);
+            previousRemaining
+                = vacation ? std::optional<qint64>(vacation->remaining) : std::nullopt;
+        }
+    }
+    return account;
+}
+
+std::vector<AbsenceClash> clashes(const Absence &candidate, const std::vector<Absence> &others,
+                                  const std::vector<QDate> &daysWithRecords)
+{
+    std::vector<AbsenceClash> found;
+    if (!candidate.from.isValid() || !candidate.to.isValid())
+        return found;
+    std::vector<QDate> booked = daysWithRecords;
+    std::sort(booked.begin(), booked.end());
+    for (QDate date = candidate.from; date <= candidate.to; date = date.addDays(1)) {
+        if (!candidate.half && std::binary_search(booked.begin(), booked.end(), date))
+            found.push_back({date, 0});
+        std::vector<const Absence *> covering;
+        for (const Absence &other : others) {
+            const bool itself = candidate.id != 0 && other.id == candidate.id; // being changed
+            if (!itself && other.from <= date && date <= other.to)
+                covering.push_back(&other);
+        }
+        if (covering.size() == 1 && shareADay(candidate, *covering.front()))
+            continue;
+        for (const Absence *other : covering)
+            found.push_back({date, other->id});
+    }
+    return found;
+}
+
+} // namespace Account

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "AccountInput.h"
+#include "CompanyCalendar.h"
+
+#include <QDate>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The working-time account of one employee: what the employee should have worked (Soll),
+// what counts as worked (Ist), the balance carried from month to month, absences and
+// vacation, and the hours the working-time law looks at. All durations are whole seconds,
+// all days whole half days (AccountFigures writes them for people and payroll).
+//
+// Soll. On each of the employee's workdays that is no public and no company holiday, the
+// weekly hours valid that day divided by the number of workdays; half of it on a company's
+// half holiday. Where the week does not divide into whole seconds, the first workdays of the
+// week (from Monday) get one second more, so that a full week adds up to the contract
+// exactly. Half of an odd second is rounded down. No Soll before the account starts nor
+// before the first contract.
+//
+// The account starts on the opening balance's day, with that balance; without one, on the
+// first contract's day with nothing. Before its start a day counts nothing (Soll, Ist and
+// Saldo 0); its worked time, absences and the law's hours are still shown. Before the first
+// contract the workdays are Monday to Friday, which decides the vacation and sick days.
+//
+// Absences. A workday is two halves (a company's half holiday one, a holiday or a day off
+// none). An absence takes all of a day's halves, a half absence one. Urlaub, Krank and
+// Sonderurlaub credit the Soll of the halves they take (all of it where they take all);
+// Freizeitausgleich credits nothing, the balance pays for it. Ist = worked + credit,
+// Saldo = Ist - Soll. The halves taken are the days counted: vacation days are the halves
+// Urlaub takes, sick days those Krank takes, holidays and days off excluded.
+//
+// Conflicts are flagged, never counted twice:
+// - Two half absences share a day. Any other overlap flags the day (OverlappingAbsences) and
+//   only one absence counts: Krank before Sonderurlaub before Urlaub before
+//   Freizeitausgleich (a day of sickness during vacation is no vacation day), a whole day
+//   before a half, then the lower ID.
+// - A whole-day absence on a day with records flags the day (AbsenceWithBookings); its
+//   credit then only fills the worked time up to the Soll, so Ist is the larger of the two.
+//   A half absence beside records is the usual half day off and is no conflict.
+//
+// Vacation per year: entitlement + rest of the previous year - days taken. A year without
+// an entry of its own takes the latest earlier entry. Years before the first entry have no
+// vacation account: their vacation days are counted, nothing remains and nothing carries
+// into the first entry's year. A negative rest (days taken in advance) carries into the
+// next year and lowers it; a positive rest carries whole: whether it expires on 31 March
+// depends on what the employer told the employee, which the office decides.
+//
+// The law's hours, counted as time passed in the company's zone (a night across the change
+// of summer time is an hour shorter or longer), for closed records: night hours from 23:00
+// to 06:00; hours on public holidays of the state; hours on Sundays that are no public
+// holiday (a Sunday that is one counts as holiday only, never both). A record across
+// midnight is split there to tell Sunday and holiday hours. All of a record's hours belong
+// to the day of its arrival, as its worked time does. A rest under 11 hours between the
+// last departure of a day with records and the first arrival of the next such day flags the
+// later day; a day with an open record has no known end, so no rest is checked after it.
+//
+// Years before PublicHolidays::firstYear cannot be counted: compute() refuses them.
+
+// Hours the working-time law looks at, in seconds.
+struct LawHours
+{
+    qint64 nightSeconds = 0;
+    qint64 sundaySeconds = 0;
+    qint64 holidaySeconds = 0;
+};
+
+// An absence as it counts on one day.
+struct DayAbsence
+{
+    int id = 0;
+    AbsenceKind kind = AbsenceKind::Urlaub;
+    bool half = false;
+    int halfDays = 0; // the halves it takes on this day: 0, 1 or 2
+};
+
+struct AccountDay : LawHours
+{
+    enum Flag {
+        RestUnder11Hours = 1,
+        AbsenceWithBookings = 2,
+        OverlappingAbsences = 4,
+    };
+
+    QDate date;
+    bool inAccount = false;
+    bool workday = false; // by the contract valid that day
+    CompanyCalendar::Holiday holiday = CompanyCalendar::Holiday::None;
+    int records = 0; // records that arrived on the day, open ones included
+    qint64 soll = 0;
+    qint64 worked = 0;
+    qint64 credit = 0;
+    qint64 ist = 0;
+    qint64 saldo = 0;
+    qint64 balance = 0; // after the day
+    std::array<DayAbsence, 2> absences {}; // the ones that count, absenceCount of them
+    int absenceCount = 0;
+    std::optional<qint64> restSeconds; // before the first arrival, where the rest is known
+    int flags = 0;
+};
+
+struct AccountTotals : LawHours
+{
+    qint64 soll = 0;
+    qint64 worked = 0; // all days, also those before the account's start
+    qint64 credit = 0;
+    qint64 ist = 0;
+    qint64 saldo = 0;
+    qint64 carried = 0; // Übertrag: the balance before the first day
+    qint64 balance = 0; // carried + saldo
+    std::array<qint64, absenceKindCount> absenceHalfDays {}; // days counted, by kind
+    int restUnder11Hours = 0; // days so flagged
+    int conflictDays = 0; // days with an absence conflict
+
+    qint64 halfDays(AbsenceKind kind) const { return absenceHalfDays[static_cast<int>(kind)]; }
+};
+
+// Vacation of a year as of the end of a month or of the year.
+struct VacationBalance
+{
+    int entitlementYear = 0; // the year of the entry that holds
+    qint64 entitlement = 0;
+    qint64 rest = 0; // from the previous year, possibly negative
+    qint64 taken = 0; // since 1 January
+    qint64 remaining = 0; // entitlement + rest - taken
+};
+
+struct AccountMonth : AccountTotals
+{
+    QDate first; // the month's first day
+    std::optional<VacationBalance> vacation; // none before the first entitlement
+};
+
+// A year from 1 January to its end, or to the end of the last month asked for: the year to
+// date, also when the months asked for begin later.
+struct AccountYear : AccountTotals
+{
+    int year = 0;
+    std::optional<VacationBalance> vacation;
+};
+
+struct EmployeeAccount
+{
+    std::optional<QDate> start; // none: no opening balance and no contract, so no account
+    std::vector<AccountDay> days; // with Account::Detail::Days only
+    std::vector<AccountMonth> months;
+    std::vector<AccountYear> years;
+};
+
+// A day on which a new absence would meet another absence or the employee's records.
+struct AbsenceClash
+{
+    QDate date;
+    int absenceId = 0; // the other absence; 0 for records on that day
+};
+
+namespace Account {
+
+enum class Detail { Months, Days };
+
+// The Soll of a full workday of the contract on a day of the week (1 Monday to 7 Sunday);
+// 0 on a day that is no workday.
+qint64 dailySoll(const ContractHours &contract, int dayOfWeek);
+
+// The day the account starts, if it has one.
+std::optional<QDate> start(const AccountInput &input);
+
+// Throws Failure, in words for the office, for the first value the account cannot take:
+// a contract without workdays or with negative hours, two contracts from one day, two
+// entitlements for one year or a negative one, an absence that ends before it begins, a
+// negative worked time, a date that is none.
+void check(const AccountInput &input);
+
+// The first day whose records and worked time compute() needs for the months from
+// firstMonth on: the balance counts from the account's start, the year rows from 1 January,
+// and the rest before the first day from the day before. Absences are needed from the first
+// vacation entitlement's year on (simply all of them).
+QDate firstDayNeeded(const AccountInput &input, QDate firstMonth);
+
+// The account for the whole months from firstMonth to lastMonth (any day of each), with the
+// year rows of their years. Counts from the account's start or the first entitlement's year,
+// whichever lies earlier, up to lastMonth. Throws Failure for invalid input (check()) and for
+// a year before PublicHolidays::firstYear among those it would have to count. The calendar
+// should cover those years (it answers for others too, only more slowly).
+EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calendar,
+                        QDate firstMonth, QDate lastMonth, Detail detail = Detail::Months);
+
+// The days on which candidate would meet the other absences or records (daysWithRecords:
+// the days on which records arrived), by the rules above: two half absences share a day,
+// a half absence may lie beside records. Empty where the candidate conflicts with nothing.
+// An absence among others with the candidate's ID (one being changed) is not compared.
+std::vector<AbsenceClash> clashes(const Absence &candidate, const std::vector<Absence> &others,
+                                  const std::vector<QDate> &daysWithRecords);
+
+} // namespace Account

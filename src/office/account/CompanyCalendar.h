@@ -1,0 +1,83 @@
+#pragma once
+
+#include "FederalState.h"
+#include "PublicHolidays.h"
+
+#include <QDate>
+#include <QString>
+#include <QTimeZone>
+
+#include <vector>
+
+// A day the company closes on its own: 24 and 31 December as half days, a municipality's
+// holiday that the state does not keep.
+struct CompanyHoliday
+{
+    QDate date;
+    QString name;
+    bool half = false;
+};
+
+// The company's days for the account: the public holidays of its state, its own holidays,
+// and its time zone, which turns wall-clock readings into time passed. Made once for all
+// employees; it tabulates the years it is made for, so every day of them costs an index.
+// Days outside those years are still answered, only more slowly.
+class CompanyCalendar
+{
+public:
+    enum class Holiday : unsigned char {
+        None,
+        Public, // the state's; it wins over a company holiday on the same day
+        Company,
+        CompanyHalf,
+    };
+
+    // Throws Failure for a year before PublicHolidays::firstYear (no holidays are known for
+    // it, and a year counted without them would be wrong), and for two company holidays on
+    // one day.
+    CompanyCalendar(FederalState state, std::vector<CompanyHoliday> companyHolidays,
+                    const QTimeZone &zone, int fromYear, int toYear);
+
+    FederalState state() const { return m_public.state(); }
+    const QTimeZone &zone() const { return m_zone; }
+
+    Holiday holidayOn(QDate date) const;
+    bool isPublicHoliday(QDate date) const { return holidayOn(date) == Holiday::Public; }
+    // The name of the public or company holiday; an empty text on another day.
+    QString holidayName(QDate date) const;
+
+    // Whole seconds that passed between two wall-clock values of the company (rounded to the
+    // second), as the report counts worked minutes: a change to or from summer time in
+    // between counts as the hour it takes or adds, and a reading in the skipped hour never
+    // makes a later reading come out earlier.
+    qint64 secondsBetween(double from, double to) const;
+
+    // The same on wall-clock seconds (wallSecond()), the form the account computes in.
+    qint64 secondsPassed(qint64 fromWallSecond, qint64 toWallSecond) const;
+
+    // A wall-clock value as whole seconds since 30.12.1899 00:00, read the way
+    // DateTimeValue reads it (before 1899 the fraction still counts forward).
+    static qint64 wallSecond(double value);
+    static constexpr qint64 secondsPerDay = 86400;
+    // The day of a wall-clock second (days since 30.12.1899) and back to a date.
+    static qint64 dayOf(qint64 wallSecond);
+    static QDate dateOfDay(qint64 day);
+
+private:
+    struct Day
+    {
+        Holiday holiday = Holiday::None;
+        bool offsetChanges = false; // the zone's offset changes on this day
+        int offset = 0; // seconds east of UTC, all day long unless it changes
+    };
+
+    const Day *tabulated(QDate date) const;
+    const CompanyHoliday *companyHolidayOn(QDate date) const;
+    int offsetAt(qint64 wallSecond) const;
+
+    PublicHolidays m_public;
+    std::vector<CompanyHoliday> m_company; // by date
+    QTimeZone m_zone;
+    qint64 m_firstDay = 0; // the Julian day of m_days[0]
+    std::vector<Day> m_days;
+};
