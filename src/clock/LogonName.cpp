@@ -1,5 +1,7 @@
 #include "LogonName.h"
 
+#include "TextLimits.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -11,7 +13,7 @@
 
 QString GetLogonName()
 {
-    constexpr int bufferSize = 128;
+    constexpr int bufferSize = TextLimits::longestLogonName + 1;
 #ifdef _WIN32
     char buffer[bufferSize] = {};
     DWORD size = bufferSize;

@@ -3,6 +3,7 @@
 #include "AdminConnection.h"
 #include "Failure.h"
 #include "IntegerValue.h"
+#include "TextLimits.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
-
-// Vorname and Nachname hold 50 characters. A login name of more than 127 characters
-// never reaches the clock's lookup, so such a logon could never be used.
-constexpr qsizetype longestName = 50;
-constexpr qsizetype longestLogon = 127;
 
 void checkText(const QString &option, const QString &value, qsizetype longest)
 {
@@ -72,9 +68,9 @@ void EmployeeAddCommand::run(const QCommandLineParser &parser, QTextStream &out)
     const QString first = requiredValue(parser, QStringLiteral("first"));
     const QString last = requiredValue(parser, QStringLiteral("last"));
     const DatabaseTarget target = DatabaseOptions::target(parser, sources);
-    checkText(QStringLiteral("logon"), logon, longestLogon);
-    checkText(QStringLiteral("first"), first, longestName);
-    checkText(QStringLiteral("last"), last, longestName);
+    checkText(QStringLiteral("logon"), logon, TextLimits::longestLogonName);
+    checkText(QStringLiteral("first"), first, TextLimits::nameLength);
+    checkText(QStringLiteral("last"), last, TextLimits::nameLength);
 
     // Login names never begin or end with blanks; such a logon would match nobody.
     if (logon.trimmed() != logon)
