@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "SchemaAudit.h"
+#include "SystemAccount.h"
 #include "WallClock.h"
 
 #include <QStringList>
@@ -24,6 +25,12 @@ AuditEntry::Operation operationOf(const QString &text)
 }
 
 } // namespace
+
+ChangeContext systemChangeContext(const QString &program)
+{
+    return ChangeContext {SystemAccount::nameForRecords(),
+                          [] { return QDateTime::currentDateTime(); }, program};
+}
 
 QString AuditEntry::who() const
 {

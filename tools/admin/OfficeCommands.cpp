@@ -21,9 +21,6 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
@@ -496,16 +493,4 @@ void addOfficeCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<PresentCommand>(context));
     tool.add(std::make_unique<ReportCommand>(context));
     tool.add(std::make_unique<BookingsCommand>(context));
-}
-
-ChangeContext systemChangeContext()
-{
-    // The audit trail names the account that ran the command; the password database knows it
-    // even where the environment has been changed.
-    QString user;
-    if (const passwd *entry = getpwuid(geteuid()))
-        user = QString::fromLocal8Bit(entry->pw_name);
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER", QStringLiteral("uid %1").arg(geteuid()));
-    return ChangeContext {user, [] { return QDateTime::currentDateTime(); }};
 }
