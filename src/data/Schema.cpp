@@ -100,17 +100,6 @@ struct StepContext
     void run(const QString &statement) const { Database::executeDirectly(db, statement); }
 };
 
-bool hasIndex(const StepContext &c, const QString &name)
-{
-    const QString statement = c.engine == Engine::PostgreSQL
-        ? QStringLiteral("select count(*) from pg_catalog.pg_indexes"
-                         " where schemaname = current_schema() and indexname = lower(?)")
-        : QStringLiteral("select count(*) from sqlite_master"
-                         " where type = 'index' and lower(name) = lower(?)");
-    QSqlQuery query = Database::execute(c.db, statement, {name});
-    return query.next() && query.value(0).toInt() > 0;
-}
-
 // The clock's tables with every column that the triggers and the office read.
 void requireClockColumns(const StepContext &c)
 {
@@ -212,7 +201,7 @@ void toVersion2(StepContext &c)
     Settings::requireKnownTimeZone(c.timeZoneId);
     requireClockColumns(c);
     refuseDuplicateLogons(c);
-    if (!hasIndex(c, QStringLiteral("ZeitenMAidZeitkommt"))) {
+    if (!Database::hasIndex(c.db, QStringLiteral("ZeitenMAidZeitkommt"))) {
         c.run(QStringLiteral("CREATE INDEX ZeitenMAidZeitkommt ON Zeiten (MAid, Zeitkommt)"));
         c.done << QStringLiteral("Index ZeitenMAidZeitkommt auf Zeiten (MAid, Zeitkommt) angelegt");
     }

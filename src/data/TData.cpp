@@ -326,7 +326,7 @@ void TData::Private::checkUpdatable()
 {
     QSqlQuery probe(datenbank);
     bool updatable = true;
-    if (datenbank.driverName() == QLatin1String("QPSQL")) {
+    if (Database::engineOf(datenbank) == Database::Engine::PostgreSQL) {
         if (!probe.exec(QStringLiteral("select has_table_privilege('Zeiten', 'INSERT')")))
             failEngine(probe.lastError());
         updatable = probe.next() && probe.value(0).toBool();
