@@ -1,6 +1,7 @@
 #include "AuditTrail.h"
 
 #include "Database.h"
+#include "OfficeTime.h"
 #include "SchemaAudit.h"
 #include "SystemAccount.h"
 #include "WallClock.h"
@@ -86,9 +87,7 @@ QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId)
 
 QString momentText(const AuditEntry &entry, const QTimeZone &zone)
 {
-    return WallClock::fromUtcValue(entry.zeitpunktUtc)
-        .toTimeZone(zone)
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return OfficeTime::momentText(WallClock::fromUtcValue(entry.zeitpunktUtc).toTimeZone(zone));
 }
 
 } // namespace AuditTrail

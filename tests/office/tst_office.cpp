@@ -572,6 +572,9 @@ void tst_Office::commandLine_data()
     QTest::newRow("report")
         << QStringList {"report", "--month", "2026-03", "--employee", "anna"} << true << 0
         << "  2026-03-06\t06:00\t17:30\t11:30\tbreak 0:00\tover 10 hours, break under 45 minutes";
+    QTest::newRow("report of a night: the departure keeps its date")
+        << QStringList {"report", "--month", "2026-03", "--employee", "carl"} << true << 0
+        << "  2026-03-06\t22:00\t2026-03-07 06:00\t8:00\tbreak 0:00\tbreak under 30 minutes";
     QTest::newRow("report of a month that is none")
         << QStringList {"report", "--month", "2026-13"} << true << 2
         << "zeiterfassung-admin report: --month '2026-13' is no month of the form YYYY-MM; see "

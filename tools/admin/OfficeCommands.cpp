@@ -6,7 +6,6 @@
 #include "Closing.h"
 #include "Correction.h"
 #include "CsvExport.h"
-#include "DateTimeValue.h"
 #include "Failure.h"
 #include "MonthReport.h"
 #include "OfficeTime.h"
@@ -121,15 +120,6 @@ QString englishFlags(const DayRow &day)
     if (day.flags & DayRow::BreakUnder30)
         flags << QStringLiteral("break under 30 minutes");
     return flags.join(QStringLiteral(", "));
-}
-
-// The last departure of a day; with its date when it lies on a later one.
-QString departureText(const DayRow &day)
-{
-    if (!day.lastDeparture)
-        return QString();
-    const QString text = OfficeTime::format(*day.lastDeparture);
-    return DateTimeValue::toDate(*day.lastDeparture) == day.date ? text.mid(11) : text;
 }
 
 class OpenCommand : public OfficeCommand
@@ -408,10 +398,11 @@ private:
     {
         for (const EmployeeMonth &month : report.employees) {
             out << month.employee.logon << '\t' << month.employee.name() << '\t'
-                << report.month.toString(QStringLiteral("yyyy-MM")) << '\n';
+                << OfficeTime::isoMonth(report.month) << '\n';
             for (const DayRow &day : month.days) {
-                out << "  " << day.date.toString(Qt::ISODate) << '\t'
-                    << OfficeTime::timeOfDay(day.firstArrival) << '\t' << departureText(day) << '\t'
+                out << "  " << OfficeTime::dateText(day.date, OfficeTime::DateForm::Iso) << '\t'
+                    << OfficeTime::timeOfDay(day.firstArrival) << '\t'
+                    << day.departureText(OfficeTime::DateForm::Iso) << '\t'
                     << OfficeTime::hoursMinutes(day.workedMinutes) << '\t' << "break "
                     << OfficeTime::hoursMinutes(day.breakMinutes) << '\t' << englishFlags(day)
                     << '\n';
