@@ -34,7 +34,8 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
                          const QString &reason)
 {
     if (!arrival && !departure)
-        throw Failure(QStringLiteral("nothing to change: give --arrival or --departure"));
+        throw Failure(
+            QStringLiteral("nothing to change: neither a new arrival nor a new departure"));
     const QString grund = requireReason(reason);
     const QTimeZone zone = Settings::timeZone(m_db);
     const double now = WallClock::at(m_context.now(), zone);

@@ -393,7 +393,7 @@ void tst_Office::refusals_data()
                                             << ""
                                             << "2026-03-09 17:00"
                                             << " \t "
-                                            << "a change needs a reason (--reason)";
+                                            << "a change needs a reason";
     QTest::newRow("close in the future") << "close"
                                          << "annaForgotten"
                                          << ""
@@ -438,13 +438,14 @@ void tst_Office::refusals_data()
                                               << "2026-03-02 07:00"
                                               << ""
                                               << ""
-                                              << "a change needs a reason (--reason)";
-    QTest::newRow("correct nothing") << "correct"
-                                     << "annaMorning"
-                                     << ""
-                                     << ""
-                                     << "r"
-                                     << "nothing to change: give --arrival or --departure";
+                                              << "a change needs a reason";
+    QTest::newRow("correct nothing")
+        << "correct"
+        << "annaMorning"
+        << ""
+        << ""
+        << "r"
+        << "nothing to change: neither a new arrival nor a new departure";
 }
 
 void tst_Office::refusals()
@@ -555,6 +556,18 @@ void tst_Office::commandLine_data()
         << QStringList {"close", "%1", "--at", "2026-03-09", "--reason", "x"} << true << 2
         << "zeiterfassung-admin close: --at '2026-03-09' is no time of the form YYYY-MM-DD HH:MM; "
            "see 'zeiterfassung-admin close --help'";
+    QTest::newRow("close with a blank reason")
+        << QStringList {"close", "%1", "--at", "2026-03-09 17:00", "--reason", " "} << true << 1
+        << "zeiterfassung-admin close: a change needs a reason (--reason)\n";
+    QTest::newRow("correct with a blank reason")
+        << QStringList {"correct", "%2", "--arrival", "2026-03-02 07:50", "--reason", "\t"} << true
+        << 1 << "zeiterfassung-admin correct: a change needs a reason (--reason)\n";
+    QTest::newRow("correct nothing")
+        << QStringList {"correct", "%2", "--reason", "Zettel"} << true << 2
+        << "zeiterfassung-admin correct: give --arrival, --departure or both";
+    QTest::newRow("bookings of a period that ends before it begins")
+        << QStringList {"bookings", "--from", "2026-03-06", "--to", "2026-03-05"} << true << 2
+        << "zeiterfassung-admin bookings: --from lies after --to";
     QTest::newRow("close without a reason")
         << QStringList {"close", "%1", "--at", "2026-03-09 17:00"} << true << 2
         << "zeiterfassung-admin close: missing option --reason; see 'zeiterfassung-admin close "

@@ -8,6 +8,7 @@
 #include "CsvExport.h"
 #include "Failure.h"
 #include "MonthReport.h"
+#include "OfficeChecks.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "OutputFile.h"
@@ -19,6 +20,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QTextStream>
+
+#include <functional>
 
 namespace {
 
@@ -97,6 +100,17 @@ std::optional<QDate> dateValue(const QCommandLineParser &parser, const QString &
         throw UsageError(
             QStringLiteral("--%1 '%2' is no date of the form YYYY-MM-DD").arg(option, text));
     return date;
+}
+
+// The office refuses a change without a reason in its own words; here they point at the
+// option that carries it.
+void withReasonOption(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const ReasonMissing &missing) {
+        throw Failure(missing.message() + QStringLiteral(" (--reason)"));
+    }
 }
 
 QString nameOf(const Employee &employee, int maid)
@@ -189,8 +203,10 @@ public:
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        connection.run(
-            [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
+        withReasonOption([&] {
+            connection.run(
+                [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
+        });
         out << "record " << id << " closed at " << OfficeTime::format(at) << '\n';
     }
 };
@@ -238,8 +254,10 @@ public:
             throw UsageError(QStringLiteral("give --arrival, --departure or both"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        connection.run([&](const QSqlDatabase &db) {
-            Correction(db, m_context).correct(id, arrival, departure, reason);
+        withReasonOption([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                Correction(db, m_context).correct(id, arrival, departure, reason);
+            });
         });
         out << "record " << id << " corrected\n";
     }
