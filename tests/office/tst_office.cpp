@@ -412,7 +412,7 @@ void tst_Office::refusals_data()
         << ""
         << "2026-03-09 17:00"
         << "r"
-        << "record %1 is open: book its missing departure with 'close'";
+        << "record %1 is open: book its missing departure by closing it";
     QTest::newRow("correct the departure before the arrival")
         << "correct"
         << "annaMorning"
@@ -562,6 +562,11 @@ void tst_Office::commandLine_data()
     QTest::newRow("correct with a blank reason")
         << QStringList {"correct", "%2", "--arrival", "2026-03-02 07:50", "--reason", "\t"} << true
         << 1 << "zeiterfassung-admin correct: a change needs a reason (--reason)\n";
+    QTest::newRow("correct the departure of an open record")
+        << QStringList {"correct", "%1", "--departure", "2026-03-09 17:00", "--reason", "r"} << true
+        << 1
+        << "zeiterfassung-admin correct: record %1 is open: book its missing departure with "
+           "'close'\n";
     QTest::newRow("correct nothing")
         << QStringList {"correct", "%2", "--reason", "Zettel"} << true << 2
         << "zeiterfassung-admin correct: give --arrival, --departure or both";

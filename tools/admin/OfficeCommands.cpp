@@ -102,14 +102,17 @@ std::optional<QDate> dateValue(const QCommandLineParser &parser, const QString &
     return date;
 }
 
-// The office refuses a change without a reason in its own words; here they point at the
-// option that carries it.
-void withReasonOption(const std::function<void()> &change)
+// The office refuses some changes in its own words; here they point at the option or the
+// command that does it.
+void inCommandWords(const std::function<void()> &change)
 {
     try {
         change();
     } catch (const ReasonMissing &missing) {
         throw Failure(missing.message() + QStringLiteral(" (--reason)"));
+    } catch (const StillOpen &open) {
+        throw Failure(QStringLiteral("record %1 is open: book its missing departure with 'close'")
+                          .arg(open.id()));
     }
 }
 
@@ -203,7 +206,7 @@ public:
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        withReasonOption([&] {
+        inCommandWords([&] {
             connection.run(
                 [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
         });
@@ -254,7 +257,7 @@ public:
             throw UsageError(QStringLiteral("give --arrival, --departure or both"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        withReasonOption([&] {
+        inCommandWords([&] {
             connection.run([&](const QSqlDatabase &db) {
                 Correction(db, m_context).correct(id, arrival, departure, reason);
             });
