@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Failure.h"
 #include "IntegerValue.h"
+#include "TextLimits.h"
 
 QString Employee::name() const
 {
@@ -13,25 +14,116 @@ namespace Employees {
 
 namespace {
 
-QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVariantList &bindings)
+QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVariantList &bindings,
+                         Order order = Order::ByName)
 {
-    QSqlQuery query
-        = Database::execute(db,
-                            QStringLiteral("select id, vorname, nachname, logon from mitarbeiter%1"
-                                           " order by nachname, vorname, id")
-                                .arg(where),
-                            bindings);
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select id, vorname, nachname, logon from mitarbeiter%1 order by %2")
+            .arg(where,
+                 order == Order::ById ? QStringLiteral("id")
+                                      : QStringLiteral("nachname, vorname, id")),
+        bindings);
     QVector<Employee> result;
     while (query.next())
         result.append(fromQuery(query));
     return result;
 }
 
+// A problem in the office's words, the field named as people know it.
+[[noreturn]] void refuse(const QString &field, const TextProblem &problem)
+{
+    switch (problem.kind) {
+    case TextProblem::ControlCharacter:
+        throw Failure(
+            QStringLiteral("the %1 holds a control character (tab, line break)").arg(field));
+    case TextProblem::TooLong:
+        throw Failure(QStringLiteral("the %1 holds %2 characters; at most %3 are allowed")
+                          .arg(field)
+                          .arg(problem.length)
+                          .arg(problem.limit));
+    case TextProblem::BlankAtEnd:
+        break;
+    }
+    throw Failure(QStringLiteral("the %1 begins or ends with a blank").arg(field));
+}
+
+// The one employee with this login name, if any.
+std::optional<qint64> idOfLogon(const QSqlDatabase &db, const QString &logon)
+{
+    QSqlQuery query = Database::execute(
+        db, QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
 } // namespace
 
-QVector<Employee> all(const QSqlDatabase &db)
+QVector<Employee> all(const QSqlDatabase &db, Order order)
 {
-    return select(db, QString(), {});
+    return select(db, QString(), {}, order);
+}
+
+std::optional<TextProblem> textProblem(const QString &text, int limit)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return TextProblem {TextProblem::ControlCharacter};
+    }
+    // Characters as the engines count them, not UTF-16 units.
+    const qsizetype length = text.toUcs4().size();
+    if (length > limit)
+        return TextProblem {TextProblem::TooLong, length, limit};
+    return std::nullopt;
+}
+
+std::optional<TextProblem> nameProblem(const QString &name)
+{
+    return textProblem(name, TextLimits::nameLength);
+}
+
+std::optional<TextProblem> logonProblem(const QString &logon)
+{
+    if (const auto problem = textProblem(logon, TextLimits::longestLogonName))
+        return problem;
+    if (logon.trimmed() != logon)
+        return TextProblem {TextProblem::BlankAtEnd};
+    return std::nullopt;
+}
+
+qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachname,
+           const QString &logon)
+{
+    if (const auto problem = logonProblem(logon))
+        refuse(QStringLiteral("login name"), *problem);
+    if (const auto problem = nameProblem(vorname))
+        refuse(QStringLiteral("first name"), *problem);
+    if (const auto problem = nameProblem(nachname))
+        refuse(QStringLiteral("last name"), *problem);
+    // The clock ends silently for a login name that matches two employees, so a second
+    // one must never come in. The database's unique index decides a race between two adds;
+    // the loser is told the same as if it had come second.
+    const auto refuseTaken = [&] {
+        if (const std::optional<qint64> existing = idOfLogon(db, logon))
+            throw Failure(QStringLiteral("an employee with logon '%1' exists already (ID %2)")
+                              .arg(logon)
+                              .arg(*existing));
+    };
+    refuseTaken();
+    try {
+        Database::execute(
+            db,
+            QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) values (?, ?, ?)"),
+            {vorname, nachname, logon});
+    } catch (const Failure &) {
+        refuseTaken();
+        throw;
+    }
+    const std::optional<qint64> added = idOfLogon(db, logon);
+    if (!added)
+        throw Failure(QStringLiteral("the new employee '%1' cannot be found again").arg(logon));
+    return *added;
 }
 
 Employee fromQuery(const QSqlQuery &query, int first)

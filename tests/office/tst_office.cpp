@@ -7,6 +7,7 @@
 #include "CsvExport.h"
 #include "CuttingProxy.h"
 #include "DateTimeValue.h"
+#include "Employees.h"
 #include "Failure.h"
 #include "MachineTimeZone.h"
 #include "MonthReport.h"
@@ -178,6 +179,8 @@ private slots:
     void refusals();
     void noChangeWithoutItsAuditRow();
     void bookings();
+    void employeeRefusals_data();
+    void employeeRefusals();
     void commandLine_data();
     void commandLine();
     void commandsReadTheIni();
@@ -525,6 +528,43 @@ void tst_Office::bookings()
     QCOMPARE(found.last().employee.name(), QStringLiteral("Anna Berg"));
 
     QCOMPARE(Bookings::list(db.connection(), {}).size(), 15);
+}
+
+void tst_Office::employeeRefusals_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("logon");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("tab in the first name") << "An\tna"
+                                           << "neu"
+                                           << "the first name holds a control character (tab, "
+                                              "line break)";
+    QTest::newRow("login name longer than the clock reads")
+        << "Neu" << QString(128, QLatin1Char('l'))
+        << "the login name holds 128 characters; at most 127 are allowed";
+    QTest::newRow("login name ending in a blank") << "Neu"
+                                                  << "neu "
+                                                  << "the login name begins or ends with a blank";
+    QTest::newRow("login name taken") << "Neu"
+                                      << "anna"
+                                      << "an employee with logon 'anna' exists already (ID %1)";
+}
+
+void tst_Office::employeeRefusals()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, logon);
+    QFETCH(QString, message);
+
+    // The office's own rules, whichever front end gives the texts.
+    TestDatabase db;
+    const Month month(db);
+    const int before = db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt();
+    QCOMPARE(TestSupport::failureOf(
+                 [&] { Employees::add(db.connection(), first, QStringLiteral("Berg"), logon); }),
+             QString(message).replace(QLatin1String("%1"), QString::number(month.anna)));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt(), before);
 }
 
 void tst_Office::commandLine_data()
