@@ -30,24 +30,6 @@ QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVa
     return result;
 }
 
-// A problem in the office's words, the field named as people know it.
-[[noreturn]] void refuse(const QString &field, const TextProblem &problem)
-{
-    switch (problem.kind) {
-    case TextProblem::ControlCharacter:
-        throw Failure(
-            QStringLiteral("the %1 holds a control character (tab, line break)").arg(field));
-    case TextProblem::TooLong:
-        throw Failure(QStringLiteral("the %1 holds %2 characters; at most %3 are allowed")
-                          .arg(field)
-                          .arg(problem.length)
-                          .arg(problem.limit));
-    case TextProblem::BlankAtEnd:
-        break;
-    }
-    throw Failure(QStringLiteral("the %1 begins or ends with a blank").arg(field));
-}
-
 // The one employee with this login name, if any.
 std::optional<qint64> idOfLogon(const QSqlDatabase &db, const QString &logon)
 {
@@ -63,6 +45,23 @@ std::optional<qint64> idOfLogon(const QSqlDatabase &db, const QString &logon)
 QVector<Employee> all(const QSqlDatabase &db, Order order)
 {
     return select(db, QString(), {}, order);
+}
+
+QString problemText(const QString &subject, const QString &text, const TextProblem &problem)
+{
+    switch (problem.kind) {
+    case TextProblem::ControlCharacter:
+        return QStringLiteral("%1 holds a control character (tab, line break)").arg(subject);
+    case TextProblem::TooLong:
+        return QStringLiteral("%1 holds %2 characters; at most %3 are allowed")
+            .arg(subject)
+            .arg(problem.length)
+            .arg(problem.limit);
+    case TextProblem::BlankAtEnd:
+        break;
+    }
+    return QStringLiteral("%1 '%2' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie")
+        .arg(subject, text);
 }
 
 std::optional<TextProblem> textProblem(const QString &text, int limit)
@@ -95,12 +94,19 @@ std::optional<TextProblem> logonProblem(const QString &logon)
 qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachname,
            const QString &logon)
 {
-    if (const auto problem = logonProblem(logon))
-        refuse(QStringLiteral("login name"), *problem);
-    if (const auto problem = nameProblem(vorname))
-        refuse(QStringLiteral("first name"), *problem);
-    if (const auto problem = nameProblem(nachname))
-        refuse(QStringLiteral("last name"), *problem);
+    const struct
+    {
+        const char *subject;
+        const QString &text;
+        std::optional<TextProblem> problem;
+    } texts[] = {{"the login name", logon, logonProblem(logon)},
+                 {"the first name", vorname, nameProblem(vorname)},
+                 {"the last name", nachname, nameProblem(nachname)}};
+    for (const auto &checked : texts) {
+        if (checked.problem)
+            throw Failure(
+                problemText(QLatin1String(checked.subject), checked.text, *checked.problem));
+    }
     // The clock ends silently for a login name that matches two employees, so a second
     // one must never come in. The database's unique index decides a race between two adds;
     // the loser is told the same as if it had come second.

@@ -543,9 +543,10 @@ void tst_Office::employeeRefusals_data()
     QTest::newRow("login name longer than the clock reads")
         << "Neu" << QString(128, QLatin1Char('l'))
         << "the login name holds 128 characters; at most 127 are allowed";
-    QTest::newRow("login name ending in a blank") << "Neu"
-                                                  << "neu "
-                                                  << "the login name begins or ends with a blank";
+    QTest::newRow("login name ending in a blank")
+        << "Neu"
+        << "neu "
+        << "the login name 'neu ' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie";
     QTest::newRow("login name taken") << "Neu"
                                       << "anna"
                                       << "an employee with logon 'anna' exists already (ID %1)";

@@ -13,27 +13,12 @@ namespace {
 
 constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
 
-// The office's rule for a text, said in the words of the option that gave it.
+// The office's rule for a text, said of the option that gave it.
 void checkOption(const QString &option, const QString &value,
                  const std::optional<TextProblem> &problem)
 {
-    if (!problem)
-        return;
-    switch (problem->kind) {
-    case TextProblem::ControlCharacter:
-        throw Failure(
-            QStringLiteral("--%1 holds a control character (tab, line break)").arg(option));
-    case TextProblem::TooLong:
-        throw Failure(QStringLiteral("--%1 holds %2 characters; at most %3 are allowed")
-                          .arg(option)
-                          .arg(problem->length)
-                          .arg(problem->limit));
-    case TextProblem::BlankAtEnd:
-        break;
-    }
-    throw Failure(QStringLiteral("--%1 '%2' beginnt oder endet mit Leerraum; ein Anmeldename "
-                                 "tut das nie")
-                      .arg(option, value));
+    if (problem)
+        throw Failure(Employees::problemText(QStringLiteral("--") + option, value, *problem));
 }
 
 } // namespace
