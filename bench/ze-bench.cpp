@@ -9,6 +9,7 @@
 // Times are milliseconds. Nothing here asserts a time: the figures go to bench/README.md.
 
 #include "Configuration.h"
+#include "ConfigurationFile.h"
 #include "Database.h"
 #include "DriverProcess.h"
 #include "Failure.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -59,10 +59,7 @@ void exec(QSqlDatabase &db, const QString &statement)
 QString writeIni(const QString &directory, const QString &main, const QByteArray &password)
 {
     const QString executable = QDir(directory).filePath(QStringLiteral("Zeiterfassung"));
-    QFile ini(configurationPathFor(executable));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Failure(QStringLiteral("Cannot write ") + ini.fileName());
-    ini.write("[db]\r\nmain=" + main.toUtf8() + "\r\npw=" + Unscramble(password) + "\r\n");
+    ConfigurationFile::write(configurationPathFor(executable), main.toUtf8(), password);
     return executable;
 }
 

@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// The name under which the current user logged on; at most 127 characters.
+// The name under which the current user logged on (SystemAccount::logonName), at most
+// TextLimits::longestLogonName characters.
 QString GetLogonName();

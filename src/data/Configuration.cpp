@@ -74,8 +74,9 @@ QString textValue(const QByteArray &value)
 
 QByteArray Unscramble(const QByteArray &text)
 {
-    // Stored passwords hold at most 255 characters, but a longer value is combined to its
-    // end as well, so the routine stays its own inverse and never loses a character.
+    // The file stores passwords of at most ConfigurationFile::longestPassword characters, but a
+    // longer value is combined to its end as well, so the routine stays its own inverse and
+    // never loses a character.
     QByteArray result(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         result[i] = char(text[i] ^ ScrambleKey);

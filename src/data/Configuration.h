@@ -55,5 +55,6 @@ QString textValue(const QByteArray &value);
 // Turns a stored password into the clear one and back (the same operation both ways): each
 // byte is combined by exclusive-or with the one-byte key 0xA5. The admin command prepares
 // stored passwords with this same routine, so the key lives only here. Stored passwords hold
-// at most 255 characters; a longer text is still combined to its end.
+// at most ConfigurationFile::longestPassword characters; a longer text is still combined to
+// its end.
 QByteArray Unscramble(const QByteArray &text);

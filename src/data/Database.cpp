@@ -85,20 +85,6 @@ QString sqliteUri(const QString &path, const char *mode)
         + QLatin1String(mode);
 }
 
-bool hasSQLiteTable(QSqlDatabase &db, const QString &name)
-{
-    // Reading the catalogue is also the first read of the file: a file that is no database
-    // fails here, before anything else is done with it.
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral(
-            "select count(*) from sqlite_master where type='table' and lower(name)=lower(?)")))
-        fail(query.lastError());
-    query.addBindValue(name);
-    if (!query.exec() || !query.next())
-        fail(query.lastError());
-    return query.value(0).toInt() > 0;
-}
-
 // Rollback journal only: WAL needs shared memory, which a network share does not give.
 void useRollbackJournal(QSqlDatabase &db)
 {
@@ -165,7 +151,9 @@ void waitForLocksBriefly(QSqlDatabase &) { }
 void checkPassword(QSqlDatabase &db, const QByteArray &password)
 {
     const QString table = QLatin1String(Schema::passwordTable);
-    if (!hasSQLiteTable(db, table))
+    // Reading the catalogue is also the first read of the file: a file that is no database
+    // fails here, before anything else is done with it.
+    if (!hasTable(db, table))
         return;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select Verfahren, Runden, Salz, Pruefwert from %1").arg(table)))
@@ -314,7 +302,7 @@ void initialiseSQLite(const QString &connectionName, const QString &databasePath
                 fail(db.lastError());
             waitForLocksBriefly(db);
             // The first read: is it a database at all?
-            hasSQLiteTable(db, QStringLiteral("Zeiten"));
+            hasTable(db, QStringLiteral("Zeiten"));
             refuseInitialised(db);
             executeDirectly(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             createTables(db, Engine::SQLite, password, timeZoneId);
@@ -428,16 +416,34 @@ void executeDirectly(const QSqlDatabase &db, const QString &statement)
         fail(query.lastError());
 }
 
-bool hasTable(const QSqlDatabase &db, const QString &name)
+namespace {
+
+// Whether the catalogue lists a table or an index of this name, letter case aside.
+// PostgreSQL: one the search path finds, as an unquoted name in a statement would.
+bool inCatalogue(const QSqlDatabase &db, bool index, const QString &name)
 {
-    // PostgreSQL: a table the search path finds, as an unquoted name in a statement would.
     const QString statement = engineOf(db) == Engine::PostgreSQL
-        ? QStringLiteral("select count(*) from pg_catalog.pg_tables"
-                         " where schemaname = current_schema() and tablename = lower(?)")
+        ? (index ? QStringLiteral("select count(*) from pg_catalog.pg_indexes"
+                                  " where schemaname = current_schema() and indexname = lower(?)")
+                 : QStringLiteral("select count(*) from pg_catalog.pg_tables"
+                                  " where schemaname = current_schema() and tablename = lower(?)"))
         : QStringLiteral("select count(*) from sqlite_master"
-                         " where type = 'table' and lower(name) = lower(?)");
+                         " where type = '%1' and lower(name) = lower(?)")
+              .arg(index ? QLatin1String("index") : QLatin1String("table"));
     QSqlQuery query = execute(db, statement, {name});
     return query.next() && query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+bool hasTable(const QSqlDatabase &db, const QString &name)
+{
+    return inCatalogue(db, false, name);
+}
+
+bool hasIndex(const QSqlDatabase &db, const QString &name)
+{
+    return inCatalogue(db, true, name);
 }
 
 namespace {

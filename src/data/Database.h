@@ -47,8 +47,9 @@ QSqlQuery execute(const QSqlDatabase &db, const QString &statement,
 // definition on PostgreSQL or a transaction command.
 void executeDirectly(const QSqlDatabase &db, const QString &statement);
 
-// Whether the connection sees a table of this name (letter case aside).
+// Whether the connection sees a table, or an index, of this name (letter case aside).
 bool hasTable(const QSqlDatabase &db, const QString &name);
+bool hasIndex(const QSqlDatabase &db, const QString &name);
 
 // Runs work inside one transaction: committed when work returns, rolled back when it
 // throws, so that everything it writes is stored together or not at all.

@@ -135,6 +135,62 @@ double toMilliseconds(double value)
     return std::round(value * DateTimeValue::msPerDay) / DateTimeValue::msPerDay;
 }
 
+// The one set of conversions of the dataset's fields: a value read from a column and a value
+// given for the insert follow the same rules. NULL is the caller's matter (it reads as 0,
+// false, empty or 30.12.1899 00:00, and is inserted as NULL).
+namespace FieldValue {
+
+// 32 bits: a whole number, a number rounded to the nearest whole one, digits, or a yes/no
+// value as 1 or 0; a value outside the range is refused with the field's name, never
+// wrapped onto another record.
+qint32 toInteger(const QVariant &value, const QString &field)
+{
+    return IntegerValue::toInt32(value, field);
+}
+
+// A yes/no value; a number counts as yes unless it is 0, and the texts "true" and "false"
+// (any letter case), "1" and "0" as what they say, as engines and older programs store them.
+bool toBoolean(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isNumber(value))
+        return value.toDouble() != 0;
+    const QString text = value.toString();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+        || text == QLatin1String("0"))
+        return false;
+    throw Failure(QStringLiteral("'%1' ist kein gültiger Boolescher Wert").arg(text));
+}
+
+// A date-time value, to the millisecond: a date and time, a date (its midnight), a number
+// or a number written as text. A yes/no value is no time.
+double toDateTime(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return toMilliseconds(DateTimeValue::fromDateTime(value.toDateTime()));
+    if (value.typeId() == QMetaType::QDate)
+        return DateTimeValue::fromDate(value.toDate());
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || value.typeId() == QMetaType::Bool)
+        throw Failure(
+            QStringLiteral("'%1' ist kein gültiges Datum und Uhrzeit").arg(value.toString()));
+    return toMilliseconds(number);
+}
+
+// A text; a yes/no value reads as "True" or "False".
+QString toText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toString();
+}
+
+} // namespace FieldValue
+
 // PostgreSQL takes no NUL in a text, and Qt's driver writes bound values into the
 // statement text, where a NUL cuts the statement short and the engine answers with a
 // syntax error. SQLite would store it, but a booking must not depend on the engine: such
@@ -250,39 +306,17 @@ QVariant TData::Private::insertValue(const PersistentField &field, const QVarian
     if (value.isNull())
         return {};
     switch (field.kind) {
-    case Kind::Integer: {
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        if (!ok || value.typeId() == QMetaType::Bool)
-            throw Failure(
-                QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value.toString()));
-        return number;
-    }
+    case Kind::Integer:
+        return FieldValue::toInteger(value, QLatin1String(field.name));
     case Kind::Boolean:
-        if (value.typeId() == QMetaType::Bool)
-            return value.toBool();
-        if (isNumber(value))
-            return value.toDouble() != 0;
-        if (value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (value.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        throw Failure(
-            QStringLiteral("'%1' ist kein gültiger Boolescher Wert").arg(value.toString()));
+        return FieldValue::toBoolean(value);
     case Kind::DateTime:
-        if (value.typeId() == QMetaType::QDateTime)
-            return toMilliseconds(DateTimeValue::fromDateTime(value.toDateTime()));
-        if (value.typeId() == QMetaType::QDate)
-            return DateTimeValue::fromDate(value.toDate());
-        if (isNumber(value))
-            return toMilliseconds(value.toDouble());
-        throw Failure(
-            QStringLiteral("'%1' ist kein gültiges Datum und Uhrzeit").arg(value.toString()));
+        return FieldValue::toDateTime(value);
     case Kind::String: {
         // An empty remark is stored as no value at all, as the old data always held it.
         // Only what is stored counts: a NUL beyond the cut never reaches the database.
         const QVariant text
-            = TextLimits::firstCharacters(value.toString(), TextLimits::remarkLength);
+            = TextLimits::firstCharacters(FieldValue::toText(value), TextLimits::remarkLength);
         refuseNul(text);
         return text.toString().isEmpty() ? QVariant() : text;
     }
@@ -326,7 +360,7 @@ void TData::Private::checkUpdatable()
 {
     QSqlQuery probe(datenbank);
     bool updatable = true;
-    if (datenbank.driverName() == QLatin1String("QPSQL")) {
+    if (Database::engineOf(datenbank) == Database::Engine::PostgreSQL) {
         if (!probe.exec(QStringLiteral("select has_table_privilege('Zeiten', 'INSERT')")))
             failEngine(probe.lastError());
         updatable = probe.next() && probe.value(0).toBool();
@@ -423,50 +457,25 @@ int TData::RecordCount()
 
 qint32 TData::FieldAsInteger(const QString &name)
 {
-    return IntegerValue::toInt32(d->fieldValue(name), name);
+    return FieldValue::toInteger(d->fieldValue(name), name);
 }
 
 QString TData::FieldAsString(const QString &name)
 {
     const QVariant value = d->fieldValue(name);
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return value.toString();
+    return value.isNull() ? QString() : FieldValue::toText(value);
 }
 
 bool TData::FieldAsBoolean(const QString &name)
 {
     const QVariant value = d->fieldValue(name);
-    if (value.isNull())
-        return false;
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (isNumber(value))
-        return value.toDouble() != 0;
-    const QString text = value.toString();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
-        return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-        || text == QLatin1String("0"))
-        return false;
-    throw Failure(QStringLiteral("'%1' ist kein gültiger Boolescher Wert").arg(text));
+    return value.isNull() ? false : FieldValue::toBoolean(value);
 }
 
 double TData::FieldAsDateTime(const QString &name)
 {
     const QVariant value = d->fieldValue(name);
-    if (value.isNull())
-        return 0;
-    if (value.typeId() == QMetaType::QDateTime)
-        return toMilliseconds(DateTimeValue::fromDateTime(value.toDateTime()));
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        throw Failure(
-            QStringLiteral("'%1' ist kein gültiges Datum und Uhrzeit").arg(value.toString()));
-    return toMilliseconds(number);
+    return value.isNull() ? 0 : FieldValue::toDateTime(value);
 }
 
 void TData::CloseSelect()

@@ -2,11 +2,21 @@
 
 #include <QString>
 
-// How long the texts of a record may be, and how a longer text is cut to fit.
+// How long the texts of the tables may be, in characters (as the engines count them: a
+// character outside the Basic Multilingual Plane is one), and how a longer text is cut to
+// fit. The schema declares its columns with these lengths; whatever writes them checks or
+// cuts against the same numbers.
 namespace TextLimits {
 
-// The columns Bemerkung and Bemerkung2 hold this many characters.
+// The columns Bemerkung and Bemerkung2 of Zeiten.
 constexpr int remarkLength = 50;
+// The columns Vorname and Nachname of Mitarbeiter.
+constexpr int nameLength = 50;
+// The column logon of Mitarbeiter.
+constexpr int logonLength = 128;
+// The longest login name the clock reads from the system (GetLogonName) and so can find: a
+// logon beyond it is never anyone's.
+constexpr int longestLogonName = logonLength - 1;
 
 // The first `length` characters of text. A character outside the Basic Multilingual Plane
 // counts as one and is never cut in half, which would leave a lone surrogate that the

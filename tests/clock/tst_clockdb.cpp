@@ -139,15 +139,11 @@ struct Session
     {
         data = std::make_unique<TData>(exe, [] {});
         data->DataModuleCreate();
-        window = std::make_unique<Tfmain>(*data, recorder.seams());
-        try {
-            window->FormCreate();
-            return true;
-        } catch (const Failure &failure) {
-            recorder.failures << failure.message();
-            recorder.events << QStringLiteral("failure");
-            return false;
-        }
+        const ClockSeams seams = recorder.seams();
+        window = std::make_unique<Tfmain>(*data, seams);
+        const qsizetype failures = recorder.failures.size();
+        seams.runHandler([this] { window->FormCreate(); });
+        return recorder.failures.size() == failures;
     }
 
     void correct(int minutes)

@@ -70,6 +70,8 @@ private slots:
     void insertZeiten_data();
     void insertZeiten();
     void refusedRowStoresNothing();
+    void insertConvertsAsReadingDoes_data();
+    void insertConvertsAsReadingDoes();
     void readOnlyDataset();
     void fieldBinding_data();
     void fieldBinding();
@@ -330,6 +332,54 @@ void TestTData::refusedRowStoresNothing()
     // The module goes on working after a refusal.
     open.data.InsertZeiten(arrival(7, at0802, QStringLiteral("Arzt")));
     QCOMPARE(db.zeiten().size(), 2);
+}
+
+void TestTData::insertConvertsAsReadingDoes_data()
+{
+    QTest::addColumn<int>("field"); // 1 Anwesend, 2 Zeitkommt, 3 KorrekturKommt
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("stored"); // invalid: refused
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("yes/no as the text 1") << 1 << QVariant("1") << QVariant(true) << "";
+    QTest::newRow("yes/no as the text 0") << 1 << QVariant("0") << QVariant(false) << "";
+    QTest::newRow("yes/no as another text")
+        << 1 << QVariant("ja") << QVariant() << "'ja' ist kein gültiger Boolescher Wert";
+    QTest::newRow("integer from a yes/no value") << 3 << QVariant(true) << QVariant(1) << "";
+    QTest::newRow("integer beyond 32 bits")
+        << 3 << QVariant(3000000000LL) << QVariant()
+        << "Das Feld 'KorrekturKommt' enthält den Wert 3000000000; die Zeiterfassung verarbeitet "
+           "nur ganze Zahlen von -2147483648 bis 2147483647";
+    QTest::newRow("a date alone is its midnight")
+        << 2 << QVariant(QDate(2025, 12, 11)) << QVariant(day) << "";
+    QTest::newRow("date-time as a number in text")
+        << 2 << QVariant("46002.25") << QVariant(day + 0.25) << "";
+    QTest::newRow("a yes/no value is no time")
+        << 2 << QVariant(true) << QVariant() << "'true' ist kein gültiges Datum und Uhrzeit";
+}
+
+void TestTData::insertConvertsAsReadingDoes()
+{
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, refusal);
+
+    // One set of conversions: the insert takes a value as FieldAs... reads it.
+    TestDatabase db;
+    OpenData open(db);
+    open.data.DataModuleCreate();
+    QVariantList values {7, true, at0802, 0};
+    values[field] = value;
+    const QString failure = failureOf([&] { open.data.InsertZeiten(values); });
+    if (!stored.isValid()) {
+        QCOMPARE(failure, refusal);
+        QVERIFY(db.zeiten().isEmpty());
+        return;
+    }
+    QCOMPARE(failure, QStringLiteral("(no failure)"));
+    const ZeitenRow row = db.zeiten().value(0);
+    QCOMPARE(field == 1 ? row.anwesend : field == 2 ? row.zeitkommt : row.korrekturKommt, stored);
 }
 
 void TestTData::readOnlyDataset()

@@ -7,6 +7,7 @@
 #include "CsvExport.h"
 #include "CuttingProxy.h"
 #include "DateTimeValue.h"
+#include "Employees.h"
 #include "Failure.h"
 #include "MachineTimeZone.h"
 #include "MonthReport.h"
@@ -178,6 +179,8 @@ private slots:
     void refusals();
     void noChangeWithoutItsAuditRow();
     void bookings();
+    void employeeRefusals_data();
+    void employeeRefusals();
     void commandLine_data();
     void commandLine();
     void commandsReadTheIni();
@@ -393,7 +396,7 @@ void tst_Office::refusals_data()
                                             << ""
                                             << "2026-03-09 17:00"
                                             << " \t "
-                                            << "a change needs a reason (--reason)";
+                                            << "a change needs a reason";
     QTest::newRow("close in the future") << "close"
                                          << "annaForgotten"
                                          << ""
@@ -412,7 +415,7 @@ void tst_Office::refusals_data()
         << ""
         << "2026-03-09 17:00"
         << "r"
-        << "record %1 is open: book its missing departure with 'close'";
+        << "record %1 is open: book its missing departure by closing it";
     QTest::newRow("correct the departure before the arrival")
         << "correct"
         << "annaMorning"
@@ -438,13 +441,14 @@ void tst_Office::refusals_data()
                                               << "2026-03-02 07:00"
                                               << ""
                                               << ""
-                                              << "a change needs a reason (--reason)";
-    QTest::newRow("correct nothing") << "correct"
-                                     << "annaMorning"
-                                     << ""
-                                     << ""
-                                     << "r"
-                                     << "nothing to change: give --arrival or --departure";
+                                              << "a change needs a reason";
+    QTest::newRow("correct nothing")
+        << "correct"
+        << "annaMorning"
+        << ""
+        << ""
+        << "r"
+        << "nothing to change: neither a new arrival nor a new departure";
 }
 
 void tst_Office::refusals()
@@ -526,6 +530,44 @@ void tst_Office::bookings()
     QCOMPARE(Bookings::list(db.connection(), {}).size(), 15);
 }
 
+void tst_Office::employeeRefusals_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("logon");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("tab in the first name") << "An\tna"
+                                           << "neu"
+                                           << "the first name holds a control character (tab, "
+                                              "line break)";
+    QTest::newRow("login name longer than the clock reads")
+        << "Neu" << QString(128, QLatin1Char('l'))
+        << "the login name holds 128 characters; at most 127 are allowed";
+    QTest::newRow("login name ending in a blank")
+        << "Neu"
+        << "neu "
+        << "the login name 'neu ' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie";
+    QTest::newRow("login name taken") << "Neu"
+                                      << "anna"
+                                      << "an employee with logon 'anna' exists already (ID %1)";
+}
+
+void tst_Office::employeeRefusals()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, logon);
+    QFETCH(QString, message);
+
+    // The office's own rules, whichever front end gives the texts.
+    TestDatabase db;
+    const Month month(db);
+    const int before = db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt();
+    QCOMPARE(TestSupport::failureOf(
+                 [&] { Employees::add(db.connection(), first, QStringLiteral("Berg"), logon); }),
+             QString(message).replace(QLatin1String("%1"), QString::number(month.anna)));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt(), before);
+}
+
 void tst_Office::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments"); // %1 is the forgotten record, %2 a closed one
@@ -555,6 +597,23 @@ void tst_Office::commandLine_data()
         << QStringList {"close", "%1", "--at", "2026-03-09", "--reason", "x"} << true << 2
         << "zeiterfassung-admin close: --at '2026-03-09' is no time of the form YYYY-MM-DD HH:MM; "
            "see 'zeiterfassung-admin close --help'";
+    QTest::newRow("close with a blank reason")
+        << QStringList {"close", "%1", "--at", "2026-03-09 17:00", "--reason", " "} << true << 1
+        << "zeiterfassung-admin close: a change needs a reason (--reason)\n";
+    QTest::newRow("correct with a blank reason")
+        << QStringList {"correct", "%2", "--arrival", "2026-03-02 07:50", "--reason", "\t"} << true
+        << 1 << "zeiterfassung-admin correct: a change needs a reason (--reason)\n";
+    QTest::newRow("correct the departure of an open record")
+        << QStringList {"correct", "%1", "--departure", "2026-03-09 17:00", "--reason", "r"} << true
+        << 1
+        << "zeiterfassung-admin correct: record %1 is open: book its missing departure with "
+           "'close'\n";
+    QTest::newRow("correct nothing")
+        << QStringList {"correct", "%2", "--reason", "Zettel"} << true << 2
+        << "zeiterfassung-admin correct: give --arrival, --departure or both";
+    QTest::newRow("bookings of a period that ends before it begins")
+        << QStringList {"bookings", "--from", "2026-03-06", "--to", "2026-03-05"} << true << 2
+        << "zeiterfassung-admin bookings: --from lies after --to";
     QTest::newRow("close without a reason")
         << QStringList {"close", "%1", "--at", "2026-03-09 17:00"} << true << 2
         << "zeiterfassung-admin close: missing option --reason; see 'zeiterfassung-admin close "
@@ -572,6 +631,9 @@ void tst_Office::commandLine_data()
     QTest::newRow("report")
         << QStringList {"report", "--month", "2026-03", "--employee", "anna"} << true << 0
         << "  2026-03-06\t06:00\t17:30\t11:30\tbreak 0:00\tover 10 hours, break under 45 minutes";
+    QTest::newRow("report of a night: the departure keeps its date")
+        << QStringList {"report", "--month", "2026-03", "--employee", "carl"} << true << 0
+        << "  2026-03-06\t22:00\t2026-03-07 06:00\t8:00\tbreak 0:00\tbreak under 30 minutes";
     QTest::newRow("report of a month that is none")
         << QStringList {"report", "--month", "2026-13"} << true << 2
         << "zeiterfassung-admin report: --month '2026-13' is no month of the form YYYY-MM; see "

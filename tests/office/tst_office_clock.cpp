@@ -1,9 +1,9 @@
+#include "ClockFixture.h"
 #include "Closing.h"
 #include "Failure.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "Presence.h"
-#include "TData.h"
 #include "TestDatabase.h"
 #include "Tfmain.h"
 
@@ -21,6 +21,7 @@ const QDateTime tuesday(QDate(2026, 3, 10), QTime(7, 58, 12));
 struct ClockStart
 {
     QStringList messages;
+    QStringList failures;
     int endRequests = 0;
     QString richtung;
     QString employee;
@@ -31,21 +32,11 @@ struct ClockStart
 // then the window's creation handler, with the platform replaced by fixed answers.
 ClockStart startClock(const QString &executable, const QString &logon, const QDateTime &now)
 {
-    ClockStart start;
-    TData data(executable, [&] { ++start.endRequests; });
-    data.DataModuleCreate();
-    ClockSeams seams;
-    seams.now = [now] { return now; };
-    seams.logonName = [logon] { return logon; };
-    seams.showMessage = [&](const QString &text) { start.messages << text; };
-    seams.requestEnd = [&] { ++start.endRequests; };
-    seams.runHandler = [](const std::function<void()> &handler) { handler(); };
-    Tfmain window(data, seams);
-    window.FormCreate();
-    start.richtung = window.Richtung->currentText();
-    start.employee = window.panelText(1);
-    start.offenId = window.FOffenID;
-    return start;
+    ClockRun run(logon, {now});
+    run.start(executable);
+    return ClockStart {run.recorder.messages,      run.recorder.failures,
+                       run.recorder.endRequests(), run.window().Richtung->currentText(),
+                       run.window().panelText(1),  run.offenId()};
 }
 
 } // namespace
@@ -80,6 +71,7 @@ void tst_OfficeClock::clockOpensAgainAfterClose()
              QStringList {QStringLiteral("Gestern ist nicht ausgestempelt worden. Bitte bei Ilka "
                                          "Torwegge oder Jost Brandl melden")});
     QCOMPARE(blocked.endRequests, 1);
+    QCOMPARE(blocked.failures, QStringList());
 
     Closing(db.connection(), ChangeContext {QStringLiteral("ilka"), [] { return tuesday; }})
         .close(id, *OfficeTime::parse(QStringLiteral("2026-03-09 17:00")),
@@ -87,6 +79,7 @@ void tst_OfficeClock::clockOpensAgainAfterClose()
 
     const ClockStart open = startClock(executable, QStringLiteral("anna"), tuesday);
     QVERIFY(open.messages.isEmpty());
+    QCOMPARE(open.failures, QStringList());
     QCOMPARE(open.endRequests, 0);
     QCOMPARE(open.employee, QStringLiteral("Anna Berg"));
     QCOMPARE(open.richtung, QStringLiteral("Kommt"));
@@ -109,25 +102,17 @@ void tst_OfficeClock::lateDepartureAfterCloseIsAudited()
     const QString executable = TestSupport::writeIni(db.directory(), db.main(), db.password());
 
     const QDateTime windowOpened(QDate(2026, 3, 9), QTime(16, 23, 10));
-    TData data(executable, [] {});
-    data.DataModuleCreate();
-    QStringList messages;
-    ClockSeams seams;
-    seams.now = [windowOpened] { return windowOpened; };
-    seams.logonName = [] { return QStringLiteral("anna"); };
-    seams.showMessage = [&](const QString &text) { messages << text; };
-    seams.requestEnd = [] {};
-    seams.runHandler = [](const std::function<void()> &handler) { handler(); };
-    Tfmain window(data, seams);
-    window.FormCreate();
-    QCOMPARE(window.Richtung->currentText(), QStringLiteral("Geht"));
+    ClockRun clock(QStringLiteral("anna"), {windowOpened});
+    clock.start(executable);
+    QCOMPARE(clock.window().Richtung->currentText(), QStringLiteral("Geht"));
 
     Closing(db.connection(),
             ChangeContext {QStringLiteral("ilka"), [windowOpened] { return windowOpened; }})
         .close(id, *OfficeTime::parse(QStringLiteral("2026-03-09 16:00")),
                QStringLiteral("Gehen vergessen"));
-    window.BitBtn1Click();
-    QVERIFY(messages.isEmpty());
+    clock.window().BitBtn1Click();
+    QVERIFY(clock.recorder.messages.isEmpty());
+    QCOMPARE(clock.recorder.failures, QStringList());
     QCOMPARE(db.zeiten().first().zeitgeht.toDouble(),
              *OfficeTime::parse(QStringLiteral("2026-03-09 16:23")));
 
@@ -206,6 +191,7 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
     const ClockStart clock = startClock(executable, QStringLiteral("anna"), tuesday);
     QCOMPARE(clock.offenId, deciding < 0 ? 0 : ids.at(deciding));
     QCOMPARE(clock.messages.size(), blocked ? 1 : 0);
+    QCOMPARE(clock.failures, QStringList());
 
     // The office names the same record as the one that decides, and agrees on whether it
     // blocks the clock and whether Anna is in.

@@ -14,7 +14,7 @@
 // END is 1 once the program would end (the window closed), FAILURES the failures of
 // start-up joined by "|" (or "-"). The driver ends at the end of its input.
 
-#include "ClockRun.h"
+#include "ClockFixture.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -57,24 +57,24 @@ int main(int argc, char *argv[])
     ClockRun run(decoded(argv[2]));
     run.start(QString::fromLocal8Bit(argv[1]));
     QByteArrayList failures;
-    for (const QString &failure : run.failures)
+    for (const QString &failure : run.recorder.failures)
         failures << encoded(failure);
     say(QByteArray("ready ") + QByteArray::number(run.maid()) + ' '
         + QByteArray::number(run.offenId()) + ' ' + QByteArray::number(run.richtung()) + ' '
-        + (run.endRequested ? '1' : '0') + ' '
+        + (run.endRequested() ? '1' : '0') + ' '
         + (failures.isEmpty() ? QByteArray("-") : failures.join('|')));
 
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line.rfind("book", 0) != 0)
             continue;
-        const qsizetype before = run.failures.size();
+        const qsizetype before = run.recorder.failures.size();
         run.book(decoded(line.size() > 5 ? line.substr(5) : std::string()));
-        const QByteArray end = run.endRequested ? "1" : "0";
-        if (run.failures.size() == before)
+        const QByteArray end = run.endRequested() ? "1" : "0";
+        if (run.recorder.failures.size() == before)
             say("booked " + end);
         else
-            say("failed " + end + ' ' + encoded(run.failures.last()));
+            say("failed " + end + ' ' + encoded(run.recorder.failures.last()));
     }
     return 0;
 }

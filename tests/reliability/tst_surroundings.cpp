@@ -2,7 +2,7 @@
 // or column missing or of another kind) and with hostile text in login names and remarks.
 // The same cases on SQLite and on PostgreSQL, where they apply.
 
-#include "ClockRun.h"
+#include "ClockFixture.h"
 #include "DateTimeValue.h"
 #include "DriverProcess.h"
 #include "TestDatabase.h"
@@ -333,20 +333,20 @@ void TestSurroundings::hostileRemark()
 
     ClockRun run(QStringLiteral("hans"));
     run.start(office.exe);
-    QCOMPARE(run.failures, QStringList());
+    QCOMPARE(run.recorder.failures, QStringList());
     QCOMPARE(run.offenId(), open);
     run.book(typed);
     const QList<ZeitenRow> after = office.db.zeiten();
 
     if (!refusal.isEmpty()) {
         // The same words on both engines, and the window stays open.
-        QCOMPARE(run.failures, QStringList {refusal});
-        QVERIFY(!run.endRequested);
+        QCOMPARE(run.recorder.failures, QStringList {refusal});
+        QVERIFY(!run.endRequested());
         QCOMPARE(after, before);
         return;
     }
-    QCOMPARE(run.failures, QStringList());
-    QVERIFY(run.endRequested);
+    QCOMPARE(run.recorder.failures, QStringList());
+    QVERIFY(run.endRequested());
     QCOMPARE(after.size(), before.size() + (departure ? 0 : 1));
     ZeitenRow changed = after.last();
     for (const ZeitenRow &row : after) {
@@ -408,14 +408,14 @@ void TestSurroundings::hostileLogonName()
     QCOMPARE(run.maid(), expected);
     if (!isEmployee) {
         // No employee: the program ends without a message, or says why it cannot look.
-        QVERIFY(run.endRequested || !run.failures.isEmpty());
+        QVERIFY(run.endRequested() || !run.recorder.failures.isEmpty());
         QCOMPARE(office.db.zeiten(), before);
         return;
     }
-    QCOMPARE(run.failures, QStringList());
-    QVERIFY(!run.endRequested);
+    QCOMPARE(run.recorder.failures, QStringList());
+    QVERIFY(!run.endRequested());
     run.book(QStringLiteral("da"));
-    QCOMPARE(run.failures, QStringList());
+    QCOMPARE(run.recorder.failures, QStringList());
     const QList<ZeitenRow> after = office.db.zeiten();
     QCOMPARE(after.size(), before.size() + 1);
     QCOMPARE(after.last().maid, QVariant(expected));

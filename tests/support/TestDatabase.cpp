@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "Configuration.h"
+#include "ConfigurationFile.h"
 #include "Failure.h"
 #include "Schema.h"
 
@@ -381,14 +382,11 @@ QString writeIni(const QString &directory, const QByteArray &main, const QByteAr
                  const QString &program)
 {
     const QString executable = QDir(directory).filePath(program);
-    QFile ini(configurationPathFor(executable));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("Cannot write %1: %2").arg(ini.fileName(), ini.errorString()));
-    ini.write("[db]\r\nmain=" + main + "\r\npw=" + Unscramble(password) + "\r\n");
-    ini.close();
-    const Configuration read = ReadConfiguration(executable);
-    if (read.databasePath != main || read.password != password)
-        fail(QStringLiteral("The INI format cannot carry this test's path or password"));
+    try {
+        ConfigurationFile::write(configurationPathFor(executable), main, password);
+    } catch (const Failure &failure) {
+        fail(QStringLiteral("The test's configuration file: ") + failure.message());
+    }
     return executable;
 }
 

@@ -163,9 +163,10 @@ ClusterAccess clusterAccess();
 // The message of the Failure that `operation` throws, or "(no failure)".
 QString failureOf(const std::function<void()> &operation);
 
-// Writes DIRECTORY/PROGRAM.ini with section db, main and pw (scrambled with Unscramble),
-// and returns the path of the fake executable DIRECTORY/PROGRAM that reads it, for
-// TData(path, requestEnd). Throws when the password cannot be carried by the INI format.
+// Writes DIRECTORY/PROGRAM.ini with section db, main and pw, as the admin command's config
+// writes it (ConfigurationFile::write), and returns the path of the fake executable
+// DIRECTORY/PROGRAM that reads it, for TData(path, requestEnd). Throws when the INI format
+// cannot carry the path or the password.
 QString writeIni(const QString &directory, const QByteArray &main, const QByteArray &password,
                  const QString &program = QStringLiteral("Zeiterfassung"));
 

@@ -1,38 +1,24 @@
 #include "EmployeeCommands.h"
 
 #include "AdminConnection.h"
+#include "Employees.h"
 #include "Failure.h"
-#include "IntegerValue.h"
+#include "TextLimits.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QSqlQuery>
 #include <QTextStream>
 
 namespace {
 
 constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
 
-// Vorname and Nachname hold 50 characters. A login name of more than 127 characters
-// never reaches the clock's lookup, so such a logon could never be used.
-constexpr qsizetype longestName = 50;
-constexpr qsizetype longestLogon = 127;
-
-void checkText(const QString &option, const QString &value, qsizetype longest)
+// The office's rule for a text, said of the option that gave it.
+void checkOption(const QString &option, const QString &value,
+                 const std::optional<TextProblem> &problem)
 {
-    // A tab or line break would also break the one-a-line listing.
-    for (const QChar c : value) {
-        if (c.category() == QChar::Other_Control)
-            throw Failure(
-                QStringLiteral("--%1 holds a control character (tab, line break)").arg(option));
-    }
-    // Characters as the engines count them, not UTF-16 units.
-    const qsizetype length = value.toUcs4().size();
-    if (length > longest)
-        throw Failure(QStringLiteral("--%1 holds %2 characters; at most %3 are allowed")
-                          .arg(option)
-                          .arg(length)
-                          .arg(longest));
+    if (problem)
+        throw Failure(Employees::problemText(QStringLiteral("--") + option, value, *problem));
 }
 
 } // namespace
@@ -72,41 +58,16 @@ void EmployeeAddCommand::run(const QCommandLineParser &parser, QTextStream &out)
     const QString first = requiredValue(parser, QStringLiteral("first"));
     const QString last = requiredValue(parser, QStringLiteral("last"));
     const DatabaseTarget target = DatabaseOptions::target(parser, sources);
-    checkText(QStringLiteral("logon"), logon, longestLogon);
-    checkText(QStringLiteral("first"), first, longestName);
-    checkText(QStringLiteral("last"), last, longestName);
-
-    // Login names never begin or end with blanks; such a logon would match nobody.
-    if (logon.trimmed() != logon)
-        throw Failure(QStringLiteral("--logon '%1' beginnt oder endet mit Leerraum; ein "
-                                     "Anmeldename tut das nie")
-                          .arg(logon));
+    // In the order the options were always checked: the logon's length before the names,
+    // its blanks after them.
+    checkOption(QStringLiteral("logon"), logon,
+                Employees::textProblem(logon, TextLimits::longestLogonName));
+    checkOption(QStringLiteral("first"), first, Employees::nameProblem(first));
+    checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
+    checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
 
     const AdminConnection connection(target);
-    // The clock ends silently for a login name that matches two employees, so a second
-    // one must never come in. The database's unique index decides a race between two adds;
-    // the loser is told the same as if it had come second.
-    const auto refuseTaken = [&] {
-        QSqlQuery existing
-            = connection.exec(QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
-        if (existing.next())
-            throw Failure(QStringLiteral("an employee with logon '%1' exists already (ID %2)")
-                              .arg(logon, existing.value(0).toString()));
-    };
-    refuseTaken();
-    try {
-        connection.exec(QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) "
-                                       "values (?, ?, ?)"),
-                        {first, last, logon});
-    } catch (const Failure &) {
-        refuseTaken();
-        throw;
-    }
-    QSqlQuery added
-        = connection.exec(QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
-    if (!added.next())
-        throw Failure(QStringLiteral("the new employee '%1' cannot be found again").arg(logon));
-    out << added.value(0).toLongLong() << '\n';
+    out << Employees::add(connection.database(), first, last, logon) << '\n';
 }
 
 QStringList EmployeeListCommand::words() const
@@ -133,18 +94,12 @@ void EmployeeListCommand::addOptions(QCommandLineParser &parser) const
 void EmployeeListCommand::run(const QCommandLineParser &parser, QTextStream &out) const
 {
     const AdminConnection connection(DatabaseOptions::target(parser, sources));
-    QSqlQuery query = connection.exec(
-        QStringLiteral("select id, logon, vorname, nachname from mitarbeiter order by id"));
     // The whole list is read before anything is printed: an ID the clock cannot hold is
     // refused, as everywhere, and a refused list prints nothing.
-    QString listing;
-    QTextStream lines(&listing);
-    while (query.next()) {
+    const QVector<Employee> employees
+        = Employees::all(connection.database(), Employees::Order::ById);
+    for (const Employee &employee : employees) {
         // The name as the clock's status bar shows it: first name, a blank, last name.
-        lines << IntegerValue::toInt32(query.value(0), QStringLiteral("id")) << '\t'
-              << query.value(1).toString() << '\t' << query.value(2).toString() << ' '
-              << query.value(3).toString() << '\n';
+        out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\n';
     }
-    lines.flush();
-    out << listing;
 }

@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, systemChangeContext());
+    addOfficeCommands(tool, systemChangeContext(QStringLiteral("zeiterfassung-admin")));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

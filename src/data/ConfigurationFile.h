@@ -5,8 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
-// Writing and reading the configuration file the clock reads beside its executable.
+// Writing and reading the configuration file the clock reads beside its executable: the one
+// writer of the format that Configuration.h reads, with its limits. The admin command, the
+// tests and the benchmarks all write it here.
 namespace ConfigurationFile {
+
+// The longest password the file stores; the clock's profile reader was made for no more.
+inline constexpr qsizetype longestPassword = 255;
 
 // Why a value cannot go into section "db" and come back unchanged through
 // ReadConfiguration; empty when it can. The password is judged in its scrambled form,

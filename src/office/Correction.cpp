@@ -24,6 +24,12 @@ bool sameTime(double a, double b)
 
 } // namespace
 
+StillOpen::StillOpen(int id)
+    : Failure(QStringLiteral("record %1 is open: book its missing departure by closing it").arg(id))
+    , m_id(id)
+{
+}
+
 Correction::Correction(const QSqlDatabase &db, ChangeContext context)
     : m_db(db)
     , m_context(std::move(context))
@@ -34,7 +40,8 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
                          const QString &reason)
 {
     if (!arrival && !departure)
-        throw Failure(QStringLiteral("nothing to change: give --arrival or --departure"));
+        throw Failure(
+            QStringLiteral("nothing to change: neither a new arrival nor a new departure"));
     const QString grund = requireReason(reason);
     const QTimeZone zone = Settings::timeZone(m_db);
     const double now = WallClock::at(m_context.now(), zone);
@@ -45,9 +52,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
     AuditTrail::change(m_db, m_context, grund, [&] {
         const ZeitenRecord record = ZeitenRecords::load(m_db, id, true);
         if (departure && record.open())
-            throw Failure(QStringLiteral("record %1 is open: book its missing departure "
-                                         "with 'close'")
-                              .arg(id));
+            throw StillOpen(id);
         const bool newArrival = arrival && !sameTime(*arrival, record.zeitkommt);
         const bool newDeparture
             = departure && !(record.zeitgeht && sameTime(*departure, *record.zeitgeht));

@@ -1,6 +1,5 @@
 #include "CsvExport.h"
 
-#include "DateTimeValue.h"
 #include "OfficeTime.h"
 #include "OutputFile.h"
 
@@ -23,14 +22,7 @@ QString field(const QString &text)
     return value;
 }
 
-QString timeOf(double value, const QDate &day)
-{
-    const QDate date = DateTimeValue::toDate(value);
-    // A departure after midnight keeps its date, so nobody reads it as the same day's.
-    return date == day
-        ? OfficeTime::timeOfDay(value)
-        : date.toString(QStringLiteral("dd.MM.yyyy ")) + OfficeTime::timeOfDay(value);
-}
+constexpr auto form = OfficeTime::DateForm::Numeric;
 
 QString line(const QStringList &fields)
 {
@@ -49,10 +41,9 @@ QByteArray render(const MonthReportData &report)
         const QString name = field(month.employee.name());
         const QString logon = field(month.employee.logon);
         for (const DayRow &day : month.days) {
-            text += line({name, logon, day.date.toString(QStringLiteral("dd.MM.yyyy")),
-                          timeOf(day.firstArrival, day.date),
-                          day.lastDeparture ? timeOf(*day.lastDeparture, day.date) : QString(),
-                          OfficeTime::decimalHours(day.workedMinutes),
+            text += line({name, logon, OfficeTime::dateText(day.date, form),
+                          OfficeTime::timeOnDay(day.firstArrival, day.date, form),
+                          day.departureText(form), OfficeTime::decimalHours(day.workedMinutes),
                           OfficeTime::decimalHours(day.breakMinutes),
                           OfficeTime::decimalHours(day.over8Minutes()),
                           field(day.notes().join(QStringLiteral(", ")))});

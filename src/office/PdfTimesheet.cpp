@@ -1,6 +1,5 @@
 #include "PdfTimesheet.h"
 
-#include "DateTimeValue.h"
 #include "Failure.h"
 #include "OfficeTime.h"
 #include "OutputFile.h"
@@ -31,23 +30,6 @@ QFont font(qreal points, bool bold = false)
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
-}
-
-QString weekday(const QDate &date)
-{
-    static const char *const names[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    return QString::fromLatin1(names[date.dayOfWeek() - 1]);
-}
-
-QString departureText(const DayRow &day)
-{
-    if (!day.lastDeparture)
-        return QString();
-    const double geht = *day.lastDeparture;
-    const QDate date = DateTimeValue::toDate(geht);
-    return date == day.date
-        ? OfficeTime::timeOfDay(geht)
-        : date.toString(QStringLiteral("dd.MM. ")) + OfficeTime::timeOfDay(geht);
 }
 
 class Page
@@ -154,7 +136,7 @@ void chart(Page &page, const EmployeeMonth &month, const QDate &first, qreal hei
 void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
 {
     page.text(0, page.width(),
-              QStringLiteral("Stundenzettel %1").arg(MonthReport::monthTitle(first)),
+              QStringLiteral("Stundenzettel %1").arg(OfficeTime::monthTitle(first)),
               font(16, true));
     page.advance(24);
     page.text(0, page.width(),
@@ -171,8 +153,9 @@ void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
     page.advance(2);
     for (const DayRow &day : month.days)
         row(page,
-            {day.date.toString(QStringLiteral("dd.MM.yyyy")), weekday(day.date),
-             OfficeTime::timeOfDay(day.firstArrival), departureText(day),
+            {OfficeTime::dateText(day.date, OfficeTime::DateForm::Numeric),
+             OfficeTime::weekdayText(day.date), OfficeTime::timeOfDay(day.firstArrival),
+             day.departureText(OfficeTime::DateForm::DayMonth),
              OfficeTime::hoursMinutes(day.workedMinutes),
              OfficeTime::hoursMinutes(day.breakMinutes),
              OfficeTime::hoursMinutes(day.over8Minutes()), day.notes().join(QStringLiteral(", "))},
@@ -220,7 +203,7 @@ void write(const QString &path, const MonthReportData &report)
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         writer.setTitle(
-            QStringLiteral("Stundenzettel %1").arg(MonthReport::monthTitle(report.month)));
+            QStringLiteral("Stundenzettel %1").arg(OfficeTime::monthTitle(report.month)));
         writer.setCreator(QStringLiteral("zeiterfassung-admin"));
         QPainter painter;
         if (!painter.begin(&writer))
@@ -238,7 +221,7 @@ void write(const QString &path, const MonthReportData &report)
             Page page(painter, width);
             page.text(
                 0, width,
-                QStringLiteral("Keine Buchungen im %1").arg(MonthReport::monthTitle(report.month)),
+                QStringLiteral("Keine Buchungen im %1").arg(OfficeTime::monthTitle(report.month)),
                 font(12));
         }
         painter.end();

@@ -8,11 +8,6 @@
 
 namespace {
 
-// The clock reads at most this much of a value; the rest would be cut off.
-constexpr qsizetype longestValue = 2047;
-// The unscrambling counts positions with an 8-bit counter.
-constexpr qsizetype longestPassword = 255;
-
 bool breaksLine(const QByteArray &value)
 {
     return value.contains('\n') || value.contains('\r') || value.contains('\0');
@@ -52,10 +47,10 @@ namespace ConfigurationFile {
 
 QString databasePathProblem(const QByteArray &databasePath)
 {
-    if (databasePath.size() > longestValue)
+    if (databasePath.size() > IniFile::MaxValueLength)
         return QStringLiteral(
                    "the database path is longer than %1 bytes, more than the clock reads")
-            .arg(longestValue);
+            .arg(IniFile::MaxValueLength);
     if (breaksLine(databasePath))
         return QStringLiteral("the database path holds a line break or a zero byte");
     if (losesEnds(databasePath))
@@ -66,10 +61,10 @@ QString databasePathProblem(const QByteArray &databasePath)
 
 QString passwordProblem(const QByteArray &password)
 {
-    if (password.size() > longestPassword)
+    if (password.size() > ConfigurationFile::longestPassword)
         return QStringLiteral("the password is longer than %1 bytes, more than the configuration "
                               "file holds")
-            .arg(longestPassword);
+            .arg(ConfigurationFile::longestPassword);
     const QByteArray stored = Unscramble(password);
     if (breaksLine(stored))
         return QStringLiteral("the configuration file cannot hold this password: scrambled, it "
@@ -83,10 +78,10 @@ QString passwordProblem(const QByteArray &password)
 QString ansprechpartnerProblem(const QString &ansprechpartner)
 {
     const QByteArray value = ansprechpartner.toUtf8();
-    if (value.size() > longestValue)
+    if (value.size() > IniFile::MaxValueLength)
         return QStringLiteral("the contact people are longer than %1 bytes, more than the clock "
                               "reads")
-            .arg(longestValue);
+            .arg(IniFile::MaxValueLength);
     if (breaksLine(value))
         return QStringLiteral("the contact people hold a line break or a zero byte");
     if (losesEnds(value))

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
+#include "OfficeTime.h"
 
 #include <QStringList>
 
@@ -11,7 +12,9 @@ namespace Bookings {
 QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
 {
     if (filter.from && filter.to && *filter.from > *filter.to)
-        throw Failure(QStringLiteral("--from lies after --to"));
+        throw Failure(QStringLiteral("the first day %1 lies after the last day %2")
+                          .arg(OfficeTime::dateText(*filter.from, OfficeTime::DateForm::Iso),
+                               OfficeTime::dateText(*filter.to, OfficeTime::DateForm::Iso)));
     QStringList conditions;
     QVariantList bindings;
     if (!filter.logon.isEmpty()) {

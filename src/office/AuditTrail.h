@@ -18,6 +18,9 @@ struct ChangeContext
     QString program = QStringLiteral("zeiterfassung-admin");
 };
 
+// The person at this program (SystemAccount::nameForRecords) and the machine's clock.
+ChangeContext systemChangeContext(const QString &program);
+
 // One changed column of one Zeiten record, as the audit triggers recorded it. A null old or
 // new value means the column held no value (or the record did not exist any more or yet).
 struct AuditEntry

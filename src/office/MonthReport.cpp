@@ -89,6 +89,11 @@ qint64 DayRow::over8Minutes() const
     return std::max<qint64>(0, workedMinutes - recordedBeyond);
 }
 
+QString DayRow::departureText(OfficeTime::DateForm form) const
+{
+    return lastDeparture ? OfficeTime::timeOnDay(*lastDeparture, date, form) : QString();
+}
+
 QStringList DayRow::notes() const
 {
     QStringList notes;
@@ -141,16 +146,6 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         report.employees.append(monthOf(employee, byEmployee.value(employee.id), zone));
     }
     return report;
-}
-
-QString monthTitle(const QDate &month)
-{
-    static const char *const names[]
-        = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-           "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    return QStringLiteral("%1 %2")
-        .arg(QString::fromUtf8(names[month.month() - 1]))
-        .arg(month.year());
 }
 
 } // namespace MonthReport

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 // The refusals that closing and correcting share. Each throws Failure with the text the
-// office reads.
+// office reads, in the office's words; a front end names its own input where it helps.
 
-// The trimmed reason; an empty one is refused, since a change without one is not traceable.
+// A change without a reason, of its own type so that a front end can point at the input
+// where the reason goes (the command line's --reason, a window's field).
+class ReasonMissing : public Failure
+{
+public:
+    ReasonMissing();
+};
+
+// The trimmed reason; an empty one is refused (ReasonMissing), since a change without one
+// is not traceable.
 QString requireReason(const QString &reason);
 // A booked time may not lie after the moment of the change.
 void requireNotFuture(double value, double now);

@@ -6,9 +6,9 @@
 #include "Closing.h"
 #include "Correction.h"
 #include "CsvExport.h"
-#include "DateTimeValue.h"
 #include "Failure.h"
 #include "MonthReport.h"
+#include "OfficeChecks.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "OutputFile.h"
@@ -21,8 +21,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include <pwd.h>
-#include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -103,6 +102,20 @@ std::optional<QDate> dateValue(const QCommandLineParser &parser, const QString &
     return date;
 }
 
+// The office refuses some changes in its own words; here they point at the option or the
+// command that does it.
+void inCommandWords(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const ReasonMissing &missing) {
+        throw Failure(missing.message() + QStringLiteral(" (--reason)"));
+    } catch (const StillOpen &open) {
+        throw Failure(QStringLiteral("record %1 is open: book its missing departure with 'close'")
+                          .arg(open.id()));
+    }
+}
+
 QString nameOf(const Employee &employee, int maid)
 {
     return employee.id != 0 ? employee.name()
@@ -124,15 +137,6 @@ QString englishFlags(const DayRow &day)
     if (day.flags & DayRow::BreakUnder30)
         flags << QStringLiteral("break under 30 minutes");
     return flags.join(QStringLiteral(", "));
-}
-
-// The last departure of a day; with its date when it lies on a later one.
-QString departureText(const DayRow &day)
-{
-    if (!day.lastDeparture)
-        return QString();
-    const QString text = OfficeTime::format(*day.lastDeparture);
-    return DateTimeValue::toDate(*day.lastDeparture) == day.date ? text.mid(11) : text;
 }
 
 class OpenCommand : public OfficeCommand
@@ -202,8 +206,10 @@ public:
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        connection.run(
-            [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
+        inCommandWords([&] {
+            connection.run(
+                [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
+        });
         out << "record " << id << " closed at " << OfficeTime::format(at) << '\n';
     }
 };
@@ -251,8 +257,10 @@ public:
             throw UsageError(QStringLiteral("give --arrival, --departure or both"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        connection.run([&](const QSqlDatabase &db) {
-            Correction(db, m_context).correct(id, arrival, departure, reason);
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                Correction(db, m_context).correct(id, arrival, departure, reason);
+            });
         });
         out << "record " << id << " corrected\n";
     }
@@ -411,10 +419,11 @@ private:
     {
         for (const EmployeeMonth &month : report.employees) {
             out << month.employee.logon << '\t' << month.employee.name() << '\t'
-                << report.month.toString(QStringLiteral("yyyy-MM")) << '\n';
+                << OfficeTime::isoMonth(report.month) << '\n';
             for (const DayRow &day : month.days) {
-                out << "  " << day.date.toString(Qt::ISODate) << '\t'
-                    << OfficeTime::timeOfDay(day.firstArrival) << '\t' << departureText(day) << '\t'
+                out << "  " << OfficeTime::dateText(day.date, OfficeTime::DateForm::Iso) << '\t'
+                    << OfficeTime::timeOfDay(day.firstArrival) << '\t'
+                    << day.departureText(OfficeTime::DateForm::Iso) << '\t'
                     << OfficeTime::hoursMinutes(day.workedMinutes) << '\t' << "break "
                     << OfficeTime::hoursMinutes(day.breakMinutes) << '\t' << englishFlags(day)
                     << '\n';
@@ -496,16 +505,4 @@ void addOfficeCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<PresentCommand>(context));
     tool.add(std::make_unique<ReportCommand>(context));
     tool.add(std::make_unique<BookingsCommand>(context));
-}
-
-ChangeContext systemChangeContext()
-{
-    // The audit trail names the account that ran the command; the password database knows it
-    // even where the environment has been changed.
-    QString user;
-    if (const passwd *entry = getpwuid(geteuid()))
-        user = QString::fromLocal8Bit(entry->pw_name);
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER", QStringLiteral("uid %1").arg(geteuid()));
-    return ChangeContext {user, [] { return QDateTime::currentDateTime(); }};
 }

@@ -1,28 +1,50 @@
-#include "ClockRun.h"
+#include "ClockFixture.h"
 
 #include "Failure.h"
 #include "TData.h"
 #include "Tfmain.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 
-ClockRun::ClockRun(const QString &logon)
+#include <algorithm>
+
+ClockSeams SeamsRecorder::seams()
 {
-    m_seams.now = [] { return QDateTime::currentDateTime(); };
-    m_seams.logonName = [logon] { return logon; };
-    m_seams.regional = RegionalSettings();
-    m_seams.showMessage = [this](const QString &text) { messages << text; };
-    m_seams.requestEnd = [this] { endRequested = true; };
-    m_seams.runHandler = [this](const std::function<void()> &handler) {
+    ClockSeams s;
+    s.now = [this] {
+        if (clockReadings.isEmpty())
+            return QDateTime::currentDateTime();
+        const int i = std::min(readings++, int(clockReadings.size()) - 1);
+        return clockReadings.at(i);
+    };
+    s.logonName = [this] { return logon; };
+    s.regional = regional;
+    s.showMessage = [this](const QString &text) {
+        messages << text;
+        events << QStringLiteral("message");
+    };
+    s.requestEnd = [this] { events << QStringLiteral("end"); };
+    s.runHandler = [this](const std::function<void()> &handler) {
         try {
             handler();
         } catch (const Failure &failure) {
             failures << failure.message();
+            events << QStringLiteral("failure");
+        } catch (const std::exception &error) {
+            failures << QString::fromUtf8(error.what());
+            events << QStringLiteral("failure");
         }
     };
+    return s;
+}
+
+ClockRun::ClockRun(const QString &logon, const QList<QDateTime> &clockReadings)
+{
+    recorder.logon = logon;
+    recorder.clockReadings = clockReadings;
+    m_seams = recorder.seams();
 }
 
 ClockRun::~ClockRun()

@@ -3,11 +3,16 @@
 #include "Failure.h"
 #include "OfficeTime.h"
 
+ReasonMissing::ReasonMissing()
+    : Failure(QStringLiteral("a change needs a reason"))
+{
+}
+
 QString requireReason(const QString &reason)
 {
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
-        throw Failure(QStringLiteral("a change needs a reason (--reason)"));
+        throw ReasonMissing();
     return trimmed;
 }
 

@@ -1,11 +1,24 @@
 #pragma once
 
 #include "AuditTrail.h"
+#include "Failure.h"
 
 #include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
+
+// A departure given for a record that is still open: that is closing it (Closing), which a
+// front end offers in its own way.
+class StillOpen : public Failure
+{
+public:
+    explicit StillOpen(int id);
+    int id() const { return m_id; }
+
+private:
+    int m_id;
+};
 
 // Changes a booked arrival or departure, keeping the old value in the audit trail.
 class Correction
@@ -15,7 +28,7 @@ public:
 
     // Sets the given times (date-time values) of record id. Refuses an empty reason, a
     // change that changes nothing, a departure for an open record (that is closing it),
-    // times in the future and a departure before the arrival. Only changed columns are
+    // (StillOpen), times in the future and a departure before the arrival. Only changed columns are
     // written, each with an audit row, all in one transaction.
     void correct(int id, std::optional<double> arrival, std::optional<double> departure,
                  const QString &reason);

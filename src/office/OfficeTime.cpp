@@ -10,23 +10,70 @@
 
 namespace OfficeTime {
 
+QString dateText(const QDate &date, DateForm form)
+{
+    switch (form) {
+    case DateForm::Numeric:
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
+    case DateForm::DayMonth:
+        return date.toString(QStringLiteral("dd.MM."));
+    case DateForm::Iso:
+        break;
+    }
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString weekdayText(const QDate &date)
+{
+    static const char *const names[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    return QString::fromLatin1(names[date.dayOfWeek() - 1]);
+}
+
+QString isoMonth(const QDate &month)
+{
+    return month.toString(QStringLiteral("yyyy-MM"));
+}
+
+QString monthTitle(const QDate &month)
+{
+    static const char *const names[]
+        = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+           "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    return QStringLiteral("%1 %2")
+        .arg(QString::fromUtf8(names[month.month() - 1]))
+        .arg(month.year());
+}
+
 // Date and time apart: the pair always exists, where a QDateTime in the machine's zone does
 // not in the hour that summer time skips.
 QString format(double value)
 {
-    return DateTimeValue::toDate(value).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm"));
+    return dateText(DateTimeValue::toDate(value), DateForm::Iso) + QLatin1Char(' ')
+        + timeOfDay(value);
 }
 
 QString formatPrecise(double value)
 {
-    return DateTimeValue::toDate(value).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+    return dateText(DateTimeValue::toDate(value), DateForm::Iso) + QLatin1Char(' ')
         + DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString momentText(const QDateTime &moment)
+{
+    return dateText(moment.date(), DateForm::Iso) + QLatin1Char(' ')
+        + moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString timeOfDay(double value)
 {
     return DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm"));
+}
+
+QString timeOnDay(double value, const QDate &day, DateForm form)
+{
+    const QDate date = DateTimeValue::toDate(value);
+    return date == day ? timeOfDay(value)
+                       : dateText(date, form) + QLatin1Char(' ') + timeOfDay(value);
 }
 
 std::optional<double> parse(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Employees.h"
+#include "OfficeTime.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -32,6 +33,8 @@ struct DayRow
 
     // Time beyond 8 hours, which the employer has to record.
     qint64 over8Minutes() const;
+    // The last departure's time (OfficeTime::timeOnDay); empty while none is known.
+    QString departureText(OfficeTime::DateForm form) const;
     // The flags in words, for the CSV and the timesheet ("offen", "über 10 Std", ...).
     QStringList notes() const;
 };
@@ -61,8 +64,5 @@ namespace MonthReport {
 // month is any day of the month. Without a login name, every employee with records in the
 // month; with one, that employee even without records (Failure for an unknown name).
 MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString &logon = QString());
-
-// "März 2026", the same on every machine.
-QString monthTitle(const QDate &month);
 
 } // namespace MonthReport

@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "Failure.h"
 #include "IntegerValue.h"
-#include "OfficeSql.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -51,7 +50,9 @@ ZeitenRecord fromQuery(const QSqlQuery &query, int first)
 std::optional<ZeitenRecord> find(const QSqlDatabase &db, int id, bool forChange)
 {
     // SQLite locks the whole file at the first write of the transaction instead.
-    const QString lock = forChange && isPostgreSQL(db) ? QStringLiteral(" for update") : QString();
+    const QString lock = forChange && Database::engineOf(db) == Database::Engine::PostgreSQL
+        ? QStringLiteral(" for update")
+        : QString();
     QSqlQuery query = Database::execute(
         db, QStringLiteral("select %1 from zeiten where id=?%2").arg(columns(), lock), {id});
     if (!query.next())

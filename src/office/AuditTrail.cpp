@@ -1,7 +1,9 @@
 #include "AuditTrail.h"
 
 #include "Database.h"
+#include "OfficeTime.h"
 #include "SchemaAudit.h"
+#include "SystemAccount.h"
 #include "WallClock.h"
 
 #include <QStringList>
@@ -24,6 +26,12 @@ AuditEntry::Operation operationOf(const QString &text)
 }
 
 } // namespace
+
+ChangeContext systemChangeContext(const QString &program)
+{
+    return ChangeContext {SystemAccount::nameForRecords(),
+                          [] { return QDateTime::currentDateTime(); }, program};
+}
 
 QString AuditEntry::who() const
 {
@@ -79,9 +87,7 @@ QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId)
 
 QString momentText(const AuditEntry &entry, const QTimeZone &zone)
 {
-    return WallClock::fromUtcValue(entry.zeitpunktUtc)
-        .toTimeZone(zone)
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return OfficeTime::momentText(WallClock::fromUtcValue(entry.zeitpunktUtc).toTimeZone(zone));
 }
 
 } // namespace AuditTrail

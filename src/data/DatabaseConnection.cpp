@@ -1,0 +1,129 @@
+#include "DatabaseConnection.h"
+
+#include "Configuration.h"
+#include "ConfigurationFile.h"
+#include "Database.h"
+#include "Failure.h"
+#include "Schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+// Whether opening failed because a password is missing or wrong, so that asking for one
+// may help: the file's own check, or PostgreSQL's client library finding none to send.
+bool wantsPassword(const QString &message)
+{
+    return message == QLatin1String("Not a valid password")
+        || message.contains(QLatin1String("fe_sendauth"))
+        || message.contains(QLatin1String("password authentication failed"));
+}
+
+} // namespace
+
+DatabaseTarget DatabaseTarget::fromConfiguration(const QString &iniPath)
+{
+    const Configuration configuration = ConfigurationFile::read(iniPath);
+    if (configuration.databasePath == "*")
+        throw Failure(QStringLiteral("%1 names no database").arg(iniPath));
+    return {QFile::decodeName(configuration.databasePath), configuration.password, true,
+            QFileInfo(iniPath).absolutePath()};
+}
+
+DatabaseTarget DatabaseTarget::named(const QString &path, const std::optional<QByteArray> &password)
+{
+    DatabaseTarget target {path, {}, true, QFileInfo(path).absolutePath()};
+    if (password)
+        target.password = *password;
+    else if (qEnvironmentVariableIsSet(passwordVariable))
+        target.password = qgetenv(passwordVariable);
+    else
+        target.passwordGiven = false;
+    return target;
+}
+
+QString DatabaseTarget::shown() const
+{
+    if (Database::engineOf(path) == Database::Engine::SQLite)
+        return path;
+    return QUrl(path).toDisplayString(QUrl::RemovePassword);
+}
+
+DatabaseConnection::DatabaseConnection(const DatabaseTarget &target, const PasswordQuestion &ask,
+                                       SchemaNeed need)
+    : m_name(QStringLiteral("verbindung-%1").arg(reinterpret_cast<quintptr>(this)))
+    , m_target(target)
+{
+    try {
+        open();
+    } catch (const Failure &failure) {
+        if (m_target.passwordGiven || !ask || !wantsPassword(failure.message()))
+            throw;
+        const std::optional<QByteArray> answer = ask(m_target.shown());
+        if (!answer)
+            throw;
+        m_target.password = *answer;
+        m_target.passwordGiven = true;
+        open();
+    }
+    try {
+        if (need == SchemaNeed::Current)
+            Schema::requireCurrent(database());
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DatabaseConnection::open() const
+{
+    Database::open(m_name, m_target.path, m_target.password, m_target.programDirectory);
+}
+
+void DatabaseConnection::run(const std::function<void(const QSqlDatabase &db)> &work) const
+{
+    try {
+        work(database());
+        return;
+    } catch (const UncertainCommit &) {
+        throw;
+    } catch (const Failure &) {
+        // Still open: the database refused, and trying again would change nothing.
+        if (database().isOpen())
+            throw;
+    }
+    {
+        QSqlDatabase lost = database();
+        lost.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    open();
+    work(database());
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    close();
+}
+
+void DatabaseConnection::close()
+{
+    {
+        QSqlDatabase database = QSqlDatabase::database(m_name, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase DatabaseConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery DatabaseConnection::exec(const QString &statement, const QVariantList &bindings) const
+{
+    return Database::execute(database(), statement, bindings);
+}

@@ -1,0 +1,152 @@
+#include "Employees.h"
+
+#include "Database.h"
+#include "Failure.h"
+#include "IntegerValue.h"
+#include "TextLimits.h"
+
+QString Employee::name() const
+{
+    return QStringLiteral("%1 %2").arg(vorname, nachname);
+}
+
+namespace Employees {
+
+namespace {
+
+QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVariantList &bindings,
+                         Order order = Order::ByName)
+{
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select id, vorname, nachname, logon from mitarbeiter%1 order by %2")
+            .arg(where,
+                 order == Order::ById ? QStringLiteral("id")
+                                      : QStringLiteral("nachname, vorname, id")),
+        bindings);
+    QVector<Employee> result;
+    while (query.next())
+        result.append(fromQuery(query));
+    return result;
+}
+
+// The one employee with this login name, if any.
+std::optional<qint64> idOfLogon(const QSqlDatabase &db, const QString &logon)
+{
+    QSqlQuery query = Database::execute(
+        db, QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+QVector<Employee> all(const QSqlDatabase &db, Order order)
+{
+    return select(db, QString(), {}, order);
+}
+
+QString problemText(const QString &subject, const QString &text, const TextProblem &problem)
+{
+    switch (problem.kind) {
+    case TextProblem::ControlCharacter:
+        return QStringLiteral("%1 holds a control character (tab, line break)").arg(subject);
+    case TextProblem::TooLong:
+        return QStringLiteral("%1 holds %2 characters; at most %3 are allowed")
+            .arg(subject)
+            .arg(problem.length)
+            .arg(problem.limit);
+    case TextProblem::BlankAtEnd:
+        break;
+    }
+    return QStringLiteral("%1 '%2' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie")
+        .arg(subject, text);
+}
+
+std::optional<TextProblem> textProblem(const QString &text, int limit)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return TextProblem {TextProblem::ControlCharacter};
+    }
+    // Characters as the engines count them, not UTF-16 units.
+    const qsizetype length = text.toUcs4().size();
+    if (length > limit)
+        return TextProblem {TextProblem::TooLong, length, limit};
+    return std::nullopt;
+}
+
+std::optional<TextProblem> nameProblem(const QString &name)
+{
+    return textProblem(name, TextLimits::nameLength);
+}
+
+std::optional<TextProblem> logonProblem(const QString &logon)
+{
+    if (const auto problem = textProblem(logon, TextLimits::longestLogonName))
+        return problem;
+    if (logon.trimmed() != logon)
+        return TextProblem {TextProblem::BlankAtEnd};
+    return std::nullopt;
+}
+
+qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachname,
+           const QString &logon)
+{
+    const struct
+    {
+        const char *subject;
+        const QString &text;
+        std::optional<TextProblem> problem;
+    } texts[] = {{"the login name", logon, logonProblem(logon)},
+                 {"the first name", vorname, nameProblem(vorname)},
+                 {"the last name", nachname, nameProblem(nachname)}};
+    for (const auto &checked : texts) {
+        if (checked.problem)
+            throw Failure(
+                problemText(QLatin1String(checked.subject), checked.text, *checked.problem));
+    }
+    // The clock ends silently for a login name that matches two employees, so a second
+    // one must never come in. The database's unique index decides a race between two adds;
+    // the loser is told the same as if it had come second.
+    const auto refuseTaken = [&] {
+        if (const std::optional<qint64> existing = idOfLogon(db, logon))
+            throw Failure(QStringLiteral("an employee with logon '%1' exists already (ID %2)")
+                              .arg(logon)
+                              .arg(*existing));
+    };
+    refuseTaken();
+    try {
+        Database::execute(
+            db,
+            QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) values (?, ?, ?)"),
+            {vorname, nachname, logon});
+    } catch (const Failure &) {
+        refuseTaken();
+        throw;
+    }
+    const std::optional<qint64> added = idOfLogon(db, logon);
+    if (!added)
+        throw Failure(QStringLiteral("the new employee '%1' cannot be found again").arg(logon));
+    return *added;
+}
+
+Employee fromQuery(const QSqlQuery &query, int first)
+{
+    return Employee {IntegerValue::toInt32(query.value(first), QStringLiteral("id")),
+                     query.value(first + 1).toString(), query.value(first + 2).toString(),
+                     query.value(first + 3).toString()};
+}
+
+Employee byLogon(const QSqlDatabase &db, const QString &logon)
+{
+    const QVector<Employee> found = select(db, QStringLiteral(" where logon=?"), {logon});
+    if (found.isEmpty())
+        throw Failure(QStringLiteral("no employee has logon '%1'").arg(logon));
+    if (found.size() > 1)
+        throw Failure(QStringLiteral("more than one employee has logon '%1'").arg(logon));
+    return found.first();
+}
+
+} // namespace Employees

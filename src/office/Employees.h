@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+struct Employee
+{
+    int id = 0;
+    QString vorname;
+    QString nachname;
+    QString logon;
+
+    // "Vorname Nachname", as the clock shows it.
+    QString name() const;
+};
+
+// What keeps a text from being stored as a name or a login name.
+struct TextProblem
+{
+    enum Kind {
+        ControlCharacter, // a tab or a line break would also break a one-a-line listing
+        TooLong, // more characters than the column holds, or than the clock reads
+        BlankAtEnd, // login names never begin or end with blanks: it would match nobody
+    };
+    Kind kind;
+    qsizetype length = 0; // characters, as the engines count them
+    qsizetype limit = 0;
+};
+
+namespace Employees {
+
+enum class Order { ByName, ById };
+
+// Every employee, by last and first name, or by ID.
+QVector<Employee> all(const QSqlDatabase &db, Order order = Order::ByName);
+
+// What keeps a text of at most `limit` characters from being stored: a control character,
+// or its length.
+std::optional<TextProblem> textProblem(const QString &text, int limit);
+// The same for a first or last name.
+std::optional<TextProblem> nameProblem(const QString &name);
+// The same for a login name, which the clock must be able to read and match.
+std::optional<TextProblem> logonProblem(const QString &logon);
+
+// A problem said of its subject ("the login name", or a front end's own name for its input,
+// such as "--logon"), with the text it is about.
+QString problemText(const QString &subject, const QString &text, const TextProblem &problem);
+
+// Adds an employee and returns the new ID. Refuses (Failure) a name or login name with a
+// problem, and a login name that another employee has already: the clock would find
+// neither of them.
+qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachname,
+           const QString &logon);
+// The one employee with this login name; throws Failure when there is none or more.
+Employee byLogon(const QSqlDatabase &db, const QString &logon);
+// Reads id, vorname, nachname and logon, in this order, from the query's column first on.
+// Throws Failure for an ID the clock cannot hold.
+Employee fromQuery(const QSqlQuery &query, int first = 0);
+
+} // namespace Employees

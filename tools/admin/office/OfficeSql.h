@@ -1,5 +1,0 @@
-#pragma once
-
-#include <QSqlDatabase>
-
-bool isPostgreSQL(const QSqlDatabase &db);
