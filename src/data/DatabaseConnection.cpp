@@ -30,12 +30,12 @@ DatabaseTarget DatabaseTarget::fromConfiguration(const QString &iniPath)
     if (configuration.databasePath == "*")
         throw Failure(QStringLiteral("%1 names no database").arg(iniPath));
     return {QFile::decodeName(configuration.databasePath), configuration.password, true,
-            QFileInfo(iniPath).absolutePath()};
+            QFileInfo(iniPath).absolutePath(), configuration.uhr};
 }
 
 DatabaseTarget DatabaseTarget::named(const QString &path, const std::optional<QByteArray> &password)
 {
-    DatabaseTarget target {path, {}, true, QFileInfo(path).absolutePath()};
+    DatabaseTarget target {path, {}, true, QFileInfo(path).absolutePath(), {}};
     if (password)
         target.password = *password;
     else if (qEnvironmentVariableIsSet(passwordVariable))
