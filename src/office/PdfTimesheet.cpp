@@ -52,16 +52,21 @@ public:
         }
     }
 
+    // The height of a text broken into lines at blanks.
+    qreal paragraphHeight(qreal width, const QString &text, const QFont &f) const
+    {
+        const QFontMetricsF metrics(f, m_painter.device());
+        return metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+    }
+
     // A text broken into lines at blanks, as long as it needs; returns its height.
     qreal paragraph(qreal x, qreal width, const QString &text, const QFont &f)
     {
         m_painter.setFont(f);
-        const QFontMetricsF metrics(f, m_painter.device());
-        const QRectF needed
-            = metrics.boundingRect(QRectF(x, 0, width, 10000), Qt::TextWordWrap, text);
-        m_painter.drawText(QRectF(x, m_y, width, needed.height()),
+        const qreal height = paragraphHeight(width, text, f);
+        m_painter.drawText(QRectF(x, m_y, width, height),
                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-        return needed.height();
+        return height;
     }
 
     void text(qreal x, qreal width, const QString &text, const QFont &f,
@@ -217,7 +222,7 @@ void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
 void changesSection(Page &page, const EmployeeMonth &month, const QTimeZone &zone)
 {
     page.advance(16);
-    page.makeRoom(40);
+    page.makeRoom(60); // the heading with a change or two below it
     page.text(0, page.width(), QStringLiteral("Änderungen des Büros"), font(11, true));
     page.advance(18);
     const QFont body = font(8);
@@ -237,9 +242,11 @@ void changesSection(Page &page, const EmployeeMonth &month, const QTimeZone &zon
                        entry.who());
         const QString details
             = QStringLiteral("%1. Grund: %2").arg(change.description(), entry.grund);
-        page.makeRoom(40);
+        // A change stays together on one page.
+        const qreal headingHeight = QFontMetricsF(body, page.painter().device()).height() + 1;
+        page.makeRoom(headingHeight + page.paragraphHeight(page.width() - 12, details, small));
         page.text(0, page.width(), heading, font(8, true));
-        page.advance(QFontMetricsF(body, page.painter().device()).height() + 1);
+        page.advance(headingHeight);
         page.advance(page.paragraph(12, page.width() - 12, details, small) + 5);
     }
 }
