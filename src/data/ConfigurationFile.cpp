@@ -49,29 +49,31 @@ QString databasePathProblem(const QByteArray &databasePath)
 {
     if (databasePath.size() > IniFile::MaxValueLength)
         return QStringLiteral(
-                   "the database path is longer than %1 bytes, more than the clock reads")
+                   "Der Datenbankpfad ist länger als %1 Bytes, mehr als die Stempeluhr liest")
             .arg(IniFile::MaxValueLength);
     if (breaksLine(databasePath))
-        return QStringLiteral("the database path holds a line break or a zero byte");
+        return QStringLiteral("Der Datenbankpfad enthält einen Zeilenumbruch oder ein Nullbyte");
     if (losesEnds(databasePath))
-        return QStringLiteral("the database path begins or ends with a blank or a quote, which the "
-                              "configuration file loses");
+        return QStringLiteral("Der Datenbankpfad beginnt oder endet mit Leerraum oder einem "
+                              "Anführungszeichen, die die Konfigurationsdatei verliert");
     return {};
 }
 
 QString passwordProblem(const QByteArray &password)
 {
     if (password.size() > ConfigurationFile::longestPassword)
-        return QStringLiteral("the password is longer than %1 bytes, more than the configuration "
-                              "file holds")
+        return QStringLiteral("Das Kennwort ist länger als %1 Bytes, mehr als die "
+                              "Konfigurationsdatei aufnimmt")
             .arg(ConfigurationFile::longestPassword);
     const QByteArray stored = Unscramble(password);
     if (breaksLine(stored))
-        return QStringLiteral("the configuration file cannot hold this password: scrambled, it "
-                              "contains a line break or a zero byte; choose another password");
+        return QStringLiteral("Die Konfigurationsdatei kann dieses Kennwort nicht aufnehmen: "
+                              "verschleiert enthält es einen Zeilenumbruch oder ein Nullbyte; "
+                              "bitte ein anderes Kennwort wählen");
     if (losesEnds(stored))
-        return QStringLiteral("the configuration file cannot hold this password: scrambled, it "
-                              "begins or ends with a blank or a quote; choose another password");
+        return QStringLiteral("Die Konfigurationsdatei kann dieses Kennwort nicht aufnehmen: "
+                              "verschleiert beginnt oder endet es mit Leerraum oder einem "
+                              "Anführungszeichen; bitte ein anderes Kennwort wählen");
     return {};
 }
 
@@ -79,29 +81,30 @@ QString ansprechpartnerProblem(const QString &ansprechpartner)
 {
     const QByteArray value = ansprechpartner.toUtf8();
     if (value.size() > IniFile::MaxValueLength)
-        return QStringLiteral("the contact people are longer than %1 bytes, more than the clock "
-                              "reads")
+        return QStringLiteral("Die Ansprechpartner sind länger als %1 Bytes, mehr als die "
+                              "Stempeluhr liest")
             .arg(IniFile::MaxValueLength);
     if (breaksLine(value))
-        return QStringLiteral("the contact people hold a line break or a zero byte");
+        return QStringLiteral(
+            "Die Ansprechpartner enthalten einen Zeilenumbruch oder ein Nullbyte");
     if (losesEnds(value))
-        return QStringLiteral("the contact people begin or end with a blank or a quote, which "
-                              "the configuration file loses");
+        return QStringLiteral("Die Ansprechpartner beginnen oder enden mit Leerraum oder einem "
+                              "Anführungszeichen, die die Konfigurationsdatei verliert");
     return {};
 }
 
 QString executablePathFor(const QString &iniPath)
 {
     if (!iniPath.endsWith(QLatin1String(".ini")))
-        throw Failure(
-            QStringLiteral("%1: a configuration file's name must end in \".ini\"").arg(iniPath));
+        throw Failure(QStringLiteral("%1: der Name einer Konfigurationsdatei endet auf \".ini\"")
+                          .arg(iniPath));
     // Any extension of the program is replaced by ".ini"; one is added so that a dot
     // earlier in the name is not taken for the extension.
     const QString executable = iniPath.chopped(4) + QStringLiteral(".exe");
     if (QFileInfo(configurationPathFor(executable)).absoluteFilePath()
         != QFileInfo(iniPath).absoluteFilePath())
         throw Failure(
-            QStringLiteral("%1 is not the configuration file of any program").arg(iniPath));
+            QStringLiteral("%1 ist die Konfigurationsdatei keines Programms").arg(iniPath));
     return executable;
 }
 
@@ -115,7 +118,7 @@ void write(const QString &iniPath, const QByteArray &databasePath, const QByteAr
             throw Failure(problem);
     }
     if (uhr.nachtschicht < 0 || uhr.nachtschicht > ClockSettings::longestNightShift)
-        throw Failure(QStringLiteral("the night shift takes 0 (off) to %1 hours")
+        throw Failure(QStringLiteral("Die Nachtschicht dauert 0 (aus) bis %1 Stunden")
                           .arg(ClockSettings::longestNightShift));
 
     // Read the new content back the way the clock will before the real file is replaced, so
@@ -123,12 +126,12 @@ void write(const QString &iniPath, const QByteArray &databasePath, const QByteAr
     const QByteArray data = contents(databasePath, password, uhr);
     const Configuration readBack = configurationFrom(IniFile(data));
     if (readBack.databasePath != databasePath || readBack.password != password)
-        throw Failure(QStringLiteral("the configuration file cannot hold this database path and "
-                                     "password unchanged"));
+        throw Failure(QStringLiteral("Die Konfigurationsdatei kann diesen Datenbankpfad und dieses "
+                                     "Kennwort nicht unverändert aufnehmen"));
     if (readBack.uhr.ansprechpartner != uhr.ansprechpartner
         || readBack.uhr.nachtschicht != uhr.nachtschicht)
-        throw Failure(QStringLiteral("the configuration file cannot hold these clock settings "
-                                     "unchanged"));
+        throw Failure(QStringLiteral("Die Konfigurationsdatei kann diese Einstellungen der "
+                                     "Stempeluhr nicht unverändert aufnehmen"));
 
     // Whole or not at all, with the owner, group and mode that the administrator gave it:
     // a full disk or a refused owner leaves every clock with the configuration it had.
@@ -139,7 +142,8 @@ Configuration read(const QString &iniPath)
 {
     const QString executable = executablePathFor(iniPath);
     if (!QFileInfo(iniPath).isFile())
-        throw Failure(QStringLiteral("cannot read %1: no such file").arg(iniPath));
+        throw Failure(
+            QStringLiteral("%1 kann nicht gelesen werden: die Datei gibt es nicht").arg(iniPath));
     return ReadConfiguration(executable);
 }
 

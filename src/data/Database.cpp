@@ -267,7 +267,7 @@ void refuseInitialised(QSqlDatabase &db)
 {
     for (const QString &table : Schema::tableNames()) {
         if (hasTable(db, table))
-            throw Failure(QStringLiteral("The database already holds the table %1").arg(table));
+            throw Failure(QStringLiteral("Die Datenbank enthält schon die Tabelle %1").arg(table));
     }
 }
 

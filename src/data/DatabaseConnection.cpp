@@ -28,14 +28,14 @@ DatabaseTarget DatabaseTarget::fromConfiguration(const QString &iniPath)
 {
     const Configuration configuration = ConfigurationFile::read(iniPath);
     if (configuration.databasePath == "*")
-        throw Failure(QStringLiteral("%1 names no database").arg(iniPath));
+        throw Failure(QStringLiteral("%1 nennt keine Datenbank (main=*)").arg(iniPath));
     return {QFile::decodeName(configuration.databasePath), configuration.password, true,
-            QFileInfo(iniPath).absolutePath()};
+            QFileInfo(iniPath).absolutePath(), configuration.uhr};
 }
 
 DatabaseTarget DatabaseTarget::named(const QString &path, const std::optional<QByteArray> &password)
 {
-    DatabaseTarget target {path, {}, true, QFileInfo(path).absolutePath()};
+    DatabaseTarget target {path, {}, true, QFileInfo(path).absolutePath(), {}};
     if (password)
         target.password = *password;
     else if (qEnvironmentVariableIsSet(passwordVariable))

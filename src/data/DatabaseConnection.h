@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Configuration.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -27,6 +29,9 @@ struct DatabaseTarget
     // Where a missing SQLite file is looked for by its name, as the clock looks in its own
     // directory: beside the configuration file, or for a named database where the path points.
     QString programDirectory;
+    // The clock's settings from the configuration file, where the target came from one: the
+    // office sees open records as the clock does. Defaults for a named database.
+    ClockSettings uhr;
 
     // The database and the password of a configuration file, read as the clock reads it.
     // Throws Failure when the file is missing, is no program's configuration file, or names

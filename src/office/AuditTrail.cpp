@@ -1,13 +1,18 @@
 #include "AuditTrail.h"
 
 #include "Database.h"
+#include "DateTimeValue.h"
 #include "OfficeTime.h"
 #include "SchemaAudit.h"
 #include "SystemAccount.h"
 #include "WallClock.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -23,6 +28,71 @@ AuditEntry::Operation operationOf(const QString &text)
     if (text == QLatin1String("delete"))
         return AuditEntry::Delete;
     return AuditEntry::Update;
+}
+
+// The columns of an audit row as readEntry reads them.
+const QString entryColumns
+    = QStringLiteral("a.datensatzid, a.vorgang, a.spalte, a.alterwert, a.neuerwert, a.grund,"
+                     " a.benutzer, a.programm, a.rolle, a.zeitpunktutc");
+
+AuditEntry readEntry(const QSqlQuery &query, int first = 0)
+{
+    AuditEntry entry;
+    entry.zeitenId = query.value(first).toInt();
+    entry.vorgang = operationOf(query.value(first + 1).toString());
+    entry.spalte = query.value(first + 2).toString();
+    entry.alterWert = textOrNull(query.value(first + 3));
+    entry.neuerWert = textOrNull(query.value(first + 4));
+    entry.grund = textOrNull(query.value(first + 5));
+    entry.benutzer = textOrNull(query.value(first + 6));
+    entry.programm = textOrNull(query.value(first + 7));
+    entry.rolle = textOrNull(query.value(first + 8));
+    entry.zeitpunktUtc = query.value(first + 9).toDouble();
+    return entry;
+}
+
+// A time as the triggers write it, "YYYY-MM-DD HH:MM:SS"; nothing for any other text (a
+// value out of range is kept as the number it was).
+std::optional<double> storedTime(const QString &text)
+{
+    if (text.size() != 19)
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid() || text.at(10) != QLatin1Char(' '))
+        return std::nullopt;
+    return DateTimeValue::combine(DateTimeValue::fromDate(date), DateTimeValue::fromTime(time));
+}
+
+bool isTimeColumn(const QString &spalte)
+{
+    return spalte == QLatin1String("Zeitkommt") || spalte == QLatin1String("Zeitgeht");
+}
+
+QString valueText(const QString &spalte, const QString &value)
+{
+    if (value.isNull())
+        return QStringLiteral("(leer)");
+    if (isTimeColumn(spalte)) {
+        if (const std::optional<double> time = storedTime(value))
+            return OfficeTime::formatPrecise(*time);
+    }
+    return value;
+}
+
+// The day a value of Zeitkommt in the trail lies on.
+std::optional<QDate> dayOf(const QString &value)
+{
+    if (const std::optional<double> time = storedTime(value))
+        return DateTimeValue::toDate(*time);
+    return std::nullopt;
+}
+
+// Rows of one record made by one statement under one note belong to one change.
+bool sameChange(const AuditEntry &a, const AuditEntry &b)
+{
+    return a.zeitenId == b.zeitenId && a.vorgang == b.vorgang && a.grund == b.grund
+        && a.benutzer == b.benutzer && a.zeitpunktUtc == b.zeitpunktUtc;
 }
 
 } // namespace
@@ -45,6 +115,66 @@ QString AuditEntry::who() const
                          : QStringLiteral("%1 (%2)").arg(person, how.join(QStringLiteral(", ")));
 }
 
+QString AuditEntry::columnTitle() const
+{
+    static const QHash<QString, QString> titles {
+        {QStringLiteral("MAid"), QStringLiteral("Mitarbeiter")},
+        {QStringLiteral("Zeitkommt"), QStringLiteral("Kommt")},
+        {QStringLiteral("Zeitgeht"), QStringLiteral("Geht")},
+        {QStringLiteral("KorrekturKommt"), QStringLiteral("Korrektur Kommt")},
+        {QStringLiteral("Korrekturgeht"), QStringLiteral("Korrektur Geht")},
+        {QStringLiteral("typgeht"), QStringLiteral("Typ Geht")},
+        {QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung Kommt")},
+        {QStringLiteral("Bemerkung2"), QStringLiteral("Bemerkung Geht")},
+    };
+    return titles.value(spalte, spalte);
+}
+
+QString AuditEntry::oldText() const
+{
+    return valueText(spalte, alterWert);
+}
+
+QString AuditEntry::newText() const
+{
+    return valueText(spalte, neuerWert);
+}
+
+QString RecordHistory::employeeText() const
+{
+    return employee.id != 0 ? QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon)
+                            : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
+}
+
+QString OfficeChange::description() const
+{
+    QStringList parts;
+    for (const AuditEntry &entry : entries) {
+        switch (vorgang) {
+        case AuditEntry::Update:
+            parts << QStringLiteral("%1: %2 -> %3")
+                         .arg(entry.columnTitle(), entry.oldText(), entry.newText());
+            break;
+        case AuditEntry::Insert:
+            parts << entry.columnTitle() + QLatin1Char(' ') + entry.newText();
+            break;
+        case AuditEntry::Delete:
+            parts << entry.columnTitle() + QLatin1Char(' ') + entry.oldText();
+            break;
+        }
+    }
+    const QString columns = parts.join(QStringLiteral(", "));
+    switch (vorgang) {
+    case AuditEntry::Insert:
+        return QStringLiteral("angelegt: ") + columns;
+    case AuditEntry::Delete:
+        return QStringLiteral("gelöscht: ") + columns;
+    case AuditEntry::Update:
+        break;
+    }
+    return columns;
+}
+
 namespace AuditTrail {
 
 void change(const QSqlDatabase &db, const ChangeContext &context, const QString &reason,
@@ -63,26 +193,132 @@ QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId)
 {
     QSqlQuery query = Database::execute(
         db,
-        QStringLiteral("select datensatzid, vorgang, spalte, alterwert, neuerwert, grund,"
-                       " benutzer, programm, rolle, zeitpunktutc from aenderungen"
-                       " where tabelle='Zeiten' and datensatzid=? order by id"),
+        QStringLiteral("select %1 from aenderungen a where a.tabelle='Zeiten' and a.datensatzid=?"
+                       " order by a.id")
+            .arg(entryColumns),
         {zeitenId});
     QVector<AuditEntry> entries;
-    while (query.next()) {
-        AuditEntry entry;
-        entry.zeitenId = query.value(0).toInt();
-        entry.vorgang = operationOf(query.value(1).toString());
-        entry.spalte = query.value(2).toString();
-        entry.alterWert = textOrNull(query.value(3));
-        entry.neuerWert = textOrNull(query.value(4));
-        entry.grund = textOrNull(query.value(5));
-        entry.benutzer = textOrNull(query.value(6));
-        entry.programm = textOrNull(query.value(7));
-        entry.rolle = textOrNull(query.value(8));
-        entry.zeitpunktUtc = query.value(9).toDouble();
-        entries.append(entry);
-    }
+    while (query.next())
+        entries.append(readEntry(query));
     return entries;
+}
+
+RecordHistory recordHistory(const QSqlDatabase &db, int zeitenId)
+{
+    RecordHistory found;
+    found.id = zeitenId;
+    found.record = ZeitenRecords::find(db, zeitenId);
+    found.entries = history(db, zeitenId);
+    if (found.record) {
+        found.maid = found.record->maid;
+    } else if (!found.entries.isEmpty() && found.entries.last().vorgang == AuditEntry::Delete) {
+        // A deleted record lives on in the trail: its last rows hold its values.
+        for (const AuditEntry &entry : std::as_const(found.entries)) {
+            if (entry.vorgang == AuditEntry::Delete && entry.spalte == QLatin1String("MAid"))
+                found.maid = entry.alterWert.toInt();
+        }
+    } else {
+        // Refused in the words of a missing record, unless it came meanwhile.
+        found.record = ZeitenRecords::load(db, zeitenId);
+        found.maid = found.record->maid;
+    }
+    QSqlQuery query = Database::execute(
+        db, QStringLiteral("select id, vorname, nachname, logon from mitarbeiter where id=?"),
+        {found.maid});
+    if (query.next())
+        found.employee = Employees::fromQuery(query);
+    return found;
+}
+
+QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, const QDate &end)
+{
+    // Every row of the records the office changed that count in the period now, or whose
+    // arrival lay in it before a change: the rows without a reason too, since they tell
+    // where a record stood when it was deleted. The trail writes times as
+    // "YYYY-MM-DD HH:MM:SS", which sort as text.
+    const QString from = OfficeTime::dateText(first, OfficeTime::DateForm::Iso);
+    const QString to = OfficeTime::dateText(end, OfficeTime::DateForm::Iso);
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral(
+            "select %1, z.id, z.maid, z.zeitkommt from aenderungen a"
+            " left join zeiten z on z.id=a.datensatzid"
+            " where a.tabelle='Zeiten' and a.datensatzid in (select b.datensatzid"
+            " from aenderungen b where b.tabelle='Zeiten' and b.grund is not null)"
+            " and (a.datensatzid in (select y.id from zeiten y"
+            " where y.zeitkommt>=? and y.zeitkommt<?)"
+            " or a.datensatzid in (select c.datensatzid from aenderungen c"
+            " where c.tabelle='Zeiten' and c.spalte='Zeitkommt'"
+            " and ((c.alterwert>=? and c.alterwert<?) or (c.neuerwert>=? and c.neuerwert<?))))"
+            " order by a.id")
+            .arg(entryColumns),
+        {DateTimeValue::fromDate(first), DateTimeValue::fromDate(end), from, to, from, to});
+
+    struct Record
+    {
+        std::optional<int> maid; // as it stands, where it still exists
+        std::optional<QDate> day;
+        QVector<AuditEntry> entries;
+    };
+    QVector<int> order;
+    QHash<int, Record> records;
+    while (query.next()) {
+        const AuditEntry entry = readEntry(query);
+        Record &record = records[entry.zeitenId];
+        if (record.entries.isEmpty()) {
+            order.append(entry.zeitenId);
+            if (!query.value(10).isNull()) {
+                record.maid = query.value(11).toInt();
+                record.day = DateTimeValue::toDate(query.value(12).toDouble());
+            }
+        }
+        record.entries.append(entry);
+    }
+
+    QVector<OfficeChange> changes;
+    for (const int id : std::as_const(order)) {
+        const Record &record = records[id];
+        // A deleted record stood where its deletion's rows say.
+        int maid = record.maid.value_or(0);
+        std::optional<QDate> day = record.day;
+        if (!record.maid) {
+            for (const AuditEntry &entry : record.entries) {
+                if (entry.vorgang != AuditEntry::Delete)
+                    continue;
+                if (entry.spalte == QLatin1String("MAid"))
+                    maid = entry.alterWert.toInt();
+                else if (entry.spalte == QLatin1String("Zeitkommt"))
+                    day = dayOf(entry.alterWert);
+            }
+        }
+        for (const AuditEntry &entry : record.entries) {
+            if (entry.grund.isNull())
+                continue;
+            if (changes.isEmpty() || !sameChange(changes.last().entries.last(), entry)) {
+                OfficeChange change;
+                change.zeitenId = id;
+                change.maid = maid;
+                change.day = day.value_or(QDate());
+                change.vorgang = entry.vorgang;
+                if (day)
+                    change.days.append(*day);
+                changes.append(change);
+            }
+            OfficeChange &change = changes.last();
+            change.entries.append(entry);
+            if (entry.spalte == QLatin1String("Zeitkommt")) {
+                for (const QString &value : {entry.alterWert, entry.neuerWert}) {
+                    const std::optional<QDate> moved = dayOf(value);
+                    if (moved && !change.days.contains(*moved))
+                        change.days.append(*moved);
+                }
+            }
+        }
+    }
+    // By the record's day; of one day, as they were made.
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const OfficeChange &a, const OfficeChange &b) { return a.day < b.day; });
+    return changes;
 }
 
 QString momentText(const AuditEntry &entry, const QTimeZone &zone)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTimeZone>
 #include <QVector>
 
+#include "Employees.h"
+#include "ZeitenRecord.h"
+
 #include <functional>
+#include <optional>
 
 // Who changes records, and when: the login name of the person running the command, a
 // reading of the clock (a moment; the company's time zone makes a wall-clock time of it) and
@@ -40,6 +45,49 @@ struct AuditEntry
 
     // "ilka (zeiterfassung-admin, Rolle zeitbuero)"; "unbekannt" when nothing is known.
     QString who() const;
+    // The column as people call it ("Kommt" for Zeitkommt) and the two values as people read
+    // them: times in the office's form, "(leer)" where the column held no value.
+    QString columnTitle() const;
+    QString oldText() const;
+    QString newText() const;
+};
+
+// One change the office made to one record under one change note (a reason, a person, a
+// moment): the record's changed columns, with the employee and the day the record counts
+// for.
+struct OfficeChange
+{
+    int zeitenId = 0;
+    // The record's employee and the day of its arrival: as the record stands, or as it last
+    // stood before it was deleted.
+    int maid = 0;
+    QDate day;
+    // Every day whose records the change touched: the record's day, and the day an arrival
+    // was moved from or to.
+    QVector<QDate> days;
+    AuditEntry::Operation vorgang = AuditEntry::Update;
+    QVector<AuditEntry> entries; // the changed columns, in the order of the trail
+
+    const AuditEntry &first() const { return entries.first(); }
+    // What was changed, for people: "Geht: (leer) -> Mo 09.03.2026 17:00, Anwesend: ja ->
+    // nein"; "angelegt: Kommt Mo 02.03.2026 08:00, ..."; "gelöscht: Kommt ...".
+    QString description() const;
+};
+
+// A record with its employee and its changes, as the office looks it up; a deleted record
+// lives on in its changes.
+struct RecordHistory
+{
+    int id = 0;
+    std::optional<ZeitenRecord> record; // none when the record was deleted
+    // As the record stands, or as it stood when it was deleted; id 0 and empty names when no
+    // employee has that ID.
+    int maid = 0;
+    Employee employee;
+    QVector<AuditEntry> entries;
+
+    // "Anna Berg (anna)", or "(kein Mitarbeiter mit ID 7)".
+    QString employeeText() const;
 };
 
 // The audit table "Aenderungen". The database's triggers fill it (SchemaAudit.h): every change
@@ -55,8 +103,16 @@ void change(const QSqlDatabase &db, const ChangeContext &context, const QString 
 // The changes of one record in the order they were made (by ID: a clock may have been set
 // back in between).
 QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId);
+// The record, its employee and its changes; throws Failure when there is neither a record
+// nor a deleted one with this ID.
+RecordHistory recordHistory(const QSqlDatabase &db, int zeitenId);
 
-// The moment of an entry as the company's wall clock showed it, "YYYY-MM-DD HH:MM:SS".
+// The office's changes (rows with a reason) of the records that count on a day from first up
+// to before end, or counted there before a change moved or deleted them; ordered by the
+// record's day, then as they were made.
+QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, const QDate &end);
+
+// The moment of an entry as the company's wall clock showed it: "Di 10.03.2026 09:00:00".
 QString momentText(const AuditEntry &entry, const QTimeZone &zone);
 
 } // namespace AuditTrail

@@ -12,9 +12,9 @@ namespace Bookings {
 QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
 {
     if (filter.from && filter.to && *filter.from > *filter.to)
-        throw Failure(QStringLiteral("the first day %1 lies after the last day %2")
-                          .arg(OfficeTime::dateText(*filter.from, OfficeTime::DateForm::Iso),
-                               OfficeTime::dateText(*filter.to, OfficeTime::DateForm::Iso)));
+        throw Failure(QStringLiteral("Der erste Tag %1 liegt nach dem letzten Tag %2")
+                          .arg(OfficeTime::dateText(*filter.from, OfficeTime::DateForm::Weekday),
+                               OfficeTime::dateText(*filter.to, OfficeTime::DateForm::Weekday)));
     QStringList conditions;
     QVariantList bindings;
     if (!filter.logon.isEmpty()) {

@@ -24,10 +24,10 @@ void Closing::close(int id, double departure, const QString &reason)
     AuditTrail::change(m_db, m_context, grund, [&] {
         const ZeitenRecord record = ZeitenRecords::load(m_db, id, true);
         if (!record.open())
-            throw Failure(QStringLiteral("record %1 is closed already (departure %2)")
+            throw Failure(QStringLiteral("Datensatz %1 ist schon geschlossen (Gehen %2)")
                               .arg(id)
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
-                                                   : QStringLiteral("without a time")));
+                                                   : QStringLiteral("ohne Zeit")));
         requireOrder(record.zeitkommt, departure);
         // The condition on anwesend keeps a departure that the clock booked meanwhile. The
         // triggers record the departure and the presence with the reason.
@@ -37,6 +37,6 @@ void Closing::close(int id, double departure, const QString &reason)
                 "update zeiten set anwesend=false, zeitgeht=? where id=? and anwesend=true"),
             {departure, id});
         if (update.numRowsAffected() != 1)
-            throw Failure(QStringLiteral("record %1 is closed already").arg(id));
+            throw Failure(QStringLiteral("Datensatz %1 ist schon geschlossen").arg(id));
     });
 }

@@ -25,7 +25,9 @@ bool sameTime(double a, double b)
 } // namespace
 
 StillOpen::StillOpen(int id)
-    : Failure(QStringLiteral("record %1 is open: book its missing departure by closing it").arg(id))
+    : Failure(QStringLiteral("Datensatz %1 ist noch offen: sein fehlendes Gehen wird "
+                             "nachgetragen, indem er geschlossen wird")
+                  .arg(id))
     , m_id(id)
 {
 }
@@ -41,7 +43,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
 {
     if (!arrival && !departure)
         throw Failure(
-            QStringLiteral("nothing to change: neither a new arrival nor a new departure"));
+            QStringLiteral("Nichts zu ändern: weder ein neues Kommen noch ein neues Gehen"));
     const QString grund = requireReason(reason);
     const QTimeZone zone = Settings::timeZone(m_db);
     const double now = WallClock::at(m_context.now(), zone);
@@ -57,7 +59,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
         const bool newDeparture
             = departure && !(record.zeitgeht && sameTime(*departure, *record.zeitgeht));
         if (!newArrival && !newDeparture)
-            throw Failure(QStringLiteral("record %1 holds these times already").arg(id));
+            throw Failure(QStringLiteral("Datensatz %1 hat diese Zeiten schon").arg(id));
         const double kommt = newArrival ? *arrival : record.zeitkommt;
         if (!record.open())
             requireOrder(kommt, newDeparture ? *departure : record.zeitgeht.value_or(kommt));

@@ -29,9 +29,28 @@ QString line(const QStringList &fields)
     return fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
 }
 
+QString changeLines(const MonthReportData &report)
+{
+    QString text
+        = line({QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
+                QStringLiteral("Datum"), QStringLiteral("Datensatz"), QStringLiteral("Geändert am"),
+                QStringLiteral("Von"), QStringLiteral("Änderung"), QStringLiteral("Grund")});
+    for (const EmployeeMonth &month : report.employees) {
+        for (const OfficeChange &change : month.changes) {
+            text += line({field(month.employee.name()), field(month.employee.logon),
+                          change.day.isValid() ? OfficeTime::dateText(change.day, form) : QString(),
+                          QString::number(change.zeitenId),
+                          AuditTrail::momentText(change.first(), report.zone),
+                          field(change.first().who()), field(change.description()),
+                          field(change.first().grund)});
+        }
+    }
+    return text;
+}
+
 } // namespace
 
-QByteArray render(const MonthReportData &report)
+QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
 {
     QString text = line({QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
                          QStringLiteral("Datum"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
@@ -41,30 +60,26 @@ QByteArray render(const MonthReportData &report)
         const QString name = field(month.employee.name());
         const QString logon = field(month.employee.logon);
         for (const DayRow &day : month.days) {
-            text += line({name, logon, OfficeTime::dateText(day.date, form),
-                          OfficeTime::timeOnDay(day.firstArrival, day.date, form),
+            text += line({name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
                           day.departureText(form), OfficeTime::decimalHours(day.workedMinutes),
                           OfficeTime::decimalHours(day.breakMinutes),
                           OfficeTime::decimalHours(day.over8Minutes()),
                           field(day.notes().join(QStringLiteral(", ")))});
         }
-        QStringList notes;
-        notes.append(QStringLiteral("Arbeitstage: %1").arg(month.workDays));
-        if (month.flaggedDays > 0)
-            notes.append(QStringLiteral("Tage mit Hinweis: %1").arg(month.flaggedDays));
-        if (month.openRecords > 0)
-            notes.append(QStringLiteral("offene Datensätze: %1").arg(month.openRecords));
-        text += line({name, logon, QStringLiteral("Summe"), QString(), QString(),
+        text += line({name, logon, QString(), QString(), QString(),
                       OfficeTime::decimalHours(month.workedMinutes), QString(),
                       OfficeTime::decimalHours(month.over8Minutes),
-                      field(notes.join(QStringLiteral(", ")))});
+                      field(QStringLiteral("Summe %1: %2")
+                                .arg(OfficeTime::monthTitle(report.month), month.totalsText()))});
     }
+    if (changes == MonthReport::Changes::Listed)
+        text += QStringLiteral("\r\n") + changeLines(report);
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-void write(const QString &path, const MonthReportData &report)
+void write(const QString &path, const MonthReportData &report, MonthReport::Changes changes)
 {
-    OutputFile::write(path, render(report));
+    OutputFile::write(path, render(report, changes));
 }
 
 } // namespace CsvExport

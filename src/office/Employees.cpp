@@ -51,9 +51,10 @@ QString problemText(const QString &subject, const QString &text, const TextProbl
 {
     switch (problem.kind) {
     case TextProblem::ControlCharacter:
-        return QStringLiteral("%1 holds a control character (tab, line break)").arg(subject);
+        return QStringLiteral("%1 enthält ein Steuerzeichen (Tabulator, Zeilenumbruch)")
+            .arg(subject);
     case TextProblem::TooLong:
-        return QStringLiteral("%1 holds %2 characters; at most %3 are allowed")
+        return QStringLiteral("%1 hat %2 Zeichen; erlaubt sind höchstens %3")
             .arg(subject)
             .arg(problem.length)
             .arg(problem.limit);
@@ -99,20 +100,20 @@ qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachna
         const char *subject;
         const QString &text;
         std::optional<TextProblem> problem;
-    } texts[] = {{"the login name", logon, logonProblem(logon)},
-                 {"the first name", vorname, nameProblem(vorname)},
-                 {"the last name", nachname, nameProblem(nachname)}};
+    } texts[] = {{"Der Anmeldename", logon, logonProblem(logon)},
+                 {"Der Vorname", vorname, nameProblem(vorname)},
+                 {"Der Nachname", nachname, nameProblem(nachname)}};
     for (const auto &checked : texts) {
         if (checked.problem)
             throw Failure(
-                problemText(QLatin1String(checked.subject), checked.text, *checked.problem));
+                problemText(QString::fromUtf8(checked.subject), checked.text, *checked.problem));
     }
     // The clock ends silently for a login name that matches two employees, so a second
     // one must never come in. The database's unique index decides a race between two adds;
     // the loser is told the same as if it had come second.
     const auto refuseTaken = [&] {
         if (const std::optional<qint64> existing = idOfLogon(db, logon))
-            throw Failure(QStringLiteral("an employee with logon '%1' exists already (ID %2)")
+            throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon ein Mitarbeiter (ID %2)")
                               .arg(logon)
                               .arg(*existing));
     };
@@ -128,7 +129,8 @@ qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachna
     }
     const std::optional<qint64> added = idOfLogon(db, logon);
     if (!added)
-        throw Failure(QStringLiteral("the new employee '%1' cannot be found again").arg(logon));
+        throw Failure(
+            QStringLiteral("Der neue Mitarbeiter '%1' ist nicht wiederzufinden").arg(logon));
     return *added;
 }
 
@@ -143,9 +145,9 @@ Employee byLogon(const QSqlDatabase &db, const QString &logon)
 {
     const QVector<Employee> found = select(db, QStringLiteral(" where logon=?"), {logon});
     if (found.isEmpty())
-        throw Failure(QStringLiteral("no employee has logon '%1'").arg(logon));
+        throw Failure(QStringLiteral("Kein Mitarbeiter hat den Anmeldenamen '%1'").arg(logon));
     if (found.size() > 1)
-        throw Failure(QStringLiteral("more than one employee has logon '%1'").arg(logon));
+        throw Failure(QStringLiteral("Mehrere Mitarbeiter haben den Anmeldenamen '%1'").arg(logon));
     return found.first();
 }
 

@@ -46,7 +46,7 @@ std::optional<TextProblem> nameProblem(const QString &name);
 // The same for a login name, which the clock must be able to read and match.
 std::optional<TextProblem> logonProblem(const QString &logon);
 
-// A problem said of its subject ("the login name", or a front end's own name for its input,
+// A problem said of its subject ("Der Anmeldename", or a front end's own name for its input,
 // such as "--logon"), with the text it is about.
 QString problemText(const QString &subject, const QString &text, const TextProblem &problem);
 

@@ -6,7 +6,9 @@
 #include "Settings.h"
 #include "ZeitenRecord.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -22,7 +24,8 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTim
     DayRow day;
     day.date = date;
     day.records = records.size();
-    day.firstArrival = records.first().zeitkommt;
+    if (!records.isEmpty())
+        day.firstArrival = records.first().zeitkommt;
     // The latest known departure so far; none before the first record and after an open one.
     bool known = false;
     double end = 0;
@@ -61,15 +64,31 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTim
 }
 
 EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records,
+                      const QVector<OfficeChange> &changes, const QDate &first,
                       const QTimeZone &zone)
 {
     EmployeeMonth month;
     month.employee = employee;
+    month.changes = changes;
     QMap<QDate, QVector<ZeitenRecord>> byDay;
     for (const ZeitenRecord &record : records)
         byDay[DateTimeValue::toDate(record.zeitkommt)].append(record);
+    // A day the office changed is shown even when no record is left on it: a deleted
+    // duplicate, a record moved to another day.
+    QSet<QDate> corrected;
+    for (const OfficeChange &change : changes) {
+        for (const QDate &date : change.days) {
+            if (date >= first && date < first.addMonths(1)) {
+                corrected.insert(date);
+                byDay[date]; // the day, with or without records
+            }
+        }
+    }
     for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
-        const DayRow day = dayOf(it.key(), it.value(), zone);
+        DayRow day = dayOf(it.key(), it.value(), zone);
+        day.corrected = corrected.contains(day.date);
+        if (day.corrected)
+            ++month.correctedDays;
         month.days.append(day);
         month.workedMinutes += day.workedMinutes;
         month.over8Minutes += day.over8Minutes();
@@ -87,6 +106,11 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
 qint64 DayRow::over8Minutes() const
 {
     return std::max<qint64>(0, workedMinutes - recordedBeyond);
+}
+
+QString DayRow::arrivalText() const
+{
+    return firstArrival ? OfficeTime::timeOfDay(*firstArrival) : QString();
 }
 
 QString DayRow::departureText(OfficeTime::DateForm form) const
@@ -108,7 +132,30 @@ QStringList DayRow::notes() const
         notes.append(QStringLiteral("Pause unter 45 Min"));
     if (flags & BreakUnder30)
         notes.append(QStringLiteral("Pause unter 30 Min"));
+    if (corrected)
+        notes.append(QStringLiteral("korrigiert"));
     return notes;
+}
+
+QString EmployeeMonth::totalsText() const
+{
+    QStringList totals {
+        OfficeTime::counted(workDays, QStringLiteral("Arbeitstag"), QStringLiteral("Arbeitstage"))};
+    if (flaggedDays > 0)
+        totals << OfficeTime::counted(flaggedDays, QStringLiteral("Tag mit Hinweis"),
+                                      QStringLiteral("Tage mit Hinweis"));
+    if (openRecords > 0)
+        totals << OfficeTime::counted(openRecords, QStringLiteral("offener Datensatz"),
+                                      QStringLiteral("offene Datensätze"));
+    if (correctedDays > 0)
+        totals << OfficeTime::counted(correctedDays, QStringLiteral("korrigierter Tag"),
+                                      QStringLiteral("korrigierte Tage"));
+    return totals.join(QStringLiteral(", "));
+}
+
+QString MonthReportData::emptyText() const
+{
+    return QStringLiteral("Keine Buchungen im %1").arg(OfficeTime::monthTitle(month));
 }
 
 namespace MonthReport {
@@ -118,6 +165,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
     MonthReportData report;
     report.month = QDate(month.year(), month.month(), 1);
     const QTimeZone zone = Settings::timeZone(db);
+    report.zone = zone;
     QVector<Employee> employees;
     QString where;
     QVariantList bindings {DateTimeValue::fromDate(report.month),
@@ -140,10 +188,24 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         const ZeitenRecord record = ZeitenRecords::fromQuery(query);
         byEmployee[record.maid].append(record);
     }
+    QHash<int, QVector<OfficeChange>> changesOf;
+    const QVector<OfficeChange> changes
+        = AuditTrail::officeChanges(db, report.month, report.month.addMonths(1));
+    for (const OfficeChange &change : changes) {
+        // A record moved out of the month may have been changed again where it lies now.
+        const bool inMonth
+            = std::any_of(change.days.cbegin(), change.days.cend(), [&](const QDate &date) {
+                  return date >= report.month && date < report.month.addMonths(1);
+              });
+        if (inMonth)
+            changesOf[change.maid].append(change);
+    }
     for (const Employee &employee : std::as_const(employees)) {
-        if (logon.isEmpty() && !byEmployee.contains(employee.id))
+        if (logon.isEmpty() && !byEmployee.contains(employee.id)
+            && !changesOf.contains(employee.id))
             continue;
-        report.employees.append(monthOf(employee, byEmployee.value(employee.id), zone));
+        report.employees.append(monthOf(employee, byEmployee.value(employee.id),
+                                        changesOf.value(employee.id), report.month, zone));
     }
     return report;
 }

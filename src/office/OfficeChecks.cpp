@@ -4,7 +4,7 @@
 #include "OfficeTime.h"
 
 ReasonMissing::ReasonMissing()
-    : Failure(QStringLiteral("a change needs a reason"))
+    : Failure(QStringLiteral("Eine Änderung braucht einen Grund"))
 {
 }
 
@@ -19,12 +19,12 @@ QString requireReason(const QString &reason)
 void requireNotFuture(double value, double now)
 {
     if (value > now)
-        throw Failure(QStringLiteral("%1 lies in the future").arg(OfficeTime::format(value)));
+        throw Failure(QStringLiteral("%1 liegt in der Zukunft").arg(OfficeTime::format(value)));
 }
 
 void requireOrder(double arrival, double departure)
 {
     if (departure < arrival)
-        throw Failure(QStringLiteral("departure %1 lies before the arrival %2")
+        throw Failure(QStringLiteral("Gehen %1 liegt vor dem Kommen %2")
                           .arg(OfficeTime::format(departure), OfficeTime::format(arrival)));
 }

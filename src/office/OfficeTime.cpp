@@ -10,9 +10,91 @@
 
 namespace OfficeTime {
 
+namespace {
+
+// What reading a text came to. A text of the right form may still name a day or a time that
+// does not exist ("30.02.2026", "24:00"); people are told which.
+enum class Reading { Read, WrongForm, NoSuchDay, NoSuchTime };
+
+int number(const QRegularExpressionMatch &match, int group)
+{
+    return match.captured(group).toInt();
+}
+
+// "JJJJ-MM-TT", "TT.MM.JJJJ" or "T.M.JJJJ". Patterns first: QDate would also take other
+// forms, and the digits are ASCII digits alone.
+Reading readDate(const QString &text, QDate *date)
+{
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    static const QRegularExpression german(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    if (const QRegularExpressionMatch match = iso.match(text); match.hasMatch())
+        *date = QDate(number(match, 1), number(match, 2), number(match, 3));
+    else if (const QRegularExpressionMatch match = german.match(text); match.hasMatch())
+        *date = QDate(number(match, 3), number(match, 2), number(match, 1));
+    else
+        return Reading::WrongForm;
+    return date->isValid() ? Reading::Read : Reading::NoSuchDay;
+}
+
+// A date, one blank, and "HH:MM" or "H:MM".
+Reading readTime(const QString &text, double *value)
+{
+    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return Reading::WrongForm;
+    QDate date;
+    const Reading day = readDate(text.left(blank), &date);
+    const QRegularExpressionMatch match = clock.match(text.mid(blank + 1));
+    if (day == Reading::WrongForm || !match.hasMatch())
+        return Reading::WrongForm;
+    if (day != Reading::Read)
+        return day;
+    const QTime time(number(match, 1), number(match, 2));
+    if (!time.isValid())
+        return Reading::NoSuchTime;
+    // Date and time as written, never through a local QDateTime, which would move a time
+    // that the local clock skips.
+    *value = DateTimeValue::combine(DateTimeValue::fromDate(date), DateTimeValue::fromTime(time));
+    return Reading::Read;
+}
+
+// "JJJJ-MM", "MM.JJJJ" or "M.JJJJ".
+Reading readMonth(const QString &text, QDate *month)
+{
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    static const QRegularExpression german(QStringLiteral("^(\\d{1,2})\\.(\\d{4})$"));
+    if (const QRegularExpressionMatch match = iso.match(text); match.hasMatch())
+        *month = QDate(number(match, 1), number(match, 2), 1);
+    else if (const QRegularExpressionMatch match = german.match(text); match.hasMatch())
+        *month = QDate(number(match, 2), number(match, 1), 1);
+    else
+        return Reading::WrongForm;
+    return month->isValid() ? Reading::Read : Reading::NoSuchDay;
+}
+
+QString refusal(const QString &text, Reading reading, const QString &wrongForm)
+{
+    switch (reading) {
+    case Reading::Read:
+        return QString();
+    case Reading::NoSuchDay:
+        return QStringLiteral("'%1' nennt einen Tag, den es nicht gibt").arg(text);
+    case Reading::NoSuchTime:
+        return QStringLiteral("'%1' nennt eine Uhrzeit, die es nicht gibt").arg(text);
+    case Reading::WrongForm:
+        break;
+    }
+    return wrongForm.arg(text);
+}
+
+} // namespace
+
 QString dateText(const QDate &date, DateForm form)
 {
     switch (form) {
+    case DateForm::Weekday:
+        return weekdayText(date) + QLatin1Char(' ') + date.toString(QStringLiteral("dd.MM.yyyy"));
     case DateForm::Numeric:
         return date.toString(QStringLiteral("dd.MM.yyyy"));
     case DateForm::DayMonth:
@@ -29,11 +111,6 @@ QString weekdayText(const QDate &date)
     return QString::fromLatin1(names[date.dayOfWeek() - 1]);
 }
 
-QString isoMonth(const QDate &month)
-{
-    return month.toString(QStringLiteral("yyyy-MM"));
-}
-
 QString monthTitle(const QDate &month)
 {
     static const char *const names[]
@@ -48,20 +125,28 @@ QString monthTitle(const QDate &month)
 // not in the hour that summer time skips.
 QString format(double value)
 {
-    return dateText(DateTimeValue::toDate(value), DateForm::Iso) + QLatin1Char(' ')
+    return dateText(DateTimeValue::toDate(value), DateForm::Weekday) + QLatin1Char(' ')
         + timeOfDay(value);
 }
 
 QString formatPrecise(double value)
 {
-    return dateText(DateTimeValue::toDate(value), DateForm::Iso) + QLatin1Char(' ')
-        + DateTimeValue::toTime(value).toString(QStringLiteral("HH:mm:ss"));
+    const QTime time = DateTimeValue::toTime(value);
+    return dateText(DateTimeValue::toDate(value), DateForm::Weekday) + QLatin1Char(' ')
+        + time.toString(time.second() != 0 || time.msec() != 0 ? QStringLiteral("HH:mm:ss")
+                                                               : QStringLiteral("HH:mm"));
 }
 
 QString momentText(const QDateTime &moment)
 {
-    return dateText(moment.date(), DateForm::Iso) + QLatin1Char(' ')
+    return dateText(moment.date(), DateForm::Weekday) + QLatin1Char(' ')
         + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString isoText(double value)
+{
+    return dateText(DateTimeValue::toDate(value), DateForm::Iso) + QLatin1Char(' ')
+        + timeOfDay(value);
 }
 
 QString timeOfDay(double value)
@@ -78,40 +163,51 @@ QString timeOnDay(double value, const QDate &day, DateForm form)
 
 std::optional<double> parse(const QString &text)
 {
-    // A strict pattern first: QDateTime would also take one-digit fields.
-    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$"));
-    if (!pattern.match(text).hasMatch())
+    double value = 0;
+    if (readTime(text, &value) != Reading::Read)
         return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    // Date and time as written, never through a local QDateTime, which would move a time
-    // that the local clock skips.
-    return DateTimeValue::combine(DateTimeValue::fromDate(date), DateTimeValue::fromTime(time));
+    return value;
 }
 
 std::optional<QDate> parseDate(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
+    QDate date;
+    if (readDate(text, &date) != Reading::Read)
         return std::nullopt;
     return date;
 }
 
 std::optional<QDate> parseMonth(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}$"));
-    if (!pattern.match(text).hasMatch())
+    QDate month;
+    if (readMonth(text, &month) != Reading::Read)
         return std::nullopt;
-    const QDate date
-        = QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return month;
+}
+
+QString timeRefusal(const QString &text)
+{
+    double value = 0;
+    return refusal(text, readTime(text, &value),
+                   QStringLiteral("'%1' ist keine Zeitangabe der Form TT.MM.JJJJ HH:MM oder "
+                                  "JJJJ-MM-TT HH:MM"));
+}
+
+QString dateRefusal(const QString &text)
+{
+    QDate date;
+    return refusal(text, readDate(text, &date),
+                   QStringLiteral("'%1' ist kein Datum der Form TT.MM.JJJJ oder JJJJ-MM-TT"));
+}
+
+QString monthRefusal(const QString &text)
+{
+    QDate month;
+    const Reading reading = readMonth(text, &month);
+    if (reading == Reading::NoSuchDay)
+        return QStringLiteral("'%1' nennt einen Monat, den es nicht gibt").arg(text);
+    return refusal(text, reading,
+                   QStringLiteral("'%1' ist kein Monat der Form MM.JJJJ oder JJJJ-MM"));
 }
 
 qint64 minutesBetween(double from, double to, const QTimeZone &zone)
@@ -145,6 +241,11 @@ QString decimalHours(qint64 minutes)
         .arg(sign)
         .arg(hundredths / 100)
         .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString counted(qint64 count, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
 }
 
 } // namespace OfficeTime

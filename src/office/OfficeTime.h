@@ -8,45 +8,57 @@
 #include <optional>
 
 // How the office reads and shows times: the one place that writes a date or a time for people,
-// for the command line, the CSV, the PDF and the window alike. Stored values are wall-clock
-// times (date-time values, no time zone), exactly as the clock books them, so times are
-// shown as stored on every machine; only durations heed a zone, the company's
-// (minutesBetween).
+// for the command line, the CSV, the PDF and the window alike, and that reads what people
+// type. Stored values are wall-clock times (date-time values, no time zone), exactly as the
+// clock books them, so times are shown as stored on every machine; only durations heed a
+// zone, the company's (minutesBetween).
 namespace OfficeTime {
 
 // How a date is written. Every date shown passes through dateText, so that how dates read is
 // changed here alone.
 enum class DateForm {
-    Iso, // "2026-03-07": the command line's listings, in the form its options take
-    Numeric, // "07.03.2026": the CSV and the timesheet
+    Weekday, // "Sa 07.03.2026": where people read a date
+    Numeric, // "07.03.2026": the CSV, whose date column a spreadsheet reads as a date
     DayMonth, // "07.03.": where the year goes without saying (the timesheet's departures)
+    Iso, // "2026-03-07": the tab-separated listings that scripts read
 };
 
 QString dateText(const QDate &date, DateForm form);
 // "Mo" to "So".
 QString weekdayText(const QDate &date);
-// "2026-03": the month in the form the commands take.
-QString isoMonth(const QDate &month);
 // "März 2026", the same on every machine.
 QString monthTitle(const QDate &month);
 
-// "2026-03-02 08:00": the form the commands take and show.
+// "Mo 02.03.2026 08:00": a stored time as people read it.
 QString format(double value);
-// The same with seconds, for the audit trail, which must show what was stored.
+// The same with the seconds where the value has any, for the audit trail, which must show
+// what was stored: "Mo 02.03.2026 08:00", "Mo 02.03.2026 08:00:30".
 QString formatPrecise(double value);
-// A moment as the audit trail shows it: "2026-03-02 08:00:00" in the moment's own zone.
+// A moment as the audit trail shows it, in the moment's own zone: "Di 10.03.2026 09:00:00".
 QString momentText(const QDateTime &moment);
+// "2026-03-02 08:00": the form of the tab-separated listings that scripts read.
+QString isoText(double value);
 // "08:05": the time of day alone.
 QString timeOfDay(double value);
 // The time of day of value on the day `day`, with its date in front where it lies on another
 // day: a departure after midnight keeps its date, so nobody reads it as the same day's.
 QString timeOnDay(double value, const QDate &day, DateForm form);
-// Reads "YYYY-MM-DD HH:MM"; nothing else is a time.
+
+// Reads a time as people type it: "TT.MM.JJJJ HH:MM" (day and month also with one digit,
+// "9.3.2026 8:05") or "JJJJ-MM-TT HH:MM". The hour may have one digit; the year has four.
+// Nothing else is a time: no seconds, no blanks around it, no two-digit year.
 std::optional<double> parse(const QString &text);
-// Reads "YYYY-MM-DD".
+// Reads a date: "TT.MM.JJJJ", "T.M.JJJJ" or "JJJJ-MM-TT".
 std::optional<QDate> parseDate(const QString &text);
-// Reads "YYYY-MM"; returns the first day of the month.
+// Reads a month: "MM.JJJJ", "M.JJJJ" or "JJJJ-MM"; returns its first day.
 std::optional<QDate> parseMonth(const QString &text);
+
+// Why parse, parseDate or parseMonth refused text, in words for people, beginning with the
+// text in quotes: "'2026-02-30 08:00' nennt einen Tag, den es nicht gibt". Empty where the
+// text is read.
+QString timeRefusal(const QString &text);
+QString dateRefusal(const QString &text);
+QString monthRefusal(const QString &text);
 
 // Whole minutes that passed between two values, rounded: a departure sent as a 15-digit
 // decimal may lie a few microseconds off its minute. A change to or from summer time of the
@@ -57,5 +69,8 @@ qint64 minutesBetween(double from, double to, const QTimeZone &zone);
 QString hoursMinutes(qint64 minutes);
 // "8,08" for 485 minutes: decimal hours with a German decimal comma, two places.
 QString decimalHours(qint64 minutes);
+
+// A number with its noun in the right number: "1 Tag", "0 Tage", "2 Tage".
+QString counted(qint64 count, const QString &one, const QString &many);
 
 } // namespace OfficeTime

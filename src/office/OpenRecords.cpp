@@ -4,11 +4,12 @@
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
 #include "Settings.h"
+#include "StaleRecord.h"
 #include "WallClock.h"
 
 namespace OpenRecords {
 
-QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
+QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nachtschicht)
 {
     const QTimeZone zone = Settings::timeZone(db);
     // Presence is decided by the latest record alone, so only an open record that no later
@@ -28,6 +29,7 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
             .arg(ZeitenRecords::columns(QStringLiteral("z."))));
     const double nowValue = WallClock::at(now, zone);
     const double today = DateTimeValue::wholeDays(nowValue);
+    const double timeOfDay = nowValue - today;
     QVector<OpenRecord> result;
     while (query.next()) {
         OpenRecord open;
@@ -36,7 +38,11 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now)
         open.ageMinutes = OfficeTime::minutesBetween(open.record.zeitkommt, nowValue, zone);
         open.fromOtherDay = DateTimeValue::wholeDays(open.record.zeitkommt) != today;
         open.latest = query.value(13).toInt() == 0;
-        open.blocksClock = open.fromOtherDay && open.latest;
+        // The clock's own rule, with the moment it would open now.
+        const bool stops
+            = StaleRecord::stopsTheClock(open.record.zeitkommt, today, timeOfDay, nachtschicht);
+        open.nightShift = open.latest && open.fromOtherDay && !stops;
+        open.blocksClock = open.latest && open.fromOtherDay && stops;
         result.append(open);
     }
     return result;

@@ -16,15 +16,19 @@ struct OpenRecord
     bool latest = false;
     // The arrival lies on another day than today.
     bool fromOtherDay = false;
-    // It is the employee's latest record as well: the clock shows the stale-record
-    // message and books nothing until the record is closed.
+    // It is the employee's latest record, from the day before, and still within the night
+    // shift's hours: the clock counts the employee as present and books the departure.
+    bool nightShift = false;
+    // It is the employee's latest record as well, from another day and no night shift: the
+    // clock shows the stale-record message and books nothing until the record is closed.
     bool blocksClock = false;
 };
 
 namespace OpenRecords {
 
 // Every open record, oldest arrival first, as seen at the moment now (on the company's wall
-// clock).
-QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now);
+// clock). nachtschicht is the clock's night shift in hours ([uhr] of its configuration
+// file; 0: none), with which the clock still counts a record from the day before as present.
+QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nachtschicht = 0);
 
 } // namespace OpenRecords

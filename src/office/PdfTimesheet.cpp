@@ -35,10 +35,38 @@ QFont font(qreal points, bool bold = false)
 class Page
 {
 public:
-    Page(QPainter &painter, qreal width)
+    Page(QPainter &painter, QPdfWriter &writer, qreal width, qreal height)
         : m_painter(painter)
+        , m_writer(writer)
         , m_width(width)
+        , m_height(height)
     {
+    }
+
+    // Goes on at the top of a new page where fewer than `points` are left on this one.
+    void makeRoom(qreal points)
+    {
+        if (m_y > 0 && m_y + points > m_height) {
+            m_writer.newPage();
+            m_y = 0;
+        }
+    }
+
+    // The height of a text broken into lines at blanks.
+    qreal paragraphHeight(qreal width, const QString &text, const QFont &f) const
+    {
+        const QFontMetricsF metrics(f, m_painter.device());
+        return metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+    }
+
+    // A text broken into lines at blanks, as long as it needs; returns its height.
+    qreal paragraph(qreal x, qreal width, const QString &text, const QFont &f)
+    {
+        m_painter.setFont(f);
+        const qreal height = paragraphHeight(width, text, f);
+        m_painter.drawText(QRectF(x, m_y, width, height),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return height;
     }
 
     void text(qreal x, qreal width, const QString &text, const QFont &f,
@@ -59,7 +87,9 @@ public:
 
 private:
     QPainter &m_painter;
+    QPdfWriter &m_writer;
     qreal m_width;
+    qreal m_height;
     qreal m_y = 0;
 };
 
@@ -154,7 +184,7 @@ void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
     for (const DayRow &day : month.days)
         row(page,
             {OfficeTime::dateText(day.date, OfficeTime::DateForm::Numeric),
-             OfficeTime::weekdayText(day.date), OfficeTime::timeOfDay(day.firstArrival),
+             OfficeTime::weekdayText(day.date), day.arrivalText(),
              day.departureText(OfficeTime::DateForm::DayMonth),
              OfficeTime::hoursMinutes(day.workedMinutes),
              OfficeTime::hoursMinutes(day.breakMinutes),
@@ -180,18 +210,54 @@ void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
     total(QStringLiteral("Arbeitstage"), QString::number(month.workDays));
     total(QStringLiteral("Tage mit Hinweis"), QString::number(month.flaggedDays));
     total(QStringLiteral("Offene Datensätze"), QString::number(month.openRecords));
+    total(QStringLiteral("Korrigierte Tage"), QString::number(month.correctedDays));
     page.advance(10);
     page.text(0, page.width(), QStringLiteral("Stunden je Tag (rot: Tag mit Hinweis)"), font(8));
     page.advance(14);
     chart(page, month, first, 130);
 }
 
+// The office's changes of the employee's month, each with its record, when and by whom it
+// was made, what it changed and why; on as many pages as they need.
+void changesSection(Page &page, const EmployeeMonth &month, const QTimeZone &zone)
+{
+    page.advance(16);
+    page.makeRoom(60); // the heading with a change or two below it
+    page.text(0, page.width(), QStringLiteral("Änderungen des Büros"), font(11, true));
+    page.advance(18);
+    const QFont body = font(8);
+    const QFont small = font(7.5);
+    if (month.changes.isEmpty()) {
+        page.text(0, page.width(), QStringLiteral("Keine"), body);
+        return;
+    }
+    for (const OfficeChange &change : month.changes) {
+        const AuditEntry &entry = change.first();
+        const QString heading
+            = QStringLiteral("%1, Datensatz %2: %3 von %4")
+                  .arg(change.day.isValid()
+                           ? OfficeTime::dateText(change.day, OfficeTime::DateForm::Weekday)
+                           : QStringLiteral("ohne Tag"),
+                       QString::number(change.zeitenId), AuditTrail::momentText(entry, zone),
+                       entry.who());
+        const QString details
+            = QStringLiteral("%1. Grund: %2").arg(change.description(), entry.grund);
+        // A change stays together on one page.
+        const qreal headingHeight = QFontMetricsF(body, page.painter().device()).height() + 1;
+        page.makeRoom(headingHeight + page.paragraphHeight(page.width() - 12, details, small));
+        page.text(0, page.width(), heading, font(8, true));
+        page.advance(headingHeight);
+        page.advance(page.paragraph(12, page.width() - 12, details, small) + 5);
+    }
+}
+
 } // namespace
 
-void write(const QString &path, const MonthReportData &report)
+void write(const QString &path, const MonthReportData &report, MonthReport::Changes changes)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw Failure(QStringLiteral("%1: painting a PDF needs a QGuiApplication").arg(path));
+        throw Failure(
+            QStringLiteral("%1: ein PDF zeichnet das Programm nur als QGuiApplication").arg(path));
     // Painted into memory first: a device or a pipe takes the finished PDF as a stream, and a
     // file is replaced only by a complete one.
     QByteArray pdf;
@@ -207,22 +273,21 @@ void write(const QString &path, const MonthReportData &report)
         writer.setCreator(QStringLiteral("zeiterfassung-admin"));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw Failure(QStringLiteral("%1: cannot write the PDF").arg(path));
-        const qreal width = writer.pageLayout().paintRectPixels(resolution).width();
+            throw Failure(QStringLiteral("%1: das PDF lässt sich nicht zeichnen").arg(path));
+        const QRect paper = writer.pageLayout().paintRectPixels(resolution);
         bool firstPage = true;
         for (const EmployeeMonth &month : report.employees) {
             if (!firstPage)
                 writer.newPage();
             firstPage = false;
-            Page page(painter, width);
+            Page page(painter, writer, paper.width(), paper.height());
             employeePage(page, month, report.month);
+            if (changes == MonthReport::Changes::Listed)
+                changesSection(page, month, report.zone);
         }
         if (report.employees.isEmpty()) {
-            Page page(painter, width);
-            page.text(
-                0, width,
-                QStringLiteral("Keine Buchungen im %1").arg(OfficeTime::monthTitle(report.month)),
-                font(12));
+            Page page(painter, writer, paper.width(), paper.height());
+            page.text(0, paper.width(), report.emptyText(), font(12));
         }
         painter.end();
     }

@@ -5,12 +5,14 @@
 #include <QString>
 
 // The monthly report as a PDF timesheet: one A4 page per employee with the days, the
-// month's totals and a small bar chart of the hours per day. Needs a QGuiApplication
+// month's totals and a small bar chart of the hours per day; with the changes listed, the
+// office's changes follow (on further pages where they need them). Needs a QGuiApplication
 // (fonts); no screen.
 namespace PdfTimesheet {
 
 // Writes the file where OutputFile::write puts it: a regular file whole or not at all,
 // standard output ("-"), a device or a named pipe as a stream. Throws Failure when it cannot.
-void write(const QString &path, const MonthReportData &report);
+void write(const QString &path, const MonthReportData &report,
+           MonthReport::Changes changes = MonthReport::Changes::Marked);
 
 } // namespace PdfTimesheet

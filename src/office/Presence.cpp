@@ -2,12 +2,12 @@
 
 namespace Presence {
 
-QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now)
+QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now, int nachtschicht)
 {
     QVector<OpenRecord> result;
-    const QVector<OpenRecord> open = OpenRecords::list(db, now);
+    const QVector<OpenRecord> open = OpenRecords::list(db, now, nachtschicht);
     for (const OpenRecord &record : open) {
-        if (record.latest && !record.fromOtherDay && record.employee.id != 0)
+        if (record.latest && (!record.fromOtherDay || record.nightShift) && record.employee.id != 0)
             result.append(record);
     }
     return result;

@@ -2,10 +2,12 @@
 
 #include "OpenRecords.h"
 
-// Who is in now: employees whose latest record is open since today, exactly what the clock
-// shows as "Anwesend seit". Ordered by arrival.
+// Who is in now: employees whose latest record is open since today, or since the day before
+// within the night shift's hours, exactly what the clock shows as "Anwesend seit". Ordered by
+// arrival.
 namespace Presence {
 
-QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now);
+// nachtschicht as for OpenRecords::list.
+QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now, int nachtschicht = 0);
 
 } // namespace Presence

@@ -64,7 +64,7 @@ ZeitenRecord load(const QSqlDatabase &db, int id, bool forChange)
 {
     const std::optional<ZeitenRecord> record = find(db, id, forChange);
     if (!record)
-        throw Failure(QStringLiteral("no record with ID %1").arg(id));
+        throw Failure(QStringLiteral("Es gibt keinen Datensatz mit der ID %1").arg(id));
     return *record;
 }
 

@@ -55,30 +55,38 @@ void tst_AdminCli::usageErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no command") << QStringList {} << "no command given";
+    QTest::newRow("no command") << QStringList {} << "kein Befehl angegeben";
     QTest::newRow("unknown command")
-        << QStringList {"frobnicate"} << "unknown command 'frobnicate'";
-    QTest::newRow("group without sub-command") << QStringList {"employee"} << "missing sub-command";
+        << QStringList {"frobnicate"} << "unbekannter Befehl 'frobnicate'";
+    QTest::newRow("group without sub-command")
+        << QStringList {"employee"} << "Unterbefehl fehlt (add, list)";
     QTest::newRow("unknown sub-command")
-        << QStringList {"employee", "fire"} << "unknown sub-command 'fire'";
+        << QStringList {"employee", "fire"} << "unbekannter Unterbefehl 'fire'";
     QTest::newRow("unknown option")
-        << QStringList {"init", "--db", "a.db", "--force"} << "Unknown option 'force'";
-    QTest::newRow("missing --db") << QStringList {"init"} << "missing option --db";
-    QTest::newRow("option without value") << QStringList {"init", "--db"} << "Missing value";
+        << QStringList {"init", "--db", "a.db", "--force"} << "unbekannte Option 'force'";
+    QTest::newRow("unknown options") << QStringList {"init", "--db", "a.db", "--force", "--all"}
+                                     << "unbekannte Optionen: force, all";
+    QTest::newRow("value for a switch")
+        << QStringList {"report", "--db", "a.db", "--month", "3.2026", "--changes=ja"}
+        << "unerwarteter Wert nach '--changes'";
+    QTest::newRow("missing --db") << QStringList {"init"} << "Option --db fehlt";
+    QTest::newRow("option without value")
+        << QStringList {"init", "--db"} << "Wert nach '--db' fehlt";
     QTest::newRow("empty logon") << QStringList {"employee", "add",     "--db", "a.db",   "--logon",
                                                  "",         "--first", "A",    "--last", "B"}
-                                 << "option --logon needs a value";
+                                 << "Option --logon braucht einen Wert";
     QTest::newRow("missing name") << QStringList {"employee", "add",  "--db",    "a.db",
                                                   "--logon",  "anna", "--first", "A"}
-                                  << "missing option --last";
+                                  << "Option --last fehlt";
     QTest::newRow("repeated option")
-        << QStringList {"init", "--db", "a.db", "--db", "b.db"} << "more than once";
+        << QStringList {"init", "--db", "a.db", "--db", "b.db"} << "Option --db mehrfach angegeben";
     QTest::newRow("stray argument")
-        << QStringList {"init", "--db", "a.db", "extra"} << "unexpected argument 'extra'";
+        << QStringList {"init", "--db", "a.db", "extra"} << "unerwartetes Argument 'extra'";
     QTest::newRow("--ini beside --db")
-        << QStringList {"employee", "list", "--ini", "x.ini", "--db", "a.db"} << "--ini excludes";
+        << QStringList {"employee", "list", "--ini", "x.ini", "--db", "a.db"}
+        << "--ini schließt --db und --password aus";
     QTest::newRow("config without --ini")
-        << QStringList {"config", "--db", "a.db"} << "missing option --ini";
+        << QStringList {"config", "--db", "a.db"} << "Option --ini fehlt";
 }
 
 void tst_AdminCli::usageErrors()
@@ -109,7 +117,7 @@ void tst_AdminCli::help_data()
     QTest::newRow("group") << QStringList {"employee", "--help"}
                            << QStringList {"employee add", "employee list"};
     QTest::newRow("employee add") << QStringList {"employee", "add", "--help"}
-                                  << QStringList {"Usage: zeiterfassung-admin employee add",
+                                  << QStringList {"Aufruf: zeiterfassung-admin employee add",
                                                   "--logon", "--first", "--last", "--ini"};
     QTest::newRow("config, short option")
         << QStringList {"config", "-h"} << QStringList {"--ini", "--db", "--password"};
@@ -176,38 +184,40 @@ void tst_AdminCli::configRefusals_data()
     // The stored form is each byte of the UTF-8 password combined with the key: the bytes
     // named are the ones that would come out as the character the file cannot hold.
     QTest::newRow("password of 256 bytes") << "Zeiterfassung.ini"
-                                           << "z.db" << QString(256, 'p') << "longer than 255";
+                                           << "z.db" << QString(256, 'p') << "länger als 255";
     QTest::newRow("zero byte once scrambled (byte A5 of ¥)") << "Zeiterfassung.ini"
                                                              << "z.db"
                                                              << "ab¥cd"
-                                                             << "zero byte";
+                                                             << "Nullbyte";
     QTest::newRow("line break once scrambled (byte AF of ¯)") << "Zeiterfassung.ini"
                                                               << "z.db"
                                                               << "ab¯cd"
-                                                              << "line break";
-    QTest::newRow("blank at the end once scrambled (byte 85 of Ņ)") << "Zeiterfassung.ini"
-                                                                    << "z.db"
-                                                                    << "abŅ"
-                                                                    << "blank or a quote";
-    QTest::newRow("tab at the end once scrambled (byte AC of ¬)") << "Zeiterfassung.ini"
-                                                                  << "z.db"
-                                                                  << "ab¬"
-                                                                  << "blank or a quote";
+                                                              << "Zeilenumbruch";
+    QTest::newRow("blank at the end once scrambled (byte 85 of Ņ)")
+        << "Zeiterfassung.ini"
+        << "z.db"
+        << "abŅ"
+        << "Leerraum oder einem Anführungszeichen";
+    QTest::newRow("tab at the end once scrambled (byte AC of ¬)")
+        << "Zeiterfassung.ini"
+        << "z.db"
+        << "ab¬"
+        << "Leerraum oder einem Anführungszeichen";
     QTest::newRow("database path ending in a blank") << "Zeiterfassung.ini"
                                                      << "z.db "
                                                      << "x"
-                                                     << "blank or a quote";
+                                                     << "Leerraum oder einem Anführungszeichen";
     QTest::newRow("database path in quotes") << "Zeiterfassung.ini"
                                              << "\"z.db\""
                                              << "x"
-                                             << "blank or a quote";
+                                             << "Leerraum oder einem Anführungszeichen";
     QTest::newRow("database path of 2048 bytes") << "Zeiterfassung.ini"
                                                  << "/" + QString(2047, 'd') << "x"
-                                                 << "longer than 2047";
+                                                 << "länger als 2047";
     QTest::newRow("file the clock never reads") << "Zeiterfassung.conf"
                                                 << "z.db"
                                                 << "x"
-                                                << "must end in \".ini\"";
+                                                << "endet auf \".ini\"";
 }
 
 void tst_AdminCli::configRefusals()
@@ -256,17 +266,18 @@ void tst_AdminCli::configClockSettings_data()
         << QString(1023, QChar(0xFC)) + "x" << 0;
 
     QTest::newRow("night shift of 17 hours")
-        << QStringList {"--nachtschicht", "17"} << 2 << "whole hours from 0 to 16" << 0;
+        << QStringList {"--nachtschicht", "17"} << 2 << "ganze Stunden von 0 bis 16" << 0;
     QTest::newRow("night shift of 7.5 hours")
-        << QStringList {"--nachtschicht", "7.5"} << 2 << "whole hours from 0 to 16" << 0;
+        << QStringList {"--nachtschicht", "7.5"} << 2 << "ganze Stunden von 0 bis 16" << 0;
     QTest::newRow("negative night shift")
-        << QStringList {"--nachtschicht", "-1"} << 2 << "whole hours from 0 to 16" << 0;
+        << QStringList {"--nachtschicht", "-1"} << 2 << "ganze Stunden von 0 bis 16" << 0;
     QTest::newRow("contact people with a line break")
-        << QStringList {"--ansprechpartner", "Frau Weber\nim Büro"} << 1 << "line break" << 0;
+        << QStringList {"--ansprechpartner", "Frau Weber\nim Büro"} << 1 << "Zeilenumbruch" << 0;
     QTest::newRow("contact people ending in a blank")
-        << QStringList {"--ansprechpartner", "Frau Weber "} << 1 << "blank or a quote" << 0;
+        << QStringList {"--ansprechpartner", "Frau Weber "} << 1
+        << "Leerraum oder einem Anführungszeichen" << 0;
     QTest::newRow("contact people of 2048 bytes")
-        << QStringList {"--ansprechpartner", QString(1024, QChar(0xFC))} << 1 << "longer than 2047"
+        << QStringList {"--ansprechpartner", QString(1024, QChar(0xFC))} << 1 << "länger als 2047"
         << 0;
 }
 
@@ -471,13 +482,14 @@ void tst_AdminCli::failuresBeforeConnecting_data()
         << "" << QByteArray() << QStringList {"--db", "missing/zeiten.db"}
         << "Cannot find Database: ";
     QTest::newRow("missing configuration file")
-        << "" << QByteArray() << QStringList {"--ini", "Zeiterfassung.ini"} << "no such file";
+        << "" << QByteArray() << QStringList {"--ini", "Zeiterfassung.ini"}
+        << "die Datei gibt es nicht";
     QTest::newRow("configuration file naming no database")
         << "Zeiterfassung.ini" << QByteArray("[db]\r\nmain=*\r\n")
-        << QStringList {"--ini", "Zeiterfassung.ini"} << "names no database";
+        << QStringList {"--ini", "Zeiterfassung.ini"} << "nennt keine Datenbank";
     QTest::newRow("configuration file the clock never reads")
         << "Zeiterfassung.conf" << QByteArray("[db]\r\nmain=zeiten.db\r\n")
-        << QStringList {"--ini", "Zeiterfassung.conf"} << "must end in \".ini\"";
+        << QStringList {"--ini", "Zeiterfassung.conf"} << "endet auf \".ini\"";
 }
 
 void tst_AdminCli::failuresBeforeConnecting()

@@ -123,7 +123,7 @@ void tst_AdminDb::initOnEmptyDatabaseOnce()
 
     run = admin(QStringList {"init"} + arguments);
     ZE_COMPARE_EXIT(run, 1);
-    QVERIFY2(run.err.contains("already holds the table"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("enthält schon die Tabelle"), qPrintable(run.err));
     QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
 
     // The refused second init left the first one's content alone.
@@ -181,16 +181,16 @@ void tst_AdminDb::employeeRefusals_data()
     QTest::newRow("logon taken") << "anna"
                                  << "Anna"
                                  << "Zweite"
-                                 << "exists already (ID ";
+                                 << "hat schon ein Mitarbeiter (ID ";
     QTest::newRow("first name of 51 characters") << "bert" << QString(51, 'F') << "Berg"
-                                                 << "--first holds 51 characters";
+                                                 << "--first hat 51 Zeichen";
     QTest::newRow("last name of 51 characters, counted as characters")
         << "bert"
-        << "Bert" << QString(51, QChar(0x00E4)) << "--last holds 51 characters";
+        << "Bert" << QString(51, QChar(0x00E4)) << "--last hat 51 Zeichen";
     QTest::newRow("line break in a name") << "bert"
                                           << "Bert"
                                           << "Berg\nBerg"
-                                          << "--last holds a control character";
+                                          << "--last enthält ein Steuerzeichen";
     QTest::newRow("logon with a leading blank") << " bert"
                                                 << "Bert"
                                                 << "Berg"
@@ -201,7 +201,7 @@ void tst_AdminDb::employeeRefusals_data()
                                                  << "beginnt oder endet mit Leerraum";
     QTest::newRow("logon longer than a login name can be") << QString(128, 'l') << "Bert"
                                                            << "Berg"
-                                                           << "--logon holds 128 characters";
+                                                           << "--logon hat 128 Zeichen";
 }
 
 void tst_AdminDb::employeeRefusals()
@@ -250,8 +250,8 @@ void tst_AdminDb::logonTakenInARace()
             } else {
                 QCOMPARE(process->exitCode(), 1);
                 QVERIFY2(
-                    err.contains(
-                        QStringLiteral("an employee with logon '%1' exists already").arg(logon)),
+                    err.contains(QStringLiteral("Den Anmeldenamen '%1' hat schon ein Mitarbeiter")
+                                     .arg(logon)),
                     qPrintable(err));
             }
         }
@@ -418,7 +418,7 @@ void tst_AdminDb::reportIntoStreams()
         QVERIFY2(output.startsWith(written), output.left(40).constData());
         // Written to standard output, the file is all there is on it: no listing after it.
         if (target == "-" || target == "/dev/stdout")
-            QVERIFY(!output.contains("anna\tAnna Berg\t2026-03\n"));
+            QVERIFY(!output.contains("anna\tAnna Berg\tMärz 2026\n"));
     } else {
         QVERIFY2(run.err.contains(systemReason(ENOSPC)), qPrintable(run.err));
         QVERIFY2(run.oneErrorLine(), qPrintable(run.err));

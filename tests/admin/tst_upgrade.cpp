@@ -293,8 +293,8 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"history", QString::number(closedId)} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     if (origin == Origin::FirstInitWithAuditTable)
-        QVERIFY2(run.out.contains("\n2026-03-10 09:00:00\tilka (zeiterfassung-admin)\tZeitgeht\t"
-                                  "(none) -> 2026-03-09 17:00:00\tvergessen\n"),
+        QVERIFY2(run.out.contains("\nDi 10.03.2026 09:00:00\tilka (zeiterfassung-admin)\tGeht\t"
+                                  "(leer) -> Mo 09.03.2026 17:00\tvergessen\n"),
                  qPrintable(run.out));
     else
         QCOMPARE(run.out.count('\n'), 1);
@@ -393,7 +393,7 @@ void tst_Upgrade::settings()
     const auto total = [&] {
         const ToolRun report
             = runTool(QStringList {"report", "--month", "2026-03"} + dbOptions(db));
-        return report.out.section(QStringLiteral("  total\t"), 1).section(' ', 0, 0);
+        return report.out.section(QStringLiteral("  Summe\t"), 1).section(' ', 0, 0);
     };
     QCOMPARE(total(), QStringLiteral("8:00"));
 
@@ -504,8 +504,8 @@ void tst_Upgrade::roleRecipe()
     afternoon.press();
     QCOMPARE(afternoon.messages, QStringList());
     ToolRun run = runTool(QStringList {"history", record} + office);
-    QVERIFY2(run.out.contains(QStringLiteral("\tunbekannt (tst_upgrade, Rolle %1)\tZeitgeht\t"
-                                             "2026-03-09 16:00:00 -> 2026-03-09 16:23:00\t"
+    QVERIFY2(run.out.contains(QStringLiteral("\tunbekannt (tst_upgrade, Rolle %1)\tGeht\t"
+                                             "Mo 09.03.2026 16:00 -> Mo 09.03.2026 16:23\t"
                                              "(ohne Grund)\n")
                                   .arg(uhr)),
              qPrintable(run.out));

@@ -160,7 +160,7 @@ void TestDatabaseTables::initialiseRefusesInitialisedDatabase()
         Database::initialise(QStringLiteral("again"), QString::fromUtf8(db.main()), db.password(),
                              QStringLiteral("Europe/Berlin"));
     });
-    QVERIFY2(failure.startsWith(QLatin1String("The database already holds the table ")),
+    QVERIFY2(failure.startsWith(QStringLiteral("Die Datenbank enthält schon die Tabelle ")),
              qPrintable(failure));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt(), 1);
 }

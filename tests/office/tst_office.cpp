@@ -57,8 +57,10 @@ struct Month
     int carl = 0;
     int annaMorning = 0; // 2 March, 08:00-12:00
     int annaForgotten = 0; // 9 March, 08:00, never closed: the clock blocks Anna on the 10th
+    int annaShortBreak = 0; // 5 March, 11:10-15:30
     int bobToday = 0; // 10 March, 08:30, open: Bob is in
     int carlOlderOpen = 0; // 4 March, open, but a later record of Carl's is closed
+    int carlShort = 0; // 5 March, 10:00-12:00, Carl's only record that day
 
     explicit Month(TestDatabase &db)
     {
@@ -90,7 +92,7 @@ struct Month
         closed(anna, "2026-03-02 12:30", "2026-03-02 16:30");
         // Two arrivals ten minutes apart: no break that counts, 8:20 worked.
         closed(anna, "2026-03-05 07:00", "2026-03-05 11:00");
-        closed(anna, "2026-03-05 11:10", "2026-03-05 15:30");
+        annaShortBreak = closed(anna, "2026-03-05 11:10", "2026-03-05 15:30");
         // Over ten hours in one go.
         closed(anna, "2026-03-06 06:00", "2026-03-06 17:30");
         annaForgotten = open(anna, "2026-03-09 08:00");
@@ -102,7 +104,7 @@ struct Month
         bobToday = open(bob, "2026-03-10 08:30");
 
         carlOlderOpen = open(carl, "2026-03-04 10:00");
-        closed(carl, "2026-03-05 10:00", "2026-03-05 12:00");
+        carlShort = closed(carl, "2026-03-05 10:00", "2026-03-05 12:00");
         // A night: the departure lies on the next day.
         closed(carl, "2026-03-06 22:00", "2026-03-07 06:00");
         closed(carl, "2026-04-01 00:00", "2026-04-01 06:00"); // another month
@@ -115,15 +117,35 @@ const QStringList expectedCsv {
     "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;0,33;Pause unter 30 Min",
     "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;3,50;über 10 Std, Pause unter 45 Min",
     "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;0,00;offen",
-    "Anna Berg;anna;Summe;;;27,83;;3,83;Arbeitstage: 3, Tage mit Hinweis: 3, offene Datensätze: 1",
+    "Anna Berg;anna;;;;27,83;;3,83;Summe März 2026: 3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
+    "Datensatz",
     "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;0,00;",
     "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;0,00;offen",
-    "Bert Ohm;bob;Summe;;;7,25;;0,00;Arbeitstage: 1, Tage mit Hinweis: 1, offene Datensätze: 1",
+    "Bert Ohm;bob;;;;7,25;;0,00;Summe März 2026: 1 Arbeitstag, 1 Tag mit Hinweis, 1 offener "
+    "Datensatz",
     "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;0,00;offen",
     "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;0,00;",
     "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;0,00;Pause unter 30 Min",
-    "Carl Zahn;carl;Summe;;;10,00;;0,00;Arbeitstage: 2, Tage mit Hinweis: 2, offene Datensätze: 1",
+    "Carl Zahn;carl;;;;10,00;;0,00;Summe März 2026: 2 Arbeitstage, 2 Tage mit Hinweis, 1 offener "
+    "Datensatz",
 };
+
+// The timesheet as pdftotext reads it, in its layout: what people see, without screenshots.
+QString pdfText(const MonthReportData &report,
+                MonthReport::Changes changes = MonthReport::Changes::Marked)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        throw Failure(QStringLiteral("pdftotext (poppler-utils) is missing"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("timesheet.pdf"));
+    PdfTimesheet::write(path, report, changes);
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        throw Failure(QStringLiteral("pdftotext failed on the timesheet"));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 ZeitenRow rowOf(TestDatabase &db, int id)
 {
@@ -172,6 +194,7 @@ private slots:
     void reportCsvCellByCell();
     void reportForOneEmployee();
     void reportPdf();
+    void daysTheOfficeChangedAreMarked();
     void openRecordsAndPresence();
     void closeBooksTheDepartureWithAuditRows();
     void correctKeepsTheOldValues();
@@ -184,6 +207,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandsReadTheIni();
+    void openAndPresentHeedTheNightShift();
     void reportInTheCompanyZone_data();
     void reportInTheCompanyZone();
     void timesInTheSkippedHour();
@@ -248,25 +272,16 @@ void tst_Office::reportForOneEmployee()
         MonthReport::build(db.connection(), QDate(2026, 3, 1), QStringLiteral("nobody"));
         QFAIL("an unknown login name was taken");
     } catch (const Failure &failure) {
-        QCOMPARE(failure.message(), QStringLiteral("no employee has logon 'nobody'"));
+        QCOMPARE(failure.message(),
+                 QStringLiteral("Kein Mitarbeiter hat den Anmeldenamen 'nobody'"));
     }
 }
 
 void tst_Office::reportPdf()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is missing");
     TestDatabase db;
     const Month month(db);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("timesheet.pdf"));
-    PdfTimesheet::write(path, MonthReport::build(db.connection(), QDate(2026, 3, 1)));
-
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 0);
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = pdfText(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 3); // one per employee with records
     const QStringList names {"Anna Berg (anna)", "Bert Ohm (bob)", "Carl Zahn (carl)"};
@@ -282,6 +297,103 @@ void tst_Office::reportPdf()
     }
     QVERIFY(pages.at(0).contains(QStringLiteral("über 10 Std, Pause unter 45 Min")));
     QVERIFY(pages.at(2).contains(QStringLiteral("07.03. 06:00")));
+    QVERIFY2(
+        pages.at(0).contains(QRegularExpression(QStringLiteral("06\\.03\\.2026\\s+Fr\\s+06:00"))),
+        qPrintable(pages.at(0)));
+    // A month without records says so.
+    QVERIFY(pdfText(MonthReport::build(db.connection(), QDate(2026, 12, 1)))
+                .contains(QStringLiteral("Keine Buchungen im Dezember 2026")));
+}
+
+void tst_Office::daysTheOfficeChangedAreMarked()
+{
+    TestDatabase db;
+    const Month month(db);
+    const QSqlDatabase connection = db.connection();
+    // The office closes, corrects, adds, deletes and moves a record, each with its reason.
+    Closing(connection, context())
+        .close(month.annaForgotten, at("2026-03-09 17:00"), QStringLiteral("vergessen"));
+    Correction(connection, context())
+        .correct(month.annaMorning, at("2026-03-02 07:45"), std::nullopt, QStringLiteral("Zettel"));
+    AuditTrail::change(connection, context(), QStringLiteral("nachgetragen"), [&] {
+        db.addZeiten(
+            ZeitenRow {0, month.bob, false, at("2026-03-03 08:00"), at("2026-03-03 16:00")});
+    });
+    AuditTrail::change(connection, context(), QStringLiteral("doppelt"), [&] {
+        db.execute(QStringLiteral("delete from zeiten where id=?"), {month.carlShort});
+    });
+    Correction(connection, context())
+        .correct(month.carlOlderOpen, at("2026-03-03 10:00"), std::nullopt,
+                 QStringLiteral("Tag verwechselt"));
+    // A change without a reason (by hand, with psql) is in the trail but marks nothing.
+    db.execute(QStringLiteral("update zeiten set zeitgeht=zeitgeht+1.0/24 where id=?"),
+               {month.annaShortBreak});
+
+    const MonthReportData report = MonthReport::build(connection, QDate(2026, 3, 1));
+    QStringList marked;
+    for (const EmployeeMonth &employee : report.employees) {
+        for (const DayRow &day : employee.days) {
+            if (day.corrected)
+                marked << employee.employee.logon + QLatin1Char(' ')
+                        + OfficeTime::dateText(day.date, OfficeTime::DateForm::Numeric);
+        }
+    }
+    // Carl's record moved from the 4th to the 3rd marks both days; his deleted duplicate
+    // leaves the 5th without records, still shown and marked.
+    QCOMPARE(marked,
+             QStringList({"anna 02.03.2026", "anna 09.03.2026", "bob 03.03.2026", "carl 03.03.2026",
+                          "carl 04.03.2026", "carl 05.03.2026"}));
+
+    const QStringList csv
+        = QString::fromUtf8(CsvExport::render(report, MonthReport::Changes::Listed).mid(3))
+              .split(QStringLiteral("\r\n"));
+    for (const char *line :
+         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;0,00;offen, korrigiert",
+          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;0,00;korrigiert",
+          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;0,00;korrigiert",
+          "Carl Zahn;carl;;;;8,00;;0,00;Summe März 2026: 1 Arbeitstag, 2 Tage mit Hinweis, 1 "
+          "offener Datensatz, 3 korrigierte Tage",
+          // The list of changes, a table of its own after an empty line.
+          "Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund"})
+        QVERIFY2(csv.contains(QString::fromUtf8(line)), line);
+    const QString who = db.engine() == Database::Engine::SQLite
+        ? QStringLiteral("ilka (zeiterfassung-admin)")
+        : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
+              .arg(TestSupport::clusterAccess().role);
+    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;Di 10.03.2026 09:00:00;%2;"
+                                         "gelöscht: Mitarbeiter %3, Kommt Do 05.03.2026 10:00, "
+                                         "Geht Do 05.03.2026 12:00, Anwesend nein;doppelt")
+                              .arg(month.carlShort)
+                              .arg(who)
+                              .arg(month.carl)),
+             qPrintable(csv.join(QLatin1Char('\n'))));
+    QVERIFY(csv.contains(QStringLiteral("Anna Berg;anna;02.03.2026;%1;Di 10.03.2026 09:00:00;%2;"
+                                        "Kommt: Mo 02.03.2026 08:00 -> Mo 02.03.2026 07:45;Zettel")
+                             .arg(month.annaMorning)
+                             .arg(who)));
+    // Without the list, the file is the day table alone.
+    QVERIFY(!CsvExport::render(report).contains("Geändert am"));
+
+    // The command line lists the changes by day; the timesheet too.
+    const ToolRun run
+        = runTool(QStringList {"report", "--month", "3.2026", "--employee", "carl", "--changes"}
+                  + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("  Änderungen des Büros:\n    Di 03.03.2026\t"
+                                             "Datensatz %1\tDi 10.03.2026 09:00:00\t%2\t"
+                                             "Kommt: Mi 04.03.2026 10:00 -> Di 03.03.2026 10:00\t"
+                                             "Tag verwechselt\n")
+                                  .arg(month.carlOlderOpen)
+                                  .arg(who)),
+             qPrintable(run.out));
+    const QString pdf = pdfText(report, MonthReport::Changes::Listed);
+    QVERIFY2(pdf.contains(QStringLiteral("Änderungen des Büros")), qPrintable(pdf));
+    QVERIFY2(pdf.contains(QRegularExpression(
+                 QStringLiteral("05\\.03\\.2026\\s+Do\\s+0:00\\s+0:00\\s+0:00\\s+korrigiert"))),
+             qPrintable(pdf));
+    QVERIFY2(pdf.contains(QStringLiteral("Grund: doppelt")), qPrintable(pdf));
+    QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("Korrigierte Tage\\s+3"))),
+             qPrintable(pdf));
 }
 
 void tst_Office::openRecordsAndPresence()
@@ -340,7 +452,8 @@ void tst_Office::closeBooksTheDepartureWithAuditRows()
     const DayRow &day = report.employees.first().days.last();
     QCOMPARE(day.date, QDate(2026, 3, 9));
     QCOMPARE(day.workedMinutes, 9 * 60);
-    QCOMPARE(day.notes(), QStringList {QStringLiteral("Pause unter 30 Min")});
+    // The office closed it: the day is marked.
+    QCOMPARE(day.notes(), QStringList({"Pause unter 30 Min", "korrigiert"}));
 }
 
 void tst_Office::correctKeepsTheOldValues()
@@ -383,72 +496,73 @@ void tst_Office::refusals_data()
         << ""
         << "2026-03-02 13:00"
         << "r"
-        << "record %1 is closed already (departure 2026-03-02 12:00)";
+        << "Datensatz %1 ist schon geschlossen (Gehen Mo 02.03.2026 12:00)";
     QTest::newRow("close before the arrival")
         << "close"
         << "annaForgotten"
         << ""
         << "2026-03-09 07:59"
         << "r"
-        << "departure 2026-03-09 07:59 lies before the arrival 2026-03-09 08:00";
+        << "Gehen Mo 09.03.2026 07:59 liegt vor dem Kommen Mo 09.03.2026 08:00";
     QTest::newRow("close without a reason") << "close"
                                             << "annaForgotten"
                                             << ""
                                             << "2026-03-09 17:00"
                                             << " \t "
-                                            << "a change needs a reason";
+                                            << "Eine Änderung braucht einen Grund";
     QTest::newRow("close in the future") << "close"
                                          << "annaForgotten"
                                          << ""
                                          << "2026-03-10 09:01"
                                          << "r"
-                                         << "2026-03-10 09:01 lies in the future";
+                                         << "Di 10.03.2026 09:01 liegt in der Zukunft";
     QTest::newRow("close an unknown record") << "close"
                                              << "none"
                                              << ""
                                              << "2026-03-09 17:00"
                                              << "r"
-                                             << "no record with ID %1";
+                                             << "Es gibt keinen Datensatz mit der ID %1";
     QTest::newRow("correct the departure of an open record")
         << "correct"
         << "annaForgotten"
         << ""
         << "2026-03-09 17:00"
         << "r"
-        << "record %1 is open: book its missing departure by closing it";
+        << "Datensatz %1 ist noch offen: sein fehlendes Gehen wird nachgetragen, indem er "
+           "geschlossen wird";
     QTest::newRow("correct the departure before the arrival")
         << "correct"
         << "annaMorning"
         << ""
         << "2026-03-02 07:00"
         << "r"
-        << "departure 2026-03-02 07:00 lies before the arrival 2026-03-02 08:00";
+        << "Gehen Mo 02.03.2026 07:00 liegt vor dem Kommen Mo 02.03.2026 08:00";
     QTest::newRow("correct the arrival after the departure")
         << "correct"
         << "annaMorning"
         << "2026-03-02 12:01"
         << ""
         << "r"
-        << "departure 2026-03-02 12:00 lies before the arrival 2026-03-02 12:01";
+        << "Gehen Mo 02.03.2026 12:00 liegt vor dem Kommen Mo 02.03.2026 12:01";
     QTest::newRow("correct to the same times") << "correct"
                                                << "annaMorning"
                                                << "2026-03-02 08:00"
                                                << "2026-03-02 12:00"
                                                << "r"
-                                               << "record %1 holds these times already";
+                                               << "Datensatz %1 hat diese Zeiten schon";
     QTest::newRow("correct without a reason") << "correct"
                                               << "annaMorning"
                                               << "2026-03-02 07:00"
                                               << ""
                                               << ""
-                                              << "a change needs a reason";
+                                              << "Eine Änderung braucht einen Grund";
     QTest::newRow("correct nothing")
         << "correct"
         << "annaMorning"
         << ""
         << ""
         << "r"
-        << "nothing to change: neither a new arrival nor a new departure";
+        << "Nichts zu ändern: weder ein neues Kommen noch ein neues Gehen";
 }
 
 void tst_Office::refusals()
@@ -523,8 +637,9 @@ void tst_Office::bookings()
     const QVector<Booking> found = Bookings::list(db.connection(), filter);
     QCOMPARE(found.size(), 3);
     QCOMPARE(OfficeTime::format(found.first().record.zeitkommt),
-             QStringLiteral("2026-03-05 07:00"));
-    QCOMPARE(OfficeTime::format(found.last().record.zeitkommt), QStringLiteral("2026-03-06 06:00"));
+             QStringLiteral("Do 05.03.2026 07:00"));
+    QCOMPARE(OfficeTime::format(found.last().record.zeitkommt),
+             QStringLiteral("Fr 06.03.2026 06:00"));
     QCOMPARE(found.last().employee.name(), QStringLiteral("Anna Berg"));
 
     QCOMPARE(Bookings::list(db.connection(), {}).size(), 15);
@@ -538,18 +653,19 @@ void tst_Office::employeeRefusals_data()
 
     QTest::newRow("tab in the first name") << "An\tna"
                                            << "neu"
-                                           << "the first name holds a control character (tab, "
-                                              "line break)";
+                                           << "Der Vorname enthält ein Steuerzeichen (Tabulator, "
+                                              "Zeilenumbruch)";
     QTest::newRow("login name longer than the clock reads")
         << "Neu" << QString(128, QLatin1Char('l'))
-        << "the login name holds 128 characters; at most 127 are allowed";
+        << "Der Anmeldename hat 128 Zeichen; erlaubt sind höchstens 127";
     QTest::newRow("login name ending in a blank")
         << "Neu"
         << "neu "
-        << "the login name 'neu ' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie";
-    QTest::newRow("login name taken") << "Neu"
-                                      << "anna"
-                                      << "an employee with logon 'anna' exists already (ID %1)";
+        << "Der Anmeldename 'neu ' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie";
+    QTest::newRow("login name taken")
+        << "Neu"
+        << "anna"
+        << "Den Anmeldenamen 'anna' hat schon ein Mitarbeiter (ID %1)";
 }
 
 void tst_Office::employeeRefusals()
@@ -582,69 +698,91 @@ void tst_Office::commandLine_data()
          {"open", "close", "correct", "history", "present", "report", "bookings"})
         QTest::newRow(qPrintable(QStringLiteral("%1 --help").arg(command)))
             << help(command) << false << 0
-            << QStringLiteral("Usage: zeiterfassung-admin %1").arg(command);
+            << QStringLiteral("Aufruf: zeiterfassung-admin %1").arg(command);
 
     QTest::newRow("close") << QStringList {"close",    "%1",       "--at", "2026-03-09 17:00",
                                            "--reason", "vergessen"}
-                           << true << 0 << "record %1 closed at 2026-03-09 17:00";
+                           << true << 0 << "Datensatz %1 geschlossen: Gehen Mo 09.03.2026 17:00";
     QTest::newRow("close a closed record")
         << QStringList {"close", "%2", "--at", "2026-03-02 17:00", "--reason", "x"} << true << 1
-        << "zeiterfassung-admin close: record %2 is closed already (departure 2026-03-02 12:00)";
+        << "zeiterfassung-admin close: Datensatz %2 ist schon geschlossen (Gehen Mo 02.03.2026 "
+           "12:00)";
     QTest::newRow("close without an ID")
         << QStringList {"close", "--at", "2026-03-09 17:00", "--reason", "x"} << true << 2
-        << "zeiterfassung-admin close: missing record ID; see 'zeiterfassung-admin close --help'";
+        << "zeiterfassung-admin close: Datensatz-ID fehlt; siehe 'zeiterfassung-admin close "
+           "--help'";
     QTest::newRow("close with a date only")
         << QStringList {"close", "%1", "--at", "2026-03-09", "--reason", "x"} << true << 2
-        << "zeiterfassung-admin close: --at '2026-03-09' is no time of the form YYYY-MM-DD HH:MM; "
-           "see 'zeiterfassung-admin close --help'";
+        << "zeiterfassung-admin close: --at '2026-03-09' ist keine Zeitangabe der Form "
+           "TT.MM.JJJJ HH:MM oder JJJJ-MM-TT HH:MM; siehe 'zeiterfassung-admin close --help'";
+    QTest::newRow("close in the German form")
+        << QStringList {"close", "%1", "--at", "9.3.2026 17:00", "--reason", "vergessen"} << true
+        << 0 << "Datensatz %1 geschlossen: Gehen Mo 09.03.2026 17:00";
     QTest::newRow("close with a blank reason")
         << QStringList {"close", "%1", "--at", "2026-03-09 17:00", "--reason", " "} << true << 1
-        << "zeiterfassung-admin close: a change needs a reason (--reason)\n";
+        << "zeiterfassung-admin close: Eine Änderung braucht einen Grund (--reason)\n";
     QTest::newRow("correct with a blank reason")
         << QStringList {"correct", "%2", "--arrival", "2026-03-02 07:50", "--reason", "\t"} << true
-        << 1 << "zeiterfassung-admin correct: a change needs a reason (--reason)\n";
+        << 1 << "zeiterfassung-admin correct: Eine Änderung braucht einen Grund (--reason)\n";
     QTest::newRow("correct the departure of an open record")
         << QStringList {"correct", "%1", "--departure", "2026-03-09 17:00", "--reason", "r"} << true
         << 1
-        << "zeiterfassung-admin correct: record %1 is open: book its missing departure with "
-           "'close'\n";
+        << "zeiterfassung-admin correct: Datensatz %1 ist noch offen: das fehlende Gehen mit "
+           "'close' nachtragen\n";
     QTest::newRow("correct nothing")
         << QStringList {"correct", "%2", "--reason", "Zettel"} << true << 2
-        << "zeiterfassung-admin correct: give --arrival, --departure or both";
+        << "zeiterfassung-admin correct: --arrival, --departure oder beide angeben";
     QTest::newRow("bookings of a period that ends before it begins")
         << QStringList {"bookings", "--from", "2026-03-06", "--to", "2026-03-05"} << true << 2
-        << "zeiterfassung-admin bookings: --from lies after --to";
+        << "zeiterfassung-admin bookings: --from liegt nach --to";
     QTest::newRow("close without a reason")
         << QStringList {"close", "%1", "--at", "2026-03-09 17:00"} << true << 2
-        << "zeiterfassung-admin close: missing option --reason; see 'zeiterfassung-admin close "
+        << "zeiterfassung-admin close: Option --reason fehlt; siehe 'zeiterfassung-admin close "
            "--help'";
     QTest::newRow("correct") << QStringList {"correct",          "%2",       "--arrival",
                                              "2026-03-02 07:50", "--reason", "Zettel"}
-                             << true << 0 << "record %2 corrected";
+                             << true << 0 << "Datensatz %2 korrigiert";
     QTest::newRow("history of an unchanged record")
         << QStringList {"history", "%2"} << true << 0
-        << "record %2\temployee 1\tarrival 2026-03-02 08:00\tdeparture 2026-03-02 12:00";
+        << "Datensatz %2\tAnna Berg (anna)\tKommt Mo 02.03.2026 08:00\tGeht Mo 02.03.2026 12:00\n";
     QTest::newRow("open") << QStringList {"open"} << true << 0
-                          << "%1\tanna\tAnna Berg\t2026-03-09 08:00\t25:00\tblocks the clock";
+                          << "%1\tanna\tAnna Berg\tMo 09.03.2026 08:00\t25:00\tsperrt die Uhr";
     QTest::newRow("present") << QStringList {"present"} << true << 0
-                             << "bob\tBert Ohm\t2026-03-10 08:30";
+                             << "bob\tBert Ohm\tDi 10.03.2026 08:30";
     QTest::newRow("report")
         << QStringList {"report", "--month", "2026-03", "--employee", "anna"} << true << 0
-        << "  2026-03-06\t06:00\t17:30\t11:30\tbreak 0:00\tover 10 hours, break under 45 minutes";
+        << "  Fr 06.03.2026\t06:00\t17:30\t11:30\tPause 0:00\tüber 10 Std, Pause unter 45 Min\n";
+    QTest::newRow("report's totals")
+        << QStringList {"report", "--month", "3.2026", "--employee", "anna"} << true << 0
+        << "  Summe\t27:50 Std\t3:50 über 8 Std\t3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
+           "Datensatz\n";
+    QTest::newRow("report of a month without records")
+        << QStringList {"report", "--month", "12.2026"} << true << 0
+        << "Keine Buchungen im Dezember 2026\n";
+    QTest::newRow("report of an employee without records")
+        << QStringList {"report", "--month", "2026-03", "--employee", "dora"} << true << 0
+        << "dora\tDora Abel\tMärz 2026\n  Keine Buchungen im März 2026\n  Summe\t0:00 Std";
     QTest::newRow("report of a night: the departure keeps its date")
         << QStringList {"report", "--month", "2026-03", "--employee", "carl"} << true << 0
-        << "  2026-03-06\t22:00\t2026-03-07 06:00\t8:00\tbreak 0:00\tbreak under 30 minutes";
+        << "  Fr 06.03.2026\t22:00\tSa 07.03.2026 06:00\t8:00\tPause 0:00\tPause unter 30 Min\n";
     QTest::newRow("report of a month that is none")
         << QStringList {"report", "--month", "2026-13"} << true << 2
-        << "zeiterfassung-admin report: --month '2026-13' is no month of the form YYYY-MM; see "
-           "'zeiterfassung-admin report --help'";
+        << "zeiterfassung-admin report: --month '2026-13' nennt einen Monat, den es nicht gibt; "
+           "siehe 'zeiterfassung-admin report --help'";
     QTest::newRow("bookings of an unknown employee")
         << QStringList {"bookings", "--employee", "nobody"} << true << 1
-        << "zeiterfassung-admin bookings: no employee has logon 'nobody'";
+        << "zeiterfassung-admin bookings: Kein Mitarbeiter hat den Anmeldenamen 'nobody'";
     QTest::newRow("bookings")
         << QStringList {"bookings",   "--employee", "carl",      "--from",
                         "2026-03-06", "--to",       "2026-03-06"}
         << true << 0 << "\tcarl\tCarl Zahn\t2026-03-06 22:00\t2026-03-07 06:00\tclosed\t0\t0\t\t";
+    QTest::newRow("bookings from a German date")
+        << QStringList {"bookings", "--employee", "carl",      "--from",
+                        "6.3.2026", "--to",       "06.03.2026"}
+        << true << 0 << "\tcarl\tCarl Zahn\t2026-03-06 22:00\t2026-03-07 06:00\tclosed\t0\t0\t\t";
+    QTest::newRow("bookings from a date that is none")
+        << QStringList {"bookings", "--from", "32.3.2026"} << true << 2
+        << "zeiterfassung-admin bookings: --from '32.3.2026' nennt einen Tag, den es nicht gibt";
 }
 
 void tst_Office::commandLine()
@@ -692,14 +830,46 @@ void tst_Office::commandsReadTheIni()
         ? QStringLiteral("ilka (zeiterfassung-admin)")
         : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
               .arg(TestSupport::clusterAccess().role);
-    QVERIFY2(run.out.contains(QStringLiteral("2026-03-10 09:00:00\t%1\tZeitgeht\t(none) -> "
-                                             "2026-03-09 16:45:00\tvergessen\n")
+    QVERIFY2(run.out.contains(QStringLiteral("Di 10.03.2026 09:00:00\t%1\tGeht\t(leer) -> "
+                                             "Mo 09.03.2026 16:45\tvergessen\n")
                                   .arg(who)),
              qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("\t%1\tAnwesend\tja -> nein\tvergessen\n").arg(who)),
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
-    QVERIFY(!run.out.contains(QStringLiteral("blocks the clock")));
+    QVERIFY(!run.out.contains(QStringLiteral("sperrt die Uhr")));
+}
+
+void tst_Office::openAndPresentHeedTheNightShift()
+{
+    // Dora came at 22:00 and books out in the morning: with the clock's night shift of 12
+    // hours from its configuration file, the office sees her as the clock does, present.
+    TestDatabase db;
+    const Month month(db);
+    ZeitenRow night;
+    night.maid = db.scalar(QStringLiteral("select id from mitarbeiter where logon='dora'"));
+    night.anwesend = true;
+    night.zeitkommt = at("2026-03-09 22:00");
+    const int id = db.addZeiten(night);
+    ClockSettings uhr;
+    uhr.nachtschicht = 12;
+    const QString ini = configurationPathFor(TestSupport::writeIni(
+        db.directory(), db.main(), db.password(), QStringLiteral("Zeiterfassung"), uhr));
+
+    const QString dora
+        = QStringLiteral("%1\tdora\tDora Abel\tMo 09.03.2026 22:00\t11:00\t").arg(id);
+    ToolRun run = runTool({"open", "--ini", ini});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(dora + QStringLiteral("Nachtschicht\n")), qPrintable(run.out));
+    run = runTool({"present", "--ini", ini});
+    QCOMPARE(run.out,
+             QStringLiteral("dora\tDora Abel\tMo 09.03.2026 22:00\n"
+                            "bob\tBert Ohm\tDi 10.03.2026 08:30\n"));
+    // Named by --db, the database alone knows no night shift.
+    run = runTool(QStringList {"open"} + dbOptions(db));
+    QVERIFY2(run.out.contains(dora + QStringLiteral("sperrt die Uhr\n")), qPrintable(run.out));
+    run = runTool(QStringList {"present"} + dbOptions(db));
+    QCOMPARE(run.out, QStringLiteral("bob\tBert Ohm\tDi 10.03.2026 08:30\n"));
 }
 
 void tst_Office::reportInTheCompanyZone_data()
@@ -749,13 +919,15 @@ void tst_Office::timesInTheSkippedHour()
 
     AdminTool tool(QStringLiteral("zeiterfassung-admin"));
     addOfficeCommands(tool, office);
-    for (const QString &command : {QStringLiteral("bookings"), QStringLiteral("open")}) {
+    for (const auto &[command, shown] :
+         {std::pair {QStringLiteral("bookings"), QStringLiteral("\t2026-03-29 02:57\t")},
+          std::pair {QStringLiteral("open"), QStringLiteral("\tSo 29.03.2026 02:57\t")}}) {
         QString out;
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
         QCOMPARE(tool.run(QStringList {command} + dbOptions(db), outStream, errStream), 0);
-        QVERIFY2(out.contains(QStringLiteral("\t2026-03-29 02:57\t")), qPrintable(out));
+        QVERIFY2(out.contains(shown), qPrintable(out));
     }
     const QByteArray csv
         = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
@@ -866,14 +1038,17 @@ void tst_Office::historyOfADeletedRecord()
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.first(), QStringLiteral("Datensatz %1 ist gelöscht").arg(month.annaMorning));
+    QCOMPARE(lines.first(),
+             QStringLiteral("Datensatz %1 ist gelöscht\tAnna Berg (anna)").arg(month.annaMorning));
     QVERIFY2(lines.at(2).endsWith(
-                 QStringLiteral("\tZeitkommt\t2026-03-02 08:00:00 -> (gelöscht)\t(ohne Grund)")),
+                 QStringLiteral("\tKommt\tMo 02.03.2026 08:00 -> (gelöscht)\t(ohne Grund)")),
              qPrintable(lines.at(2)));
 
     const ToolRun none = runTool(QStringList {"history", "9999"} + dbOptions(db));
     QCOMPARE(none.status, 1);
-    QCOMPARE(none.err, QStringLiteral("zeiterfassung-admin history: no record with ID 9999\n"));
+    QCOMPARE(none.err,
+             QStringLiteral("zeiterfassung-admin history: Es gibt keinen Datensatz mit "
+                            "der ID 9999\n"));
 }
 
 void tst_Office::newRecordUnderANote()
@@ -938,7 +1113,7 @@ void tst_Office::idsBeyond32BitsAreRefused_data()
     QTest::newRow("employee list") << QStringList {"employee", "list"} << 1
                                    << "Das Feld 'id' enthält den Wert 4294967297" + range;
     QTest::newRow("history") << QStringList {"history", "3000000000"} << 2
-                             << "'3000000000' is no record ID";
+                             << "'3000000000' ist keine Datensatz-ID";
 }
 
 void tst_Office::idsBeyond32BitsAreRefused()
@@ -972,9 +1147,9 @@ void tst_Office::commandsOpenADroppedConnectionAgain_data()
 
     QTest::newRow("a change") << QStringList {"close",    "%1",       "--at", "2026-03-09 17:00",
                                               "--reason", "vergessen"}
-                              << "record %1 closed at 2026-03-09 17:00";
+                              << "Datensatz %1 geschlossen: Gehen Mo 09.03.2026 17:00";
     QTest::newRow("a listing") << QStringList {"open"}
-                               << "%1\tanna\tAnna Berg\t2026-03-09 08:00\t25:00\tblocks the clock";
+                               << "%1\tanna\tAnna Berg\tMo 09.03.2026 08:00\t25:00\tsperrt die Uhr";
 }
 
 void tst_Office::commandsOpenADroppedConnectionAgain()

@@ -8,6 +8,7 @@
 #include "Tfmain.h"
 
 #include <QComboBox>
+#include <QTimeZone>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -15,7 +16,9 @@ using TestSupport::TestDatabase;
 namespace {
 
 const QDateTime monday(QDate(2026, 3, 9), QTime(8, 0));
-const QDateTime tuesday(QDate(2026, 3, 10), QTime(7, 58, 12));
+// On the company's wall clock, which the clock reads and the office counts in.
+const QDateTime tuesday(QDate(2026, 3, 10), QTime(7, 58, 12),
+                        QTimeZone(TestSupport::companyTimeZone));
 
 // What the clock did when it started for one employee.
 struct ClockStart
@@ -150,22 +153,38 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes_data()
     QTest::addColumn<QList<Arrival>>("records");
     QTest::addColumn<int>("deciding"); // index of the record the clock goes by, -1: none open
     QTest::addColumn<bool>("blocked");
+    QTest::addColumn<int>("nachtschicht"); // [uhr] of the configuration file
 
     // A record without an arrival sorts after every other one of the employee when the
     // clock looks for the latest, on either engine.
     QTest::newRow("open without arrival, later one closed")
-        << QList<Arrival> {{"", true}, {"2026-03-10 07:00", false}} << -1 << false;
+        << QList<Arrival> {{"", true}, {"2026-03-10 07:00", false}} << -1 << false << 0;
     QTest::newRow("open today, older one open without arrival")
-        << QList<Arrival> {{"", true}, {"2026-03-10 07:30", true}} << 1 << false;
-    QTest::newRow("only one, open without arrival") << QList<Arrival> {{"", true}} << 0 << true;
-    QTest::newRow("open yesterday") << QList<Arrival> {{"2026-03-09 08:00", true}} << 0 << true;
+        << QList<Arrival> {{"", true}, {"2026-03-10 07:30", true}} << 1 << false << 0;
+    QTest::newRow("only one, open without arrival")
+        << QList<Arrival> {{"", true}} << 0 << true << 0;
+    QTest::newRow("open yesterday")
+        << QList<Arrival> {{"2026-03-09 08:00", true}} << 0 << true << 0;
     // Of records with the same arrival, the one booked last decides.
     QTest::newRow("closed, then open at the same minute")
-        << QList<Arrival> {{"2026-03-10 07:00", false}, {"2026-03-10 07:00", true}} << 1 << false;
+        << QList<Arrival> {{"2026-03-10 07:00", false}, {"2026-03-10 07:00", true}} << 1 << false
+        << 0;
     QTest::newRow("open, then closed at the same minute")
-        << QList<Arrival> {{"2026-03-10 07:00", true}, {"2026-03-10 07:00", false}} << -1 << false;
+        << QList<Arrival> {{"2026-03-10 07:00", true}, {"2026-03-10 07:00", false}} << -1 << false
+        << 0;
     QTest::newRow("two open without arrival")
-        << QList<Arrival> {{"", true}, {"", true}} << 1 << true;
+        << QList<Arrival> {{"", true}, {"", true}} << 1 << true << 0;
+    // A night shift: the clock counts a record from the day before as present while its
+    // arrival lies less than that many hours back (the clock opens at 07:58:12).
+    QTest::newRow("night shift, within its hours")
+        << QList<Arrival> {{"2026-03-09 22:00", true}} << 0 << false << 10;
+    QTest::newRow("night shift, a minute after its hours")
+        << QList<Arrival> {{"2026-03-09 21:58", true}} << 0 << true << 10;
+    QTest::newRow("night shift, arrival two days back")
+        << QList<Arrival> {{"2026-03-08 23:00", true}} << 0 << true << 16;
+    QTest::newRow("night shift, an older open record before the night's")
+        << QList<Arrival> {{"2026-03-08 08:00", true}, {"2026-03-09 22:00", true}} << 1 << false
+        << 10;
 }
 
 void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
@@ -173,6 +192,7 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
     QFETCH(QList<Arrival>, records);
     QFETCH(int, deciding);
     QFETCH(bool, blocked);
+    QFETCH(int, nachtschicht);
 
     TestDatabase db;
     const int anna
@@ -186,7 +206,10 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
             row.zeitkommt = *OfficeTime::parse(arrival.zeitkommt);
         ids << db.addZeiten(row);
     }
-    const QString executable = TestSupport::writeIni(db.directory(), db.main(), db.password());
+    ClockSettings uhr;
+    uhr.nachtschicht = nachtschicht;
+    const QString executable = TestSupport::writeIni(db.directory(), db.main(), db.password(),
+                                                     QStringLiteral("Zeiterfassung"), uhr);
 
     const ClockStart clock = startClock(executable, QStringLiteral("anna"), tuesday);
     QCOMPARE(clock.offenId, deciding < 0 ? 0 : ids.at(deciding));
@@ -195,13 +218,14 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
 
     // The office names the same record as the one that decides, and agrees on whether it
     // blocks the clock and whether Anna is in.
-    const QVector<OpenRecord> open = OpenRecords::list(db.connection(), tuesday);
+    const QVector<OpenRecord> open = OpenRecords::list(db.connection(), tuesday, nachtschicht);
     for (const OpenRecord &record : open) {
         const bool decides = deciding >= 0 && record.record.id == ids.at(deciding);
         QCOMPARE(record.latest, decides);
         QCOMPARE(record.blocksClock, decides && blocked);
+        QCOMPARE(record.nightShift, decides && !blocked && record.fromOtherDay);
     }
-    const QVector<OpenRecord> present = Presence::present(db.connection(), tuesday);
+    const QVector<OpenRecord> present = Presence::present(db.connection(), tuesday, nachtschicht);
     QCOMPARE(present.size(), deciding >= 0 && !blocked ? 1 : 0);
 }
 

@@ -1,5 +1,6 @@
 #include "DateTimeValue.h"
 #include "MachineTimeZone.h"
+#include "MonthReport.h"
 #include "OfficeTime.h"
 
 #include <QTimeZone>
@@ -12,6 +13,10 @@ class tst_OfficeTime : public QObject
 private slots:
     void parse_data();
     void parse();
+    void parseDatesAndMonths_data();
+    void parseDatesAndMonths();
+    void renderings_data();
+    void renderings();
     void wallClockInEveryMachineZone_data();
     void wallClockInEveryMachineZone();
     void hours_data();
@@ -23,36 +28,167 @@ private slots:
 void tst_OfficeTime::parse_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<QDateTime>("expected");
+    QTest::addColumn<QDateTime>("expected"); // invalid: refused
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("minute") << "2026-03-02 08:05" << true
-                            << QDateTime(QDate(2026, 3, 2), QTime(8, 5));
-    QTest::newRow("midnight") << "2026-03-02 00:00" << true
-                              << QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    const QDateTime march2(QDate(2026, 3, 2), QTime(8, 5));
+    QTest::newRow("JJJJ-MM-TT HH:MM") << "2026-03-02 08:05" << march2 << "";
+    QTest::newRow("TT.MM.JJJJ HH:MM") << "02.03.2026 08:05" << march2 << "";
+    QTest::newRow("T.M.JJJJ H:MM") << "2.3.2026 8:05" << march2 << "";
+    QTest::newRow("T.MM.JJJJ HH:MM") << "2.03.2026 08:05" << march2 << "";
+    QTest::newRow("midnight") << "02.03.2026 00:00" << QDateTime(QDate(2026, 3, 2), QTime(0, 0))
+                              << "";
+    QTest::newRow("29 February of a leap year")
+        << "29.02.2028 23:59" << QDateTime(QDate(2028, 2, 29), QTime(23, 59)) << "";
     QTest::newRow("before 30.12.1899")
-        << "1899-12-29 06:00" << true << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
-    QTest::newRow("one-digit hour") << "2026-03-02 8:05" << false << QDateTime();
-    QTest::newRow("seconds") << "2026-03-02 08:05:00" << false << QDateTime();
-    QTest::newRow("no such day") << "2026-02-30 08:05" << false << QDateTime();
-    QTest::newRow("hour 24") << "2026-03-02 24:00" << false << QDateTime();
-    QTest::newRow("German date") << "02.03.2026 08:05" << false << QDateTime();
-    QTest::newRow("trailing blank") << "2026-03-02 08:05 " << false << QDateTime();
+        << "1899-12-29 06:00" << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << "";
+
+    const QString form = QStringLiteral("' ist keine Zeitangabe der Form TT.MM.JJJJ HH:MM oder "
+                                        "JJJJ-MM-TT HH:MM");
+    QTest::newRow("date alone") << "02.03.2026" << QDateTime() << "'02.03.2026" + form;
+    QTest::newRow("two-digit year") << "2.3.26 8:05" << QDateTime() << "'2.3.26 8:05" + form;
+    QTest::newRow("one-digit month, ISO")
+        << "2026-3-02 08:05" << QDateTime() << "'2026-3-02 08:05" + form;
+    QTest::newRow("seconds") << "2026-03-02 08:05:00" << QDateTime()
+                             << "'2026-03-02 08:05:00" + form;
+    QTest::newRow("trailing blank")
+        << "2026-03-02 08:05 " << QDateTime() << "'2026-03-02 08:05 " + form;
+    QTest::newRow("two blanks") << "02.03.2026  08:05" << QDateTime()
+                                << "'02.03.2026  08:05" + form;
+    QTest::newRow("dot for the colon")
+        << "02.03.2026 08.05" << QDateTime() << "'02.03.2026 08.05" + form;
+    QTest::newRow("slashes") << "02/03/2026 08:05" << QDateTime() << "'02/03/2026 08:05" + form;
+    QTest::newRow("no such day") << "30.02.2026 08:05" << QDateTime()
+                                 << "'30.02.2026 08:05' nennt einen Tag, den es nicht gibt";
+    QTest::newRow("no such day, ISO") << "2026-02-30 08:05" << QDateTime()
+                                      << "'2026-02-30 08:05' nennt einen Tag, den es nicht gibt";
+    QTest::newRow("hour 24") << "02.03.2026 24:00" << QDateTime()
+                             << "'02.03.2026 24:00' nennt eine Uhrzeit, die es nicht gibt";
+    QTest::newRow("minute 60") << "02.03.2026 08:60" << QDateTime()
+                               << "'02.03.2026 08:60' nennt eine Uhrzeit, die es nicht gibt";
+    QTest::newRow("empty") << "" << QDateTime() << "'" + form;
 }
 
 void tst_OfficeTime::parse()
 {
     QFETCH(QString, text);
-    QFETCH(bool, valid);
     QFETCH(QDateTime, expected);
+    QFETCH(QString, refusal);
 
     const std::optional<double> value = OfficeTime::parse(text);
-    QCOMPARE(value.has_value(), valid);
-    if (valid) {
-        // Local wall-clock time, no zone: the day number plus the fraction of the day.
+    QCOMPARE(value.has_value(), expected.isValid());
+    QCOMPARE(OfficeTime::timeRefusal(text), refusal);
+    // Local wall-clock time, no zone: the day number plus the fraction of the day.
+    if (value)
         QCOMPARE(*value, DateTimeValue::fromDateTime(expected));
-        QCOMPARE(OfficeTime::format(*value), text);
-    }
+}
+
+void tst_OfficeTime::parseDatesAndMonths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("month"); // a month, else a date
+    QTest::addColumn<QDate>("expected"); // invalid: refused
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("TT.MM.JJJJ") << "07.03.2026" << false << QDate(2026, 3, 7) << "";
+    QTest::newRow("T.M.JJJJ") << "7.3.2026" << false << QDate(2026, 3, 7) << "";
+    QTest::newRow("JJJJ-MM-TT") << "2026-03-07" << false << QDate(2026, 3, 7) << "";
+    QTest::newRow("date with a time")
+        << "07.03.2026 08:00" << false << QDate()
+        << "'07.03.2026 08:00' ist kein Datum der Form TT.MM.JJJJ oder JJJJ-MM-TT";
+    QTest::newRow("two-digit year")
+        << "7.3.26" << false << QDate()
+        << "'7.3.26' ist kein Datum der Form TT.MM.JJJJ oder JJJJ-MM-TT";
+    QTest::newRow("no such date") << "31.04.2026" << false << QDate()
+                                  << "'31.04.2026' nennt einen Tag, den es nicht gibt";
+
+    QTest::newRow("MM.JJJJ") << "03.2026" << true << QDate(2026, 3, 1) << "";
+    QTest::newRow("M.JJJJ") << "3.2026" << true << QDate(2026, 3, 1) << "";
+    QTest::newRow("JJJJ-MM") << "2026-03" << true << QDate(2026, 3, 1) << "";
+    QTest::newRow("month 13") << "13.2026" << true << QDate()
+                              << "'13.2026' nennt einen Monat, den es nicht gibt";
+    QTest::newRow("month 0, ISO") << "2026-00" << true << QDate()
+                                  << "'2026-00' nennt einen Monat, den es nicht gibt";
+    QTest::newRow("month with a day")
+        << "07.03.2026" << true << QDate()
+        << "'07.03.2026' ist kein Monat der Form MM.JJJJ oder JJJJ-MM";
+    QTest::newRow("month's name") << "März 2026" << true << QDate()
+                                  << "'März 2026' ist kein Monat der Form MM.JJJJ oder JJJJ-MM";
+}
+
+void tst_OfficeTime::parseDatesAndMonths()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, month);
+    QFETCH(QDate, expected);
+    QFETCH(QString, refusal);
+
+    const std::optional<QDate> read
+        = month ? OfficeTime::parseMonth(text) : OfficeTime::parseDate(text);
+    QCOMPARE(read.value_or(QDate()), expected);
+    QCOMPARE(month ? OfficeTime::monthRefusal(text) : OfficeTime::dateRefusal(text), refusal);
+}
+
+void tst_OfficeTime::renderings_data()
+{
+    QTest::addColumn<QString>("rendered");
+    QTest::addColumn<QString>("expected");
+
+    const double morning = *OfficeTime::parse(QStringLiteral("2026-03-09 08:05"));
+    QTest::newRow("time for people") << OfficeTime::format(morning) << "Mo 09.03.2026 08:05";
+    QTest::newRow("time for scripts") << OfficeTime::isoText(morning) << "2026-03-09 08:05";
+    QTest::newRow("time with seconds")
+        << OfficeTime::formatPrecise(morning + 30.0 / 86400) << "Mo 09.03.2026 08:05:30";
+    QTest::newRow("time without seconds")
+        << OfficeTime::formatPrecise(morning) << "Mo 09.03.2026 08:05";
+    QTest::newRow("moment of a change")
+        << OfficeTime::momentText(QDateTime(QDate(2026, 3, 10), QTime(9, 0)))
+        << "Di 10.03.2026 09:00:00";
+    // Every weekday, Monday to Sunday.
+    QStringList week;
+    for (int day = 9; day <= 15; ++day)
+        week << OfficeTime::dateText(QDate(2026, 3, day), OfficeTime::DateForm::Weekday);
+    QTest::newRow("weekdays") << week.join(QStringLiteral(", "))
+                              << "Mo 09.03.2026, Di 10.03.2026, Mi 11.03.2026, Do 12.03.2026, "
+                                 "Fr 13.03.2026, Sa 14.03.2026, So 15.03.2026";
+    QTest::newRow("departure on the same day")
+        << OfficeTime::timeOnDay(morning, QDate(2026, 3, 9), OfficeTime::DateForm::Weekday)
+        << "08:05";
+    QTest::newRow("departure on the next day")
+        << OfficeTime::timeOnDay(morning, QDate(2026, 3, 8), OfficeTime::DateForm::Weekday)
+        << "Mo 09.03.2026 08:05";
+    QTest::newRow("month") << OfficeTime::monthTitle(QDate(2026, 3, 17)) << "März 2026";
+    QTest::newRow("empty month") << MonthReportData {QDate(2026, 12, 1), {}, {}}.emptyText()
+                                 << "Keine Buchungen im Dezember 2026";
+    QTest::newRow("no day") << OfficeTime::counted(0, "Tag", "Tage") << "0 Tage";
+    QTest::newRow("one day") << OfficeTime::counted(1, "Tag", "Tage") << "1 Tag";
+    QTest::newRow("two days") << OfficeTime::counted(2, "Tag", "Tage") << "2 Tage";
+
+    EmployeeMonth one;
+    one.workDays = 1;
+    one.flaggedDays = 1;
+    one.openRecords = 1;
+    one.correctedDays = 1;
+    QTest::newRow("totals, one of each")
+        << one.totalsText()
+        << "1 Arbeitstag, 1 Tag mit Hinweis, 1 offener Datensatz, 1 korrigierter Tag";
+    EmployeeMonth many;
+    many.workDays = 20;
+    many.flaggedDays = 2;
+    many.openRecords = 3;
+    many.correctedDays = 4;
+    QTest::newRow("totals, several")
+        << many.totalsText()
+        << "20 Arbeitstage, 2 Tage mit Hinweis, 3 offene Datensätze, 4 korrigierte Tage";
+    QTest::newRow("totals, nothing but the working days")
+        << EmployeeMonth().totalsText() << "0 Arbeitstage";
+}
+
+void tst_OfficeTime::renderings()
+{
+    QFETCH(QString, rendered);
+    QFETCH(QString, expected);
+    QCOMPARE(rendered, expected);
 }
 
 void tst_OfficeTime::wallClockInEveryMachineZone_data()
@@ -77,8 +213,8 @@ void tst_OfficeTime::wallClockInEveryMachineZone()
     const TestSupport::MachineTimeZone zone(machineZone);
     const std::optional<double> value = OfficeTime::parse(text);
     QVERIFY(value.has_value());
-    QCOMPARE(OfficeTime::format(*value), text);
-    QCOMPARE(OfficeTime::formatPrecise(*value), text + QStringLiteral(":00"));
+    QCOMPARE(OfficeTime::isoText(*value), text);
+    QCOMPARE(OfficeTime::formatPrecise(*value + 1.0 / 86400).right(8), text.right(5) + ":01");
 }
 
 void tst_OfficeTime::hours_data()

@@ -379,11 +379,11 @@ QString failureOf(const std::function<void()> &operation)
 }
 
 QString writeIni(const QString &directory, const QByteArray &main, const QByteArray &password,
-                 const QString &program)
+                 const QString &program, const ClockSettings &uhr)
 {
     const QString executable = QDir(directory).filePath(program);
     try {
-        ConfigurationFile::write(configurationPathFor(executable), main, password);
+        ConfigurationFile::write(configurationPathFor(executable), main, password, uhr);
     } catch (const Failure &failure) {
         fail(QStringLiteral("The test's configuration file: ") + failure.message());
     }

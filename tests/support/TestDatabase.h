@@ -23,6 +23,7 @@
 // as Failure. Qt Test fails the test function on it and then ends the whole binary, so catch
 // Failures of the code under test in the test itself.
 
+#include "Configuration.h"
 #include "Database.h"
 
 #include <QByteArray>
@@ -163,11 +164,12 @@ ClusterAccess clusterAccess();
 // The message of the Failure that `operation` throws, or "(no failure)".
 QString failureOf(const std::function<void()> &operation);
 
-// Writes DIRECTORY/PROGRAM.ini with section db, main and pw, as the admin command's config
-// writes it (ConfigurationFile::write), and returns the path of the fake executable
-// DIRECTORY/PROGRAM that reads it, for TData(path, requestEnd). Throws when the INI format
-// cannot carry the path or the password.
+// Writes DIRECTORY/PROGRAM.ini with section db, main and pw (and uhr, where given), as the
+// admin command's config writes it (ConfigurationFile::write), and returns the path of the fake
+// executable DIRECTORY/PROGRAM that reads it, for TData(path, requestEnd). Throws when the INI
+// format cannot carry the path or the password.
 QString writeIni(const QString &directory, const QByteArray &main, const QByteArray &password,
-                 const QString &program = QStringLiteral("Zeiterfassung"));
+                 const QString &program = QStringLiteral("Zeiterfassung"),
+                 const ClockSettings &uhr = {});
 
 } // namespace TestSupport

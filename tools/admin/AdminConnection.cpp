@@ -32,36 +32,40 @@ namespace DatabaseOptions {
 
 void add(QCommandLineParser &parser, Sources sources)
 {
-    parser.addOption(QCommandLineOption(dbOption, QStringLiteral("The database: file path or URL."),
-                                        QStringLiteral("DB")));
+    parser.addOption(QCommandLineOption(
+        dbOption, QStringLiteral("Die Datenbank: Pfad einer SQLite-Datei oder postgresql://-URL."),
+        QStringLiteral("DB")));
     parser.addOption(QCommandLineOption(
         passwordOption,
         QStringLiteral("Das Kennwort der Datenbank, für Skripte. Jeder Benutzer des Rechners "
                        "sieht es in der Prozessliste: besser %1=..., --ini oder die Frage am "
                        "Terminal, die ohne --password kommt.")
             .arg(QLatin1String(DatabaseTarget::passwordVariable)),
-        QStringLiteral("PW")));
+        QStringLiteral("KENNWORT")));
     if (sources == Sources::DbOrIni)
         parser.addOption(QCommandLineOption(
-            iniOption, QStringLiteral("Take database and password from this configuration file."),
-            QStringLiteral("PATH")));
+            iniOption,
+            QStringLiteral("Datenbank und Kennwort aus dieser Konfigurationsdatei der Stempeluhr "
+                           "nehmen."),
+            QStringLiteral("DATEI")));
 }
 
 QString synopsis(Sources sources)
 {
-    return sources == Sources::DbOrIni ? QStringLiteral("(--db DB [--password PW] | --ini PATH)")
-                                       : QStringLiteral("--db DB [--password PW]");
+    return sources == Sources::DbOrIni
+        ? QStringLiteral("(--db DB [--password KENNWORT] | --ini DATEI)")
+        : QStringLiteral("--db DB [--password KENNWORT]");
 }
 
 DatabaseTarget target(const QCommandLineParser &parser, Sources sources)
 {
     if (sources == Sources::DbOrIni && parser.isSet(iniOption)) {
         if (parser.isSet(dbOption) || parser.isSet(passwordOption))
-            throw UsageError(QStringLiteral("--ini excludes --db and --password"));
+            throw UsageError(QStringLiteral("--ini schließt --db und --password aus"));
         return DatabaseTarget::fromConfiguration(requiredValue(parser, iniOption));
     }
     if (sources == Sources::DbOrIni && !parser.isSet(dbOption))
-        throw UsageError(QStringLiteral("missing option --db or --ini"));
+        throw UsageError(QStringLiteral("Option --db oder --ini fehlt"));
     const QString path = requiredValue(parser, dbOption);
     DatabaseTarget target = DatabaseTarget::named(
         path,

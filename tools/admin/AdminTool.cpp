@@ -29,15 +29,44 @@ QString oneLine(const QString &message)
     return QString(message).replace(lineBreaks, QStringLiteral(" ")).trimmed();
 }
 
+// Qt's option parser words its refusals in English, without a translation loaded; the tool
+// says them in German. A text it does not know stays as Qt wrote it, without the full stop.
+QString parserError(const QString &qtText)
+{
+    static const struct
+    {
+        QRegularExpression english;
+        const char *german;
+    } known[] = {
+        {QRegularExpression(QStringLiteral("^Unknown option '(.*)'\\.$")),
+         "unbekannte Option '%1'"},
+        {QRegularExpression(QStringLiteral("^Unknown options: (.*)\\.$")),
+         "unbekannte Optionen: %1"},
+        {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.$")),
+         "Wert nach '%1' fehlt"},
+        {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.$")),
+         "unerwarteter Wert nach '%1'"},
+    };
+    for (const auto &text : known) {
+        const QRegularExpressionMatch match = text.english.match(qtText);
+        if (match.hasMatch())
+            return QString::fromUtf8(text.german).arg(match.captured(1));
+    }
+    QString message = qtText;
+    while (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    return message;
+}
+
 } // namespace
 
 QString requiredValue(const QCommandLineParser &parser, const QString &option)
 {
     if (!parser.isSet(option))
-        throw UsageError(QStringLiteral("missing option --%1").arg(option));
+        throw UsageError(QStringLiteral("Option --%1 fehlt").arg(option));
     const QString value = parser.value(option);
     if (value.isEmpty())
-        throw UsageError(QStringLiteral("option --%1 needs a value").arg(option));
+        throw UsageError(QStringLiteral("Option --%1 braucht einen Wert").arg(option));
     return value;
 }
 
@@ -54,13 +83,13 @@ void AdminTool::add(std::unique_ptr<AdminCommand> command)
 int AdminTool::run(const QStringList &arguments, QTextStream &out, QTextStream &err) const
 {
     const auto usage = [&](const QString &prefix, const QString &message, const QString &help) {
-        err << prefix << ": " << message << "; see '" << help << " --help'\n";
+        err << prefix << ": " << message << "; siehe '" << help << " --help'\n";
         err.flush();
         return Usage;
     };
 
     if (arguments.isEmpty())
-        return usage(m_programName, QStringLiteral("no command given"), m_programName);
+        return usage(m_programName, QStringLiteral("kein Befehl angegeben"), m_programName);
     if (isHelp(arguments.first())) {
         out << overview();
         return Success;
@@ -74,19 +103,18 @@ int AdminTool::run(const QStringList &arguments, QTextStream &out, QTextStream &
     const QString &word = arguments.first();
     const QStringList group = groupCommands(word);
     if (group.isEmpty())
-        return usage(m_programName, QStringLiteral("unknown command '%1'").arg(word),
+        return usage(m_programName, QStringLiteral("unbekannter Befehl '%1'").arg(word),
                      m_programName);
     const QString groupName = m_programName + QLatin1Char(' ') + word;
     if (arguments.size() == 1)
-        return usage(
-            groupName,
-            QStringLiteral("missing sub-command (%1)").arg(group.join(QLatin1String(", "))),
-            groupName);
+        return usage(groupName,
+                     QStringLiteral("Unterbefehl fehlt (%1)").arg(group.join(QLatin1String(", "))),
+                     groupName);
     if (isHelp(arguments.at(1))) {
         out << overview({word});
         return Success;
     }
-    return usage(groupName, QStringLiteral("unknown sub-command '%1'").arg(arguments.at(1)),
+    return usage(groupName, QStringLiteral("unbekannter Unterbefehl '%1'").arg(arguments.at(1)),
                  groupName);
 }
 
@@ -118,9 +146,9 @@ QString AdminTool::overview(const QStringList &onlyWords) const
 {
     QString text;
     QTextStream stream(&text);
-    stream << "Usage: " << m_programName << " COMMAND [OPTIONS]\n\n"
-           << "Sets up and maintains the database of the Zeiterfassung time clock.\n"
-           << "DB is an SQLite file path or a postgresql:// URL.\n\nCommands:\n";
+    stream << "Aufruf: " << m_programName << " BEFEHL [OPTIONEN]\n\n"
+           << "Richtet die Datenbank der Stempeluhr Zeiterfassung ein und pflegt sie.\n"
+           << "DB ist der Pfad einer SQLite-Datei oder eine postgresql://-URL.\n\nBefehle:\n";
     for (const auto &command : m_commands) {
         const QStringList words = command->words();
         if (words.mid(0, onlyWords.size()) != onlyWords)
@@ -128,24 +156,35 @@ QString AdminTool::overview(const QStringList &onlyWords) const
         stream << "  " << words.join(QLatin1Char(' ')) << ' ' << command->synopsis() << "\n      "
                << command->summary() << '\n';
     }
-    stream << "\nSee '" << m_programName << " COMMAND --help' for the options of a command.\n"
-           << "\nKennwörter gehören nicht auf die Befehlszeile, wo jeder Benutzer des Rechners sie "
-              "in der\nProzessliste liest. Ohne --password nimmt der Befehl das Kennwort aus der "
-              "Variablen\nZEITERFASSUNG_PASSWORD, aus der Datei von --ini oder fragt am Terminal "
-              "danach (ohne Echo);\nbei PostgreSQL gelten auch PGPASSWORD und ~/.pgpass. "
-              "--password bleibt für Skripte.\n";
+    stream
+        << "\nDie Optionen eines Befehls zeigt '" << m_programName << " BEFEHL --help'.\n"
+        << "\nZeiten werden als TT.MM.JJJJ HH:MM oder JJJJ-MM-TT HH:MM angegeben (Tag, Monat und "
+           "Stunde\nauch einstellig: 9.3.2026 8:05), Tage als TT.MM.JJJJ oder JJJJ-MM-TT, Monate "
+           "als MM.JJJJ\noder JJJJ-MM. Angezeigt werden Tage als TT.MM.JJJJ mit dem Wochentag.\n"
+        << "\nKennwörter gehören nicht auf die Befehlszeile, wo jeder Benutzer des Rechners sie "
+           "in der\nProzessliste liest. Ohne --password nimmt der Befehl das Kennwort aus der "
+           "Variablen\nZEITERFASSUNG_PASSWORD, aus der Datei von --ini oder fragt am Terminal "
+           "danach (ohne Echo);\nbei PostgreSQL gelten auch PGPASSWORD und ~/.pgpass. "
+           "--password bleibt für Skripte.\n";
     return text;
 }
 
 QString AdminTool::commandHelp(const AdminCommand &command, const QCommandLineParser &parser) const
 {
     // The parser's own text starts with a usage line that knows nothing of command words;
-    // only its list of options is kept.
-    const QString generated = parser.helpText();
+    // only its lists of options and arguments are kept, under German headings.
+    QString generated = parser.helpText();
     const qsizetype options = generated.indexOf(QLatin1String("Options:"));
-    return QStringLiteral("Usage: %1 %2 %3\n\n%4\n\n%5")
+    generated = options < 0 ? QString() : generated.mid(options);
+    generated.replace(
+        QRegularExpression(QStringLiteral("^Options:"), QRegularExpression::MultilineOption),
+        QStringLiteral("Optionen:"));
+    generated.replace(
+        QRegularExpression(QStringLiteral("^Arguments:"), QRegularExpression::MultilineOption),
+        QStringLiteral("Argumente:"));
+    return QStringLiteral("Aufruf: %1 %2 %3\n\n%4\n\n%5")
         .arg(m_programName, command.words().join(QLatin1Char(' ')), command.synopsis(),
-             command.summary(), options < 0 ? QString() : generated.mid(options));
+             command.summary(), generated);
 }
 
 int AdminTool::runCommand(const AdminCommand &command, const QStringList &options, QTextStream &out,
@@ -155,7 +194,7 @@ int AdminTool::runCommand(const AdminCommand &command, const QStringList &option
     const auto report = [&](const QString &message, ExitStatus status) {
         err << name << ": " << oneLine(message);
         if (status == Usage)
-            err << "; see '" << name << " --help'";
+            err << "; siehe '" << name << " --help'";
         err << '\n';
         err.flush();
         return status;
@@ -163,28 +202,24 @@ int AdminTool::runCommand(const AdminCommand &command, const QStringList &option
 
     QCommandLineParser parser;
     parser.addOption(QCommandLineOption({QStringLiteral("h"), helpOptionName},
-                                        QStringLiteral("Shows this help.")));
+                                        QStringLiteral("Zeigt diese Hilfe.")));
     command.addOptions(parser);
 
     try {
-        if (!parser.parse(QStringList {m_programName} + options)) {
-            QString message = parser.errorText();
-            while (message.endsWith(QLatin1Char('.')))
-                message.chop(1);
-            throw UsageError(message);
-        }
+        if (!parser.parse(QStringList {m_programName} + options))
+            throw UsageError(parserError(parser.errorText()));
         if (parser.isSet(helpOptionName)) {
             out << commandHelp(command, parser);
             return Success;
         }
         if (!command.takesArguments() && !parser.positionalArguments().isEmpty())
-            throw UsageError(QStringLiteral("unexpected argument '%1'")
+            throw UsageError(QStringLiteral("unerwartetes Argument '%1'")
                                  .arg(parser.positionalArguments().first()));
         // A repeated option names two values for one thing; taking either would hide a slip.
         const QStringList given = parser.optionNames();
         for (const QString &option : given) {
             if (given.count(option) > 1)
-                throw UsageError(QStringLiteral("option --%1 given more than once").arg(option));
+                throw UsageError(QStringLiteral("Option --%1 mehrfach angegeben").arg(option));
         }
         command.run(parser, out);
         out.flush();

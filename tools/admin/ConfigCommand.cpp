@@ -32,34 +32,34 @@ QStringList ConfigCommand::words() const
 
 QString ConfigCommand::synopsis() const
 {
-    return QStringLiteral("--ini PATH ") + DatabaseOptions::synopsis(sources)
-        + QStringLiteral(" [--ansprechpartner TEXT] [--nachtschicht HOURS]");
+    return QStringLiteral("--ini DATEI ") + DatabaseOptions::synopsis(sources)
+        + QStringLiteral(" [--ansprechpartner TEXT] [--nachtschicht STUNDEN]");
 }
 
 QString ConfigCommand::summary() const
 {
-    return QStringLiteral("Writes the configuration file that points the clock at the database "
-                          "(the clock reads the file beside it named like the program, with "
-                          "\".ini\"). An existing file is replaced.");
+    return QStringLiteral("Schreibt die Konfigurationsdatei, die der Stempeluhr ihre Datenbank "
+                          "nennt (die Uhr liest die Datei neben sich, die wie das Programm heißt, "
+                          "mit \".ini\"). Eine vorhandene Datei wird ersetzt.");
 }
 
 void ConfigCommand::addOptions(QCommandLineParser &parser) const
 {
-    parser.addOption(QCommandLineOption(QStringLiteral("ini"),
-                                        QStringLiteral("The configuration file to write."),
-                                        QStringLiteral("PATH")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("ini"), QStringLiteral("Die Konfigurationsdatei, die geschrieben wird."),
+        QStringLiteral("DATEI")));
     DatabaseOptions::add(parser, sources);
     parser.addOption(QCommandLineOption(
         QStringLiteral("ansprechpartner"),
-        QStringLiteral("Who the clock asks employees to report to when a record has been left "
-                       "open since an earlier day (default: \"Ilka Torwegge oder Jost Brandl\")."),
+        QStringLiteral("Bei wem sich Mitarbeiter melden sollen, wenn ein Datensatz seit einem "
+                       "früheren Tag offen ist (Vorgabe: \"Ilka Torwegge oder Jost Brandl\")."),
         QStringLiteral("TEXT")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("nachtschicht"),
-        QStringLiteral("Hours, 1 to 16: a record left open since the day before still counts as "
-                       "present when its arrival lies less than that long before the clock is "
-                       "started, so a night shift can book its departure (default 0: off)."),
-        QStringLiteral("HOURS")));
+        QStringLiteral("Stunden, 1 bis 16: ein seit dem Vortag offener Datensatz gilt noch als "
+                       "anwesend, solange sein Kommen weniger lange vor dem Start der Uhr liegt, "
+                       "so dass eine Nachtschicht ihr Gehen bucht (Vorgabe 0: aus)."),
+        QStringLiteral("STUNDEN")));
 }
 
 void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
@@ -73,7 +73,7 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         const std::optional<int> read = nightShiftHours(hours.toUtf8());
         if (!read)
             throw UsageError(
-                QStringLiteral("--nachtschicht takes whole hours from 0 to %1, not '%2'")
+                QStringLiteral("--nachtschicht nimmt ganze Stunden von 0 bis %1, nicht '%2'")
                     .arg(QString::number(ClockSettings::longestNightShift), hours));
         uhr.nachtschicht = *read;
     }

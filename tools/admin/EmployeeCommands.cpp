@@ -31,12 +31,12 @@ QStringList EmployeeAddCommand::words() const
 QString EmployeeAddCommand::synopsis() const
 {
     return DatabaseOptions::synopsis(sources)
-        + QStringLiteral(" --logon LOGON --first VORNAME --last NACHNAME");
+        + QStringLiteral(" --logon ANMELDENAME --first VORNAME --last NACHNAME");
 }
 
 QString EmployeeAddCommand::summary() const
 {
-    return QStringLiteral("Adds an employee and prints the new ID.");
+    return QStringLiteral("Trägt einen Mitarbeiter ein und gibt seine neue ID aus.");
 }
 
 void EmployeeAddCommand::addOptions(QCommandLineParser &parser) const
@@ -44,11 +44,12 @@ void EmployeeAddCommand::addOptions(QCommandLineParser &parser) const
     DatabaseOptions::add(parser, sources);
     parser.addOption(QCommandLineOption(
         QStringLiteral("logon"),
-        QStringLiteral("The employee's login name, exactly as the system gives it."),
-        QStringLiteral("LOGON")));
-    parser.addOption(QCommandLineOption(QStringLiteral("first"), QStringLiteral("First name."),
+        QStringLiteral("Der Anmeldename des Mitarbeiters, genau wie das System ihn nennt "
+                       "(id -un); an ihm erkennt die Stempeluhr den Mitarbeiter."),
+        QStringLiteral("ANMELDENAME")));
+    parser.addOption(QCommandLineOption(QStringLiteral("first"), QStringLiteral("Vorname."),
                                         QStringLiteral("VORNAME")));
-    parser.addOption(QCommandLineOption(QStringLiteral("last"), QStringLiteral("Last name."),
+    parser.addOption(QCommandLineOption(QStringLiteral("last"), QStringLiteral("Nachname."),
                                         QStringLiteral("NACHNAME")));
 }
 
@@ -82,8 +83,8 @@ QString EmployeeListCommand::synopsis() const
 
 QString EmployeeListCommand::summary() const
 {
-    return QStringLiteral(
-        "Prints ID, logon and name of every employee, one a line, separated by tabs.");
+    return QStringLiteral("Gibt ID, Anmeldename und Namen jedes Mitarbeiters aus, einen je Zeile, "
+                          "durch Tabulatoren getrennt.");
 }
 
 void EmployeeListCommand::addOptions(QCommandLineParser &parser) const

@@ -19,13 +19,13 @@ QStringList InitCommand::words() const
 
 QString InitCommand::synopsis() const
 {
-    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZONE]");
+    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZEITZONE]");
 }
 
 QString InitCommand::summary() const
 {
-    return QStringLiteral("Creates the tables of the time clock in an empty database (an SQLite "
-                          "file is created).");
+    return QStringLiteral("Legt die Tabellen der Stempeluhr in einer leeren Datenbank an (eine "
+                          "SQLite-Datei wird dabei erzeugt) und trägt die Zeitzone der Firma ein.");
 }
 
 void InitCommand::addOptions(QCommandLineParser &parser) const

@@ -2,6 +2,7 @@
 
 #include "AdminConnection.h"
 #include "AdminTool.h"
+#include "AuditTrail.h"
 #include "Bookings.h"
 #include "Closing.h"
 #include "Correction.h"
@@ -20,6 +21,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -57,13 +59,13 @@ int recordId(const QCommandLineParser &parser)
 {
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("missing record ID"));
+        throw UsageError(QStringLiteral("Datensatz-ID fehlt"));
     if (arguments.size() > 1)
-        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(arguments.at(1)));
+        throw UsageError(QStringLiteral("unerwartetes Argument '%1'").arg(arguments.at(1)));
     bool ok = false;
     const int id = arguments.first().toInt(&ok);
     if (!ok || id <= 0)
-        throw UsageError(QStringLiteral("'%1' is no record ID").arg(arguments.first()));
+        throw UsageError(QStringLiteral("'%1' ist keine Datensatz-ID").arg(arguments.first()));
     return id;
 }
 
@@ -71,7 +73,7 @@ void noArguments(const QCommandLineParser &parser)
 {
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+            QStringLiteral("unerwartetes Argument '%1'").arg(parser.positionalArguments().first()));
 }
 
 // An option that may be left out, but not given empty.
@@ -80,13 +82,17 @@ QString optionalValue(const QCommandLineParser &parser, const QString &option)
     return parser.isSet(option) ? requiredValue(parser, option) : QString();
 }
 
+// The forms in which times, days and months are typed, as the help shows them.
+const QString timeForm = QStringLiteral("TT.MM.JJJJ HH:MM");
+const QString dateForm = QStringLiteral("TT.MM.JJJJ");
+const QString monthForm = QStringLiteral("MM.JJJJ");
+
 double timeValue(const QCommandLineParser &parser, const QString &option)
 {
     const QString text = requiredValue(parser, option);
     const std::optional<double> value = OfficeTime::parse(text);
     if (!value)
-        throw UsageError(
-            QStringLiteral("--%1 '%2' is no time of the form YYYY-MM-DD HH:MM").arg(option, text));
+        throw UsageError(QStringLiteral("--%1 %2").arg(option, OfficeTime::timeRefusal(text)));
     return *value;
 }
 
@@ -97,8 +103,7 @@ std::optional<QDate> dateValue(const QCommandLineParser &parser, const QString &
     const QString text = parser.value(option);
     const std::optional<QDate> date = OfficeTime::parseDate(text);
     if (!date)
-        throw UsageError(
-            QStringLiteral("--%1 '%2' is no date of the form YYYY-MM-DD").arg(option, text));
+        throw UsageError(QStringLiteral("--%1 %2").arg(option, OfficeTime::dateRefusal(text)));
     return date;
 }
 
@@ -111,32 +116,16 @@ void inCommandWords(const std::function<void()> &change)
     } catch (const ReasonMissing &missing) {
         throw Failure(missing.message() + QStringLiteral(" (--reason)"));
     } catch (const StillOpen &open) {
-        throw Failure(QStringLiteral("record %1 is open: book its missing departure with 'close'")
-                          .arg(open.id()));
+        throw Failure(
+            QStringLiteral("Datensatz %1 ist noch offen: das fehlende Gehen mit 'close' nachtragen")
+                .arg(open.id()));
     }
 }
 
 QString nameOf(const Employee &employee, int maid)
 {
     return employee.id != 0 ? employee.name()
-                            : QStringLiteral("(no employee with ID %1)").arg(maid);
-}
-
-QString englishFlags(const DayRow &day)
-{
-    QStringList flags;
-    if (day.flags & DayRow::OpenRecord)
-        flags << (day.openRecords == 1 ? QStringLiteral("open record")
-                                       : QStringLiteral("%1 open records").arg(day.openRecords));
-    if (day.flags & DayRow::DepartureBeforeArrival)
-        flags << QStringLiteral("departure before arrival");
-    if (day.flags & DayRow::Over10Hours)
-        flags << QStringLiteral("over 10 hours");
-    if (day.flags & DayRow::BreakUnder45)
-        flags << QStringLiteral("break under 45 minutes");
-    if (day.flags & DayRow::BreakUnder30)
-        flags << QStringLiteral("break under 30 minutes");
-    return flags.join(QStringLiteral(", "));
+                            : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
 }
 
 class OpenCommand : public OfficeCommand
@@ -148,26 +137,31 @@ public:
     QString summary() const override
     {
         return QStringLiteral(
-            "Lists the open records, oldest first: ID, logon, name, arrival, age in hours and "
-            "minutes, and 'blocks the clock' for an employee's latest record from another day, "
-            "'other day' for an older one.");
+            "Listet die offenen Datensätze, älteste zuerst: ID, Anmeldename, Name, Kommen, Alter "
+            "in Stunden und Minuten und 'sperrt die Uhr' für den letzten Datensatz eines "
+            "Mitarbeiters von einem früheren Tag, 'Nachtschicht' für einen vom Vortag, den die "
+            "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'älter' "
+            "für einen, auf den ein späterer folgt, und 'heute'.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         noArguments(parser);
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const DatabaseTarget target = DatabaseOptions::target(parser, sources);
+        const AdminConnection connection(target);
         QVector<OpenRecord> records;
-        connection.run(
-            [&](const QSqlDatabase &db) { records = OpenRecords::list(db, m_context.now()); });
+        connection.run([&](const QSqlDatabase &db) {
+            records = OpenRecords::list(db, m_context.now(), target.uhr.nachtschicht);
+        });
         for (const OpenRecord &open : records) {
             out << open.record.id << '\t' << open.employee.logon << '\t'
                 << nameOf(open.employee, open.record.maid) << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\t'
                 << OfficeTime::hoursMinutes(open.ageMinutes) << '\t'
-                << (open.blocksClock        ? QStringLiteral("blocks the clock")
-                        : open.fromOtherDay ? QStringLiteral("other day")
-                                            : QStringLiteral("today"))
+                << (open.blocksClock        ? QStringLiteral("sperrt die Uhr")
+                        : open.nightShift   ? QStringLiteral("Nachtschicht")
+                        : open.fromOtherDay ? QStringLiteral("älter")
+                                            : QStringLiteral("heute"))
                 << '\n';
         }
     }
@@ -182,22 +176,22 @@ public:
     QString synopsis() const override
     {
         return QStringLiteral("ID ") + databaseSynopsis()
-            + QStringLiteral(" --at \"YYYY-MM-DD HH:MM\" --reason TEXT");
+            + QStringLiteral(" --at \"%1\" --reason TEXT").arg(timeForm);
     }
     QString summary() const override
     {
-        return QStringLiteral("Books the missing departure of open record ID, so that the clock "
-                              "opens for the employee again; the change goes to the audit trail.");
+        return QStringLiteral("Trägt das fehlende Gehen des offenen Datensatzes ID nach, so dass "
+                              "die Uhr den Mitarbeiter wieder bucht; die Änderung kommt mit ihrem "
+                              "Grund ins Änderungsprotokoll.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
-        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The open record."));
+        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("Der offene Datensatz."));
         addDatabaseOptions(parser);
         addValueOption(parser, QStringLiteral("at"),
-                       QStringLiteral("The departure, local time, not before the arrival."),
-                       QStringLiteral("YYYY-MM-DD HH:MM"));
+                       QStringLiteral("Das Gehen, Ortszeit, nicht vor dem Kommen."), timeForm);
         addValueOption(parser, QStringLiteral("reason"),
-                       QStringLiteral("Why the departure is booked by hand."),
+                       QStringLiteral("Warum das Gehen von Hand gebucht wird."),
                        QStringLiteral("TEXT"));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
@@ -210,7 +204,8 @@ public:
             connection.run(
                 [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
         });
-        out << "record " << id << " closed at " << OfficeTime::format(at) << '\n';
+        out << QStringLiteral("Datensatz %1 geschlossen: Gehen %2\n")
+                   .arg(QString::number(id), OfficeTime::format(at));
     }
 };
 
@@ -223,26 +218,24 @@ public:
     QString synopsis() const override
     {
         return QStringLiteral("ID ") + databaseSynopsis()
-            + QStringLiteral(" [--arrival \"YYYY-MM-DD HH:MM\"] [--departure \"YYYY-MM-DD "
-                             "HH:MM\"] --reason TEXT");
+            + QStringLiteral(" [--arrival \"%1\"] [--departure \"%1\"] --reason TEXT")
+                  .arg(timeForm);
     }
     QString summary() const override
     {
-        return QStringLiteral("Changes the booked arrival or departure of record ID; the old "
-                              "value stays in the audit trail.");
+        return QStringLiteral("Ändert das gebuchte Kommen oder Gehen des Datensatzes ID; der alte "
+                              "Wert bleibt mit dem Grund im Änderungsprotokoll.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
-        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The record."));
+        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("Der Datensatz."));
         addDatabaseOptions(parser);
         addValueOption(parser, QStringLiteral("arrival"),
-                       QStringLiteral("The new arrival, local time."),
-                       QStringLiteral("YYYY-MM-DD HH:MM"));
+                       QStringLiteral("Das neue Kommen, Ortszeit."), timeForm);
         addValueOption(parser, QStringLiteral("departure"),
-                       QStringLiteral("The new departure, local time."),
-                       QStringLiteral("YYYY-MM-DD HH:MM"));
-        addValueOption(parser, QStringLiteral("reason"), QStringLiteral("Why the time is changed."),
-                       QStringLiteral("TEXT"));
+                       QStringLiteral("Das neue Gehen, Ortszeit."), timeForm);
+        addValueOption(parser, QStringLiteral("reason"),
+                       QStringLiteral("Warum die Zeit geändert wird."), QStringLiteral("TEXT"));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
@@ -254,7 +247,7 @@ public:
         if (parser.isSet(QStringLiteral("departure")))
             departure = timeValue(parser, QStringLiteral("departure"));
         if (!arrival && !departure)
-            throw UsageError(QStringLiteral("give --arrival, --departure or both"));
+            throw UsageError(QStringLiteral("--arrival, --departure oder beide angeben"));
         const QString reason = requiredValue(parser, QStringLiteral("reason"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
         inCommandWords([&] {
@@ -262,7 +255,7 @@ public:
                 Correction(db, m_context).correct(id, arrival, departure, reason);
             });
         });
-        out << "record " << id << " corrected\n";
+        out << QStringLiteral("Datensatz %1 korrigiert\n").arg(id);
     }
 };
 
@@ -276,47 +269,41 @@ public:
     QString summary() const override
     {
         return QStringLiteral(
-            "Shows record ID as it stands, then its changes, oldest first: time of the change, "
-            "user, column, old value, new value and reason.");
+            "Zeigt den Datensatz ID, wie er steht, mit seinem Mitarbeiter, dann seine Änderungen, "
+            "älteste zuerst: Zeitpunkt, wer, Spalte, alter und neuer Wert und Grund. Ein "
+            "gelöschter Datensatz lebt in seinen Änderungen fort.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
-        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The record."));
+        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("Der Datensatz."));
         addDatabaseOptions(parser);
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const int id = recordId(parser);
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
-        std::optional<ZeitenRecord> record;
-        QVector<AuditEntry> entries;
+        RecordHistory found;
         QTimeZone zone;
         connection.run([&](const QSqlDatabase &db) {
-            record = ZeitenRecords::find(db, id);
-            entries = AuditTrail::history(db, id);
+            found = AuditTrail::recordHistory(db, id);
             zone = Settings::timeZone(db);
         });
-        if (record) {
-            out << "record " << record->id << "\temployee " << record->maid << "\tarrival "
-                << OfficeTime::format(record->zeitkommt) << "\tdeparture "
-                << (record->open()         ? QStringLiteral("open")
-                        : record->zeitgeht ? OfficeTime::format(*record->zeitgeht)
-                                           : QStringLiteral("none"))
-                << '\n';
-        } else if (!entries.isEmpty() && entries.last().vorgang == AuditEntry::Delete) {
-            // A deleted record lives on in the trail: its last rows hold its values.
-            out << QStringLiteral("Datensatz %1 ist gelöscht\n").arg(id);
+        if (const std::optional<ZeitenRecord> &record = found.record) {
+            out << QStringLiteral("Datensatz %1\t%2\tKommt %3\tGeht %4\n")
+                       .arg(QString::number(id), found.employeeText(),
+                            OfficeTime::format(record->zeitkommt),
+                            record->open()         ? QStringLiteral("offen")
+                                : record->zeitgeht ? OfficeTime::format(*record->zeitgeht)
+                                                   : QStringLiteral("(leer)"));
         } else {
-            throw Failure(QStringLiteral("no record with ID %1").arg(id));
+            out << QStringLiteral("Datensatz %1 ist gelöscht\t%2\n")
+                       .arg(QString::number(id), found.employeeText());
         }
-        for (const AuditEntry &entry : entries) {
-            const auto shown = [](const QString &value) {
-                return value.isNull() ? QStringLiteral("(none)") : value;
-            };
+        for (const AuditEntry &entry : std::as_const(found.entries)) {
             out << AuditTrail::momentText(entry, zone) << '\t' << entry.who() << '\t'
-                << entry.spalte << '\t' << shown(entry.alterWert) << " -> "
+                << entry.columnTitle() << '\t' << entry.oldText() << " -> "
                 << (entry.vorgang == AuditEntry::Delete ? QStringLiteral("(gelöscht)")
-                                                        : shown(entry.neuerWert))
+                                                        : entry.newText())
                 << '\t' << (entry.grund.isNull() ? QStringLiteral("(ohne Grund)") : entry.grund)
                 << '\n';
         }
@@ -331,17 +318,21 @@ public:
     QString synopsis() const override { return databaseSynopsis(); }
     QString summary() const override
     {
-        return QStringLiteral("Lists who is in now (latest record open since today): logon, "
-                              "name and arrival.");
+        return QStringLiteral(
+            "Listet, wer jetzt da ist, wie die Uhr es sieht (letzter Datensatz seit heute offen, "
+            "oder seit dem Vortag in der Nachtschicht aus [uhr] der Datei von --ini): "
+            "Anmeldename, Name und Kommen.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         noArguments(parser);
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const DatabaseTarget target = DatabaseOptions::target(parser, sources);
+        const AdminConnection connection(target);
         QVector<OpenRecord> present;
-        connection.run(
-            [&](const QSqlDatabase &db) { present = Presence::present(db, m_context.now()); });
+        connection.run([&](const QSqlDatabase &db) {
+            present = Presence::present(db, m_context.now(), target.uhr.nachtschicht);
+        });
         for (const OpenRecord &open : present)
             out << open.employee.logon << '\t' << open.employee.name() << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\n';
@@ -356,32 +347,39 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(" --month YYYY-MM [--employee LOGON] [--csv FILE] [--pdf FILE]");
+            + QStringLiteral(" --month %1 [--employee ANMELDENAME] [--csv DATEI] [--pdf DATEI] "
+                             "[--changes]")
+                  .arg(monthForm);
     }
     QString summary() const override
     {
         return QStringLiteral(
-            "The month's working time per employee and day: first arrival, last departure, "
-            "worked time of the closed records, break, time over 8 hours and flags (open "
-            "records, over 10 hours, too short a break), with totals. --csv writes it for a "
-            "spreadsheet, --pdf as a timesheet of one page per employee.");
+            "Die Arbeitszeit des Monats je Mitarbeiter und Tag: erstes Kommen, letztes Gehen, "
+            "Arbeitszeit der geschlossenen Datensätze, Pause, Zeit über 8 Stunden und Hinweise "
+            "(offene Datensätze, über 10 Stunden, zu kurze Pause, \"korrigiert\" für einen Tag, "
+            "den das Büro geändert hat), mit Summen. --csv schreibt ihn für eine "
+            "Tabellenkalkulation, --pdf als Stundenzettel mit einer Seite je Mitarbeiter.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
         addDatabaseOptions(parser);
-        addValueOption(parser, QStringLiteral("month"), QStringLiteral("The month."),
-                       QStringLiteral("YYYY-MM"));
+        addValueOption(parser, QStringLiteral("month"), QStringLiteral("Der Monat (auch JJJJ-MM)."),
+                       monthForm);
         addValueOption(parser, QStringLiteral("employee"),
-                       QStringLiteral("Only this employee (default: everyone with records)."),
-                       QStringLiteral("LOGON"));
+                       QStringLiteral("Nur dieser Mitarbeiter (Vorgabe: jeder mit Buchungen)."),
+                       QStringLiteral("ANMELDENAME"));
         addValueOption(parser, QStringLiteral("csv"),
                        QStringLiteral("Schreibt den Monat auch als CSV-Datei; \"-\" schreibt "
                                       "sie statt der Liste auf die Standardausgabe."),
-                       QStringLiteral("FILE"));
+                       QStringLiteral("DATEI"));
         addValueOption(parser, QStringLiteral("pdf"),
                        QStringLiteral("Schreibt den Monat auch als PDF-Stundenzettel; \"-\" "
                                       "schreibt ihn statt der Liste auf die Standardausgabe."),
-                       QStringLiteral("FILE"));
+                       QStringLiteral("DATEI"));
+        parser.addOption(QCommandLineOption(
+            QStringLiteral("changes"),
+            QStringLiteral("Listet auch die Änderungen des Büros an den Datensätzen des Monats: "
+                           "in der Liste, in der CSV-Datei (eine zweite Tabelle) und im PDF.")));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
@@ -389,10 +387,12 @@ public:
         const QString monthText = requiredValue(parser, QStringLiteral("month"));
         const std::optional<QDate> month = OfficeTime::parseMonth(monthText);
         if (!month)
-            throw UsageError(
-                QStringLiteral("--month '%1' is no month of the form YYYY-MM").arg(monthText));
+            throw UsageError(QStringLiteral("--month ") + OfficeTime::monthRefusal(monthText));
         const QString csv = optionalValue(parser, QStringLiteral("csv"));
         const QString pdf = optionalValue(parser, QStringLiteral("pdf"));
+        const MonthReport::Changes changes = parser.isSet(QStringLiteral("changes"))
+            ? MonthReport::Changes::Listed
+            : MonthReport::Changes::Marked;
         // A file written to standard output is all that goes there, so that
         // "report --csv - > märz.csv" gives the file alone.
         const bool csvToOutput = !csv.isEmpty() && OutputFile::isStandardOutput(csv);
@@ -407,31 +407,53 @@ public:
                 = MonthReport::build(db, *month, optionalValue(parser, QStringLiteral("employee")));
         });
         if (!csv.isEmpty())
-            CsvExport::write(csv, report);
+            CsvExport::write(csv, report, changes);
         if (!pdf.isEmpty())
-            PdfTimesheet::write(pdf, report);
+            PdfTimesheet::write(pdf, report, changes);
         if (!csvToOutput && !pdfToOutput)
-            print(report, out);
+            print(report, changes, out);
     }
 
 private:
-    static void print(const MonthReportData &report, QTextStream &out)
+    static void print(const MonthReportData &report, MonthReport::Changes changes, QTextStream &out)
     {
+        if (report.employees.isEmpty())
+            out << report.emptyText() << '\n';
         for (const EmployeeMonth &month : report.employees) {
             out << month.employee.logon << '\t' << month.employee.name() << '\t'
-                << OfficeTime::isoMonth(report.month) << '\n';
+                << OfficeTime::monthTitle(report.month) << '\n';
+            if (month.days.isEmpty())
+                out << "  " << report.emptyText() << '\n';
             for (const DayRow &day : month.days) {
-                out << "  " << OfficeTime::dateText(day.date, OfficeTime::DateForm::Iso) << '\t'
-                    << OfficeTime::timeOfDay(day.firstArrival) << '\t'
-                    << day.departureText(OfficeTime::DateForm::Iso) << '\t'
-                    << OfficeTime::hoursMinutes(day.workedMinutes) << '\t' << "break "
-                    << OfficeTime::hoursMinutes(day.breakMinutes) << '\t' << englishFlags(day)
-                    << '\n';
+                out << "  " << OfficeTime::dateText(day.date, OfficeTime::DateForm::Weekday) << '\t'
+                    << day.arrivalText() << '\t' << day.departureText(OfficeTime::DateForm::Weekday)
+                    << '\t' << OfficeTime::hoursMinutes(day.workedMinutes) << '\t' << "Pause "
+                    << OfficeTime::hoursMinutes(day.breakMinutes) << '\t'
+                    << day.notes().join(QStringLiteral(", ")) << '\n';
             }
-            out << "  total\t" << OfficeTime::hoursMinutes(month.workedMinutes) << " hours\t"
-                << OfficeTime::hoursMinutes(month.over8Minutes) << " over 8 hours\t"
-                << month.workDays << " days\t" << month.flaggedDays << " flagged\t"
-                << month.openRecords << " open\n";
+            out << "  Summe\t" << OfficeTime::hoursMinutes(month.workedMinutes) << " Std\t"
+                << OfficeTime::hoursMinutes(month.over8Minutes) << QStringLiteral(" über 8 Std\t")
+                << month.totalsText() << '\n';
+            if (changes == MonthReport::Changes::Listed)
+                printChanges(month, report.zone, out);
+        }
+    }
+
+    static void printChanges(const EmployeeMonth &month, const QTimeZone &zone, QTextStream &out)
+    {
+        if (month.changes.isEmpty()) {
+            out << QStringLiteral("  Keine Änderungen des Büros\n");
+            return;
+        }
+        out << QStringLiteral("  Änderungen des Büros:\n");
+        for (const OfficeChange &change : month.changes) {
+            out << "    "
+                << (change.day.isValid()
+                        ? OfficeTime::dateText(change.day, OfficeTime::DateForm::Weekday)
+                        : QString())
+                << '\t' << QStringLiteral("Datensatz %1").arg(change.zeitenId) << '\t'
+                << AuditTrail::momentText(change.first(), zone) << '\t' << change.first().who()
+                << '\t' << change.description() << '\t' << change.first().grund << '\n';
         }
     }
 };
@@ -444,25 +466,27 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(" [--employee LOGON] [--from YYYY-MM-DD] [--to YYYY-MM-DD]");
+            + QStringLiteral(" [--employee ANMELDENAME] [--from %1] [--to %1]").arg(dateForm);
     }
     QString summary() const override
     {
         return QStringLiteral(
-            "Lists the raw records by arrival: ID, logon, name, arrival, departure, 'open' or "
-            "'closed', the two corrections and the two remarks, separated by tabs.");
+            "Listet die Datensätze roh, nach Kommen: ID, Anmeldename, Name, Kommen, Gehen, "
+            "'open' oder 'closed', die beiden Korrekturen und die beiden Bemerkungen, durch "
+            "Tabulatoren getrennt. Für Skripte bleiben die Spalten, wie sie sind: Zeiten als "
+            "JJJJ-MM-TT HH:MM, offen als 'open', geschlossen als 'closed'.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
         addDatabaseOptions(parser);
-        addValueOption(parser, QStringLiteral("employee"), QStringLiteral("Only this employee."),
-                       QStringLiteral("LOGON"));
+        addValueOption(parser, QStringLiteral("employee"),
+                       QStringLiteral("Nur dieser Mitarbeiter."), QStringLiteral("ANMELDENAME"));
         addValueOption(parser, QStringLiteral("from"),
-                       QStringLiteral("Arrivals on or after this day."),
-                       QStringLiteral("YYYY-MM-DD"));
+                       QStringLiteral("Kommen an diesem Tag oder später (auch JJJJ-MM-TT)."),
+                       dateForm);
         addValueOption(parser, QStringLiteral("to"),
-                       QStringLiteral("Arrivals on or before this day."),
-                       QStringLiteral("YYYY-MM-DD"));
+                       QStringLiteral("Kommen an diesem Tag oder früher (auch JJJJ-MM-TT)."),
+                       dateForm);
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
@@ -472,7 +496,7 @@ public:
         filter.from = dateValue(parser, QStringLiteral("from"));
         filter.to = dateValue(parser, QStringLiteral("to"));
         if (filter.from && filter.to && *filter.from > *filter.to)
-            throw UsageError(QStringLiteral("--from lies after --to"));
+            throw UsageError(QStringLiteral("--from liegt nach --to"));
         const AdminConnection connection(DatabaseOptions::target(parser, sources));
         QVector<Booking> bookings;
         connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
@@ -485,8 +509,8 @@ public:
                     .replace(QLatin1Char('\r'), QLatin1Char(' '));
             };
             out << r.id << '\t' << booking.employee.logon << '\t'
-                << nameOf(booking.employee, r.maid) << '\t' << OfficeTime::format(r.zeitkommt)
-                << '\t' << (r.zeitgeht && !r.open() ? OfficeTime::format(*r.zeitgeht) : QString())
+                << nameOf(booking.employee, r.maid) << '\t' << OfficeTime::isoText(r.zeitkommt)
+                << '\t' << (r.zeitgeht && !r.open() ? OfficeTime::isoText(*r.zeitgeht) : QString())
                 << '\t' << (r.open() ? "open" : "closed") << '\t' << r.korrekturKommt << '\t'
                 << r.korrekturgeht << '\t' << flat(r.bemerkung) << '\t' << flat(r.bemerkung2)
                 << '\n';

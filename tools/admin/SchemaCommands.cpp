@@ -21,7 +21,7 @@ namespace TimeZoneOption {
 
 void add(QCommandLineParser &parser, const QString &help)
 {
-    parser.addOption(QCommandLineOption(timeZoneName, help, QStringLiteral("ZONE")));
+    parser.addOption(QCommandLineOption(timeZoneName, help, QStringLiteral("ZEITZONE")));
 }
 
 QString value(const QCommandLineParser &parser)
@@ -41,7 +41,7 @@ QStringList UpgradeCommand::words() const
 
 QString UpgradeCommand::synopsis() const
 {
-    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZONE]");
+    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZEITZONE]");
 }
 
 QString UpgradeCommand::summary() const
@@ -89,7 +89,7 @@ QStringList SettingsCommand::words() const
 
 QString SettingsCommand::synopsis() const
 {
-    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZONE]");
+    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZEITZONE]");
 }
 
 QString SettingsCommand::summary() const

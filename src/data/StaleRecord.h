@@ -4,7 +4,7 @@
 
 // An open record left over from another day: whether it stops the clock at start-up, and
 // what the clock then tells the employee. Plain functions, so both rules are checked without
-// a window.
+// a window, and the office sees an open record exactly as the clock does.
 namespace StaleRecord {
 
 // Whether the open record whose arrival is zeitkommt stops the clock opened at
