@@ -31,11 +31,19 @@ int runBuero(const QStringList &arguments, BueroPrompts &prompts, const ChangeCo
     const QCommandLineOption helpOption(QStringLiteral("help"));
     parser.addOption(iniOption);
     parser.addOption(helpOption);
-    if (!parser.parse(QStringList {QStringLiteral("zeiterfassung-buero")} + arguments)
-        || !parser.positionalArguments().isEmpty()) {
-        const QString problem = parser.errorText().isEmpty()
-            ? QStringLiteral("Unerwartetes Argument „%1“").arg(parser.positionalArguments().first())
-            : parser.errorText();
+    QString problem;
+    if (!parser.parse(QStringList {QStringLiteral("zeiterfassung-buero")} + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        problem = !unknown.isEmpty()
+            ? QStringLiteral("Unbekannte Option „%1%2“")
+                  .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                       unknown.first())
+            : QStringLiteral("Nach --ini fehlt die Konfigurationsdatei");
+    } else if (!parser.positionalArguments().isEmpty()) {
+        problem = QStringLiteral("Unerwartetes Argument „%1“")
+                      .arg(parser.positionalArguments().first());
+    }
+    if (!problem.isEmpty()) {
         std::fprintf(stderr, "zeiterfassung-buero: %s\n%s", qPrintable(problem), usage);
         prompts.error(nullptr, problem + QStringLiteral("\n\n") + QString::fromUtf8(usage));
         return 2;

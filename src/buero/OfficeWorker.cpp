@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "OfficeAccess.h"
+#include "Schema.h"
 
 #include <QMetaObject>
 
@@ -69,11 +70,19 @@ void OfficeWorker::open(const DatabaseTarget &target, std::function<void(const O
         try {
             m_connection.reset();
             // No question from the connection itself: the window asks for the role and
-            // its password together, which the caller does on a refusal.
-            m_connection = std::make_unique<DatabaseConnection>(target);
+            // its password together, which the caller does on a refusal. The rights come
+            // before the schema, which the clock's role may not even read.
+            m_connection = std::make_unique<DatabaseConnection>(
+                target, PasswordQuestion(), DatabaseConnection::SchemaNeed::AnyVersion);
             const QSqlDatabase db = m_connection->database();
+            // Without the audit table the schema is older than the office's rights ask:
+            // the schema check says what to do.
+            if (!Database::hasTable(db, QStringLiteral("aenderungen")))
+                Schema::requireCurrent(db);
             result.officeRights = OfficeAccess::allowed(db);
             result.role = OfficeAccess::role(db);
+            if (result.officeRights)
+                Schema::requireCurrent(db);
             result.opened = true;
         } catch (...) {
             m_connection.reset();
