@@ -28,12 +28,14 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -144,6 +146,9 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
     });
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // The keyboard goes on where the page's content is, not on the hidden page's control.
+        if (!m_tabs->tabBar()->hasFocus())
+            focusPage();
         updateActions();
         loadShownPage();
     });
@@ -378,6 +383,24 @@ void BueroWindow::giveUp(const QString &message)
 void BueroWindow::showPage(Page page)
 {
     m_tabs->setCurrentIndex(static_cast<int>(page));
+}
+
+void BueroWindow::focusPage()
+{
+    switch (page()) {
+    case Page::Today:
+        m_today->openView()->setFocus();
+        break;
+    case Page::Month:
+        m_month->daysView()->setFocus();
+        break;
+    case Page::History:
+        m_history->view()->setFocus();
+        break;
+    case Page::Employees:
+        m_employees->search()->setFocus();
+        break;
+    }
 }
 
 BueroWindow::Page BueroWindow::page() const

@@ -103,6 +103,7 @@ private:
     void connectTo(const DatabaseTarget &target);
     void connected(const OpenResult &result);
     void giveUp(const QString &message);
+    void focusPage();
 
     void loadToday();
     void loadMonth();

@@ -62,6 +62,32 @@ void ChangeDialog::addFact(const QString &label, const QString &text)
 void ChangeDialog::addInput(const QString &label, QWidget *input)
 {
     m_form->addRow(label, input);
+    m_inputs.append(input);
+}
+
+void ChangeDialog::showEvent(QShowEvent *event)
+{
+    // The reason is made before the inputs of the change, which come above it: Tab goes
+    // through the inputs in their order, then to the reason, Save and Cancel.
+    QList<QWidget *> chain;
+    for (QWidget *input : std::as_const(m_inputs)) {
+        const QList<QWidget *> parts = input->findChildren<QWidget *>();
+        bool partTaken = false;
+        for (QWidget *part : parts) {
+            if (part->parentWidget() == input && (part->focusPolicy() & Qt::TabFocus)) {
+                chain.append(part);
+                partTaken = true;
+            }
+        }
+        if (!partTaken)
+            chain.append(input);
+    }
+    if (m_reason)
+        chain.append(m_reason);
+    chain << m_save << m_buttons->button(QDialogButtonBox::Cancel);
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+    QDialog::showEvent(event);
 }
 
 void ChangeDialog::updateSave()

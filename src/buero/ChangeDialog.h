@@ -52,6 +52,8 @@ protected:
     void addInput(const QString &label, QWidget *input);
     QFormLayout *form() const { return m_form; }
 
+    void showEvent(QShowEvent *event) override;
+
     // The change the inputs describe; called only when isComplete().
     virtual Change change() const = 0;
     // Whether the inputs describe a change (the reason aside); Save is enabled only then.
@@ -67,4 +69,5 @@ private:
     QPushButton *m_save;
     bool m_saving = false;
     QPointer<QWidget> m_focusBeforeSaving;
+    QList<QWidget *> m_inputs;
 };
