@@ -11,6 +11,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -22,10 +25,26 @@ const char usage[] = "Aufruf: zeiterfassung-buero [--ini DATEI]\n"
                      "               neben dem Programm)\n"
                      "  --help       zeigt diese Hilfe\n";
 
+// The window speaks German whatever the machine's settings: its calendars, and Qt's own
+// texts (the file dialog, a text field's menu) where Qt's translations are installed
+// (qt6-translations-l10n).
+void speakGerman()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 int runBuero(const QStringList &arguments, BueroPrompts &prompts, const ChangeContext &context)
 {
+    speakGerman();
     QCommandLineParser parser;
     const QCommandLineOption iniOption(QStringLiteral("ini"), QString(), QStringLiteral("DATEI"));
     const QCommandLineOption helpOption(QStringLiteral("help"));
