@@ -77,8 +77,9 @@ struct HistoryData
 
 TodayData today(const QSqlDatabase &db, const ChangeContext &context)
 {
-    const QDateTime now = context.now();
-    return TodayData {OpenRecords::list(db, now), Presence::present(db, now)};
+    // One look at the open records serves both lists.
+    const QVector<OpenRecord> open = OpenRecords::list(db, context.now());
+    return TodayData {open, Presence::present(open)};
 }
 
 // Whether widget is this window or one of its dialogs and boxes.
@@ -165,7 +166,7 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
         m_exportDirectory = QDir::homePath();
     m_tabs->setEnabled(false);
     updateActions();
-    resize(1040, 720);
+    resize(1000, 700);
 }
 
 BueroWindow::~BueroWindow()

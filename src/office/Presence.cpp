@@ -4,8 +4,12 @@ namespace Presence {
 
 QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now)
 {
+    return present(OpenRecords::list(db, now));
+}
+
+QVector<OpenRecord> present(const QVector<OpenRecord> &open)
+{
     QVector<OpenRecord> result;
-    const QVector<OpenRecord> open = OpenRecords::list(db, now);
     for (const OpenRecord &record : open) {
         if (record.latest && !record.fromOtherDay && record.employee.id != 0)
             result.append(record);

@@ -7,5 +7,7 @@
 namespace Presence {
 
 QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now);
+// The same among open records the caller has listed already (OpenRecords::list).
+QVector<OpenRecord> present(const QVector<OpenRecord> &open);
 
 } // namespace Presence
