@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -775,6 +776,35 @@ void tst_BueroWindow::refreshShowsWhatChangedMeanwhile()
     office.action("Aktualisieren")->trigger();
     ZE_WAIT_FOR(office.today, shown);
     QCOMPARE(office.window.todayPage()->openView()->model()->rowCount(), 2);
+
+    // Coming back from another program's window loads it again; a box of its own does not.
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+    QVERIFY(runTool(QStringList {"close", QString::number(march.annaForgotten), "--at",
+                                 "2026-03-09 17:00", "--reason", "erledigt"}
+                    + dbOptions(db))
+                .status
+            == 0);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    const int away = static_cast<int>(office.today.count());
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+    ZE_WAIT_FOR(office.today, away);
+    QCOMPARE(office.window.todayPage()->openView()->model()->rowCount(), 1);
+
+    const int back = static_cast<int>(office.today.count());
+    QDialog own(&office.window);
+    own.show();
+    own.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&own));
+    own.close();
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+    QTest::qWait(200);
+    QCOMPARE(office.today.count(), back);
 }
 
 void tst_BueroWindow::everyControlHasAnAccessibleName()
