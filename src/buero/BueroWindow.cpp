@@ -118,10 +118,12 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
     m_employees = new EmployeesPage(
         {m_addEmployeeAction, m_renameAction, m_logonAction, m_leaveAction, m_employeeMonthAction},
         m_tabs);
-    m_tabs->addTab(m_today, QStringLiteral("&Heute"));
-    m_tabs->addTab(m_month, QStringLiteral("&Monat"));
-    m_tabs->addTab(m_history, QStringLiteral("&Verlauf"));
-    m_tabs->addTab(m_employees, QStringLiteral("Mit&arbeiter"));
+    // The tabs take Ctrl+1 to Ctrl+4; their names carry no mnemonic, which Alt and a letter
+    // leave to the menus and the labels of the page shown.
+    m_tabs->addTab(m_today, QStringLiteral("Heute"));
+    m_tabs->addTab(m_month, QStringLiteral("Monat"));
+    m_tabs->addTab(m_history, QStringLiteral("Verlauf"));
+    m_tabs->addTab(m_employees, QStringLiteral("Mitarbeiter"));
     setCentralWidget(m_tabs);
     makeMenus();
 
@@ -191,7 +193,7 @@ void BueroWindow::makeActions()
               return a;
           };
     m_refreshAction
-        = action(QStringLiteral("Aktualisieren"), QStringLiteral("&Aktualisieren"),
+        = action(QStringLiteral("Aktualisieren"), QStringLiteral("A&ktualisieren"),
                  QKeySequence::keyBindings(QKeySequence::Refresh), &BueroWindow::refresh);
     m_quitAction = action(QStringLiteral("Beenden"), QStringLiteral("&Beenden"),
                           QKeySequence::keyBindings(QKeySequence::Quit), nullptr);
@@ -207,7 +209,7 @@ void BueroWindow::makeActions()
     }
 
     m_previousAction = action(
-        QStringLiteral("VorherigerMonat"), QStringLiteral("&Vorheriger Monat"),
+        QStringLiteral("VorherigerMonat"), QStringLiteral("V&orheriger Monat"),
         QKeySequence::keyBindings(QKeySequence::Back) << QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_previousAction->setToolTip(QStringLiteral("Vorheriger Monat (Alt+Links, Strg+Bild auf)"));
     connect(m_previousAction, &QAction::triggered, this, [this] { m_month->stepMonth(-1); });
@@ -266,7 +268,7 @@ void BueroWindow::makeActions()
     m_renameAction = action(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…"), {});
     m_logonAction
         = action(QStringLiteral("NeuerAnmeldename"), QStringLiteral("Neuer &Anmeldename…"), {});
-    m_leaveAction = action(QStringLiteral("Austritt"), QStringLiteral("&Austritt…"), {});
+    m_leaveAction = action(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…"), {});
     m_employeeMonthAction
         = action(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);

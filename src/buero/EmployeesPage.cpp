@@ -34,7 +34,7 @@ EmployeesPage::EmployeesPage(const QList<QAction *> &actions, QWidget *parent)
     m_search->setAccessibleName(QStringLiteral("Mitarbeiter suchen"));
     m_search->setPlaceholderText(QStringLiteral("Name, Anmeldename oder ID"));
     m_search->setClearButtonEnabled(true);
-    auto *searchLabel = new QLabel(QStringLiteral("&Suchen:"), this);
+    auto *searchLabel = new QLabel(QStringLiteral("Su&chen:"), this);
     searchLabel->setBuddy(m_search);
     connect(m_search, &QLineEdit::textChanged, m_proxy,
             &QSortFilterProxyModel::setFilterFixedString);

@@ -35,7 +35,7 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     m_employee->setAccessibleName(QStringLiteral("Mitarbeiter"));
     m_employee->setMinimumContentsLength(24);
     m_employee->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto *employeeLabel = new QLabel(QStringLiteral("&Mitarbeiter:"), this);
+    auto *employeeLabel = new QLabel(QStringLiteral("Mi&tarbeiter:"), this);
     employeeLabel->setBuddy(m_employee);
 
     m_month->setObjectName(QStringLiteral("MonatWahl"));

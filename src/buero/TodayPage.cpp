@@ -19,7 +19,7 @@ TodayPage::TodayPage(QAction *closeAction, QAction *historyAction, QWidget *pare
     , m_open(new OpenRecordsModel(this))
     , m_presentView(BueroWidgets::table(m_present, QStringLiteral("Anwesend"), this))
     , m_openView(BueroWidgets::table(m_open, QStringLiteral("Offene Datensätze"), this))
-    , m_presentHeading(BueroWidgets::heading(QStringLiteral("&Anwesend"), m_presentView, this))
+    , m_presentHeading(BueroWidgets::heading(QStringLiteral("An&wesend"), m_presentView, this))
     , m_openHeading(BueroWidgets::heading(QStringLiteral("&Offene Datensätze"), m_openView, this))
 {
     setObjectName(QStringLiteral("Heute"));
@@ -53,7 +53,7 @@ void TodayPage::show(const QVector<OpenRecord> &open, const QVector<OpenRecord> 
 
     const auto blocking = std::count_if(open.begin(), open.end(),
                                         [](const OpenRecord &o) { return o.blocksClock; });
-    m_presentHeading->setText(QStringLiteral("&Anwesend: %1").arg(present.size()));
+    m_presentHeading->setText(QStringLiteral("An&wesend: %1").arg(present.size()));
     m_openHeading->setText(
         blocking > 0 ? QStringLiteral("&Offene Datensätze: %1, davon %2 mit gesperrter Uhr")
                            .arg(open.size())
