@@ -1,5 +1,5 @@
-// The yardstick for the clock's start-up: a Qt program that shows a window of the clock's
-// size, lets it be painted once and quits.
+// The yardstick for start-up: a Qt program that shows a window of the clock's size (or of
+// the size given: WIDTH HEIGHT, the office window's), lets it be painted once and quits.
 
 #include <QApplication>
 #include <QTimer>
@@ -24,7 +24,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     Window window;
     window.setWindowTitle(QStringLiteral("Zeiterfassung"));
-    window.setFixedSize(454, 145);
+    if (argc == 3)
+        window.setFixedSize(QString::fromLatin1(argv[1]).toInt(),
+                            QString::fromLatin1(argv[2]).toInt());
+    else
+        window.setFixedSize(454, 145);
     window.show();
     return application.exec();
 }

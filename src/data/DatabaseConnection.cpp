@@ -11,18 +11,12 @@
 #include <QSqlQuery>
 #include <QUrl>
 
-namespace {
-
-// Whether opening failed because a password is missing or wrong, so that asking for one
-// may help: the file's own check, or PostgreSQL's client library finding none to send.
 bool wantsPassword(const QString &message)
 {
     return message == QLatin1String("Not a valid password")
         || message.contains(QLatin1String("fe_sendauth"))
         || message.contains(QLatin1String("password authentication failed"));
 }
-
-} // namespace
 
 DatabaseTarget DatabaseTarget::fromConfiguration(const QString &iniPath)
 {

@@ -46,6 +46,11 @@ struct DatabaseTarget
     QString shown() const;
 };
 
+// Whether opening failed because a password is missing or wrong, so that asking for one may
+// help: the file's own check, or PostgreSQL's client library finding none to send or the
+// server refusing the one sent.
+bool wantsPassword(const QString &message);
+
 // Asks the person at the program for the password of a database (named as
 // DatabaseTarget::shown() names it); nothing when nobody can be asked. The command line asks
 // on its terminal, a window in a dialog.

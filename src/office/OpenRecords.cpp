@@ -17,15 +17,22 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nacht
     // arrival, newest first, a record without an arrival time after all others ("nulls
     // last"), and of equal arrivals the one booked last (the highest ID) first. Listed
     // oldest first, a record without an arrival time reads as 30.12.1899.
+    // Each kind of later record is asked for on its own, so that the index on (MAid,
+    // Zeitkommt) finds it at once; asked in one condition with "or", a server reads every
+    // record of the employee for each open one.
     QSqlQuery query = Database::execute(
         db,
-        QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon,"
-                       " (select count(*) from zeiten y where y.maid=z.maid"
-                       " and (y.zeitkommt>z.zeitkommt"
-                       " or (y.zeitkommt=z.zeitkommt and y.id>z.id)"
-                       " or (z.zeitkommt is null and (y.zeitkommt is not null or y.id>z.id))))"
-                       " from zeiten z left join mitarbeiter m on m.id=z.maid"
-                       " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
+        QStringLiteral(
+            "select %1, m.id, m.vorname, m.nachname, m.logon,"
+            " case when exists (select 1 from zeiten y where y.maid=z.maid"
+            " and y.zeitkommt>z.zeitkommt)"
+            " or exists (select 1 from zeiten y where y.maid=z.maid"
+            " and y.zeitkommt=z.zeitkommt and y.id>z.id)"
+            " or (z.zeitkommt is null and exists (select 1 from zeiten y where y.maid=z.maid"
+            " and (y.zeitkommt is not null or y.id>z.id)))"
+            " then 1 else 0 end"
+            " from zeiten z left join mitarbeiter m on m.id=z.maid"
+            " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
             .arg(ZeitenRecords::columns(QStringLiteral("z."))));
     const double nowValue = WallClock::at(now, zone);
     const double today = DateTimeValue::wholeDays(nowValue);

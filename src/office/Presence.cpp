@@ -4,8 +4,12 @@ namespace Presence {
 
 QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now, int nachtschicht)
 {
+    return present(OpenRecords::list(db, now, nachtschicht));
+}
+
+QVector<OpenRecord> present(const QVector<OpenRecord> &open)
+{
     QVector<OpenRecord> result;
-    const QVector<OpenRecord> open = OpenRecords::list(db, now, nachtschicht);
     for (const OpenRecord &record : open) {
         if (record.latest && (!record.fromOtherDay || record.nightShift) && record.employee.id != 0)
             result.append(record);

@@ -9,5 +9,7 @@ namespace Presence {
 
 // nachtschicht as for OpenRecords::list.
 QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now, int nachtschicht = 0);
+// The same among open records the caller has listed already (OpenRecords::list).
+QVector<OpenRecord> present(const QVector<OpenRecord> &open);
 
 } // namespace Presence

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+class QAction;
+class QLabel;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// How the office window makes its recurring controls, so that every table and every
+// button is named for screen readers and behaves alike.
+namespace BueroWidgets {
+
+// A read-only table of whole rows, one selected at a time, its cells read by screen
+// readers; the last column takes the remaining width.
+QTableView *table(QAbstractItemModel *model, const QString &name, QWidget *parent);
+
+// A button that triggers action and follows its text, state and tooltip.
+QToolButton *button(QAction *action, QWidget *parent);
+
+// A heading above a table, which names the table for screen readers as well.
+QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent);
+
+// The action's text without its mnemonic ("&Korrigieren…" → "Korrigieren…").
+QString plainText(const QAction *action);
+
+} // namespace BueroWidgets

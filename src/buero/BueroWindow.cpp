@@ -1,0 +1,783 @@
+#include "BueroWindow.h"
+
+#include "BueroPrompts.h"
+#include "BueroTexts.h"
+#include "BueroWidgets.h"
+#include "CsvExport.h"
+#include "DateTimeValue.h"
+#include "EmployeeDialogs.h"
+#include "EmployeesPage.h"
+#include "HistoryPage.h"
+#include "MonthPage.h"
+#include "MonthReport.h"
+#include "MonthSheet.h"
+#include "OfficeAccess.h"
+#include "OfficeTime.h"
+#include "OfficeWorker.h"
+#include "OpenRecords.h"
+#include "PdfTimesheet.h"
+#include "Presence.h"
+#include "RecordDialogs.h"
+#include "Settings.h"
+#include "TodayPage.h"
+#include "WallClock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// What a connection without the office's rights is told.
+QString clockRoleText(const QString &role)
+{
+    return QStringLiteral(
+               "Die Rolle „%1“ aus der Konfigurationsdatei darf nur Kommen und Gehen buchen. "
+               "Melden Sie sich mit der Rolle des Büros an.")
+        .arg(role);
+}
+
+// How long the window waits before it shows that it is busy: what comes back at once
+// needs no sign of waiting.
+constexpr int busyDelayMs = 300;
+
+struct TodayData
+{
+    QVector<OpenRecord> open;
+    QVector<OpenRecord> present;
+};
+
+struct StartData
+{
+    QTimeZone zone;
+    QVector<Employee> employees;
+    TodayData today;
+};
+
+struct HistoryData
+{
+    QString title;
+    QVector<AuditEntry> entries;
+};
+
+TodayData today(const QSqlDatabase &db, const ChangeContext &context)
+{
+    // One look at the open records serves both lists.
+    const QVector<OpenRecord> open = OpenRecords::list(db, context.now());
+    return TodayData {open, Presence::present(open)};
+}
+
+// Whether widget is this window or one of its dialogs and boxes.
+bool belongsTo(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == window)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QWidget *parent)
+    : QMainWindow(parent)
+    , m_prompts(prompts)
+    , m_context(context)
+    , m_worker(std::make_unique<OfficeWorker>())
+{
+    setWindowTitle(BueroTexts::title());
+    setObjectName(QStringLiteral("Buero"));
+    makeActions();
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("Ansichten"));
+    m_tabs->setAccessibleName(QStringLiteral("Ansichten"));
+    m_today = new TodayPage(m_closeAction, m_recordHistoryAction, m_tabs);
+    m_month = new MonthPage(
+        MonthPage::Actions {m_previousAction,
+                            m_nextAction,
+                            {m_correctAction, m_closeAction, m_addRecordAction, m_splitAction,
+                             m_deleteAction, m_recordHistoryAction, m_monthHistoryAction}},
+        m_tabs);
+    m_history = new HistoryPage({m_monthHistoryAction}, m_tabs);
+    m_employees = new EmployeesPage(
+        {m_addEmployeeAction, m_renameAction, m_logonAction, m_leaveAction, m_employeeMonthAction},
+        m_tabs);
+    // The tabs take Ctrl+1 to Ctrl+4; their names carry no mnemonic, which Alt and a letter
+    // leave to the menus and the labels of the page shown.
+    m_tabs->addTab(m_today, QStringLiteral("Heute"));
+    m_tabs->addTab(m_month, QStringLiteral("Monat"));
+    m_tabs->addTab(m_history, QStringLiteral("Verlauf"));
+    m_tabs->addTab(m_employees, QStringLiteral("Mitarbeiter"));
+    setCentralWidget(m_tabs);
+    makeMenus();
+
+    m_connection = new QLabel(QStringLiteral("Keine Verbindung"), this);
+    m_connection->setObjectName(QStringLiteral("Verbindung"));
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("Beschaeftigt"));
+    m_busy->setAccessibleName(QStringLiteral("Lädt"));
+    m_busy->setRange(0, 0);
+    m_busy->setMaximumWidth(120);
+    m_busy->hide();
+    statusBar()->addPermanentWidget(m_connection);
+    statusBar()->addPermanentWidget(m_busy);
+    auto *busyDelay = new QTimer(this);
+    busyDelay->setSingleShot(true);
+    busyDelay->setInterval(busyDelayMs);
+    connect(busyDelay, &QTimer::timeout, this, [this] { m_busy->setVisible(m_worker->busy()); });
+    connect(m_worker.get(), &OfficeWorker::busyChanged, this, [this, busyDelay](bool busy) {
+        if (busy)
+            busyDelay->start();
+        else
+            m_busy->hide();
+    });
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // The keyboard goes on where the page's content is, not on the hidden page's control.
+        if (!m_tabs->tabBar()->hasFocus())
+            focusPage();
+        updateActions();
+        loadShownPage();
+    });
+    connect(m_today, &TodayPage::selectionChanged, this, &BueroWindow::updateActions);
+    connect(m_today, &TodayPage::openActivated, this, &BueroWindow::activateRecord);
+    connect(m_month, &MonthPage::selectionChanged, this, &BueroWindow::updateActions);
+    connect(m_month, &MonthPage::recordActivated, this, &BueroWindow::activateRecord);
+    connect(m_month, &MonthPage::choiceChanged, this, &BueroWindow::loadMonth);
+    connect(m_employees, &EmployeesPage::selectionChanged, this, &BueroWindow::updateActions);
+    connect(m_employees, &EmployeesPage::employeeActivated, this, &BueroWindow::showEmployeeMonth);
+
+    m_exportDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_exportDirectory.isEmpty() || !QDir(m_exportDirectory).exists())
+        m_exportDirectory = QDir::homePath();
+    m_tabs->setEnabled(false);
+    updateActions();
+    resize(1000, 700);
+}
+
+BueroWindow::~BueroWindow()
+{
+    // The worker's outcomes call into the pages: it goes before them.
+    m_worker.reset();
+}
+
+void BueroWindow::makeActions()
+{
+    const auto action
+        = [this](const QString &name, const QString &text, const QList<QKeySequence> &keys,
+                 void (BueroWindow::*slot)() = nullptr) {
+              auto *a = new QAction(text, this);
+              a->setObjectName(name);
+              a->setShortcuts(keys);
+              // Shortcuts work wherever the focus is in the window, also on a page's button.
+              a->setShortcutContext(Qt::WindowShortcut);
+              if (slot)
+                  connect(a, &QAction::triggered, this, slot);
+              addAction(a);
+              return a;
+          };
+    m_refreshAction
+        = action(QStringLiteral("Aktualisieren"), QStringLiteral("A&ktualisieren"),
+                 QKeySequence::keyBindings(QKeySequence::Refresh), &BueroWindow::refresh);
+    m_quitAction = action(QStringLiteral("Beenden"), QStringLiteral("&Beenden"),
+                          QKeySequence::keyBindings(QKeySequence::Quit), nullptr);
+    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+
+    const QStringList pages {QStringLiteral("&Heute"), QStringLiteral("&Monat"),
+                             QStringLiteral("&Verlauf"), QStringLiteral("Mit&arbeiter")};
+    for (int i = 0; i < pages.size(); ++i) {
+        QAction *a = action(QStringLiteral("Ansicht%1").arg(i + 1), pages.at(i),
+                            {QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i))});
+        connect(a, &QAction::triggered, this, [this, i] { showPage(static_cast<Page>(i)); });
+        m_pageActions.append(a);
+    }
+
+    m_previousAction = action(
+        QStringLiteral("VorherigerMonat"), QStringLiteral("V&orheriger Monat"),
+        QKeySequence::keyBindings(QKeySequence::Back) << QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    m_previousAction->setToolTip(QStringLiteral("Vorheriger Monat (Alt+Links, Strg+Bild auf)"));
+    connect(m_previousAction, &QAction::triggered, this, [this] { m_month->stepMonth(-1); });
+    m_nextAction = action(QStringLiteral("NaechsterMonat"), QStringLiteral("&Nächster Monat"),
+                          QKeySequence::keyBindings(QKeySequence::Forward)
+                              << QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    m_nextAction->setToolTip(QStringLiteral("Nächster Monat (Alt+Rechts, Strg+Bild ab)"));
+    connect(m_nextAction, &QAction::triggered, this, [this] { m_month->stepMonth(1); });
+
+    m_closeAction = action(QStringLiteral("GehenNachtragen"), QStringLiteral("&Gehen nachtragen…"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, &BueroWindow::closeRecord);
+    m_correctAction = action(QStringLiteral("Korrigieren"), QStringLiteral("&Korrigieren…"),
+                             {QKeySequence(Qt::Key_F2)}, &BueroWindow::correctRecord);
+    // Adding, splitting and deleting records come with the office library's operations for
+    // them; until then the actions are there but disabled.
+    m_addRecordAction = action(QStringLiteral("Hinzufuegen"), QStringLiteral("&Hinzufügen…"),
+                               {QKeySequence(Qt::Key_Insert)});
+    m_splitAction = action(QStringLiteral("Teilen"), QStringLiteral("&Teilen…"), {});
+    m_deleteAction = action(QStringLiteral("Loeschen"), QStringLiteral("&Löschen…"),
+                            {QKeySequence(Qt::Key_Delete)});
+    m_recordHistoryAction
+        = action(QStringLiteral("VerlaufDatensatz"), QStringLiteral("&Verlauf des Datensatzes"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_H)}, &BueroWindow::showRecordHistory);
+    m_monthHistoryAction
+        = action(QStringLiteral("VerlaufMonat"), QStringLiteral("Verlauf des &Monats"),
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}, &BueroWindow::showMonthHistory);
+
+    m_exportCsvAction
+        = action(QStringLiteral("ExportCsv"), QStringLiteral("Monat als &CSV exportieren…"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    connect(m_exportCsvAction, &QAction::triggered, this,
+            [this] { exportMonth(ReportFiles::Format::Csv, false); });
+    m_exportPdfAction
+        = action(QStringLiteral("ExportPdf"), QStringLiteral("Monat als &PDF exportieren…"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    connect(m_exportPdfAction, &QAction::triggered, this,
+            [this] { exportMonth(ReportFiles::Format::Pdf, false); });
+    m_exportEmployeeCsvAction
+        = action(QStringLiteral("ExportMitarbeiterCsv"),
+                 QStringLiteral("Monat des Mitarbeiters als C&SV exportieren…"),
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+    connect(m_exportEmployeeCsvAction, &QAction::triggered, this,
+            [this] { exportMonth(ReportFiles::Format::Csv, true); });
+    m_exportEmployeePdfAction
+        = action(QStringLiteral("ExportMitarbeiterPdf"),
+                 QStringLiteral("Monat des Mitarbeiters als P&DF exportieren…"),
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    connect(m_exportEmployeePdfAction, &QAction::triggered, this,
+            [this] { exportMonth(ReportFiles::Format::Pdf, true); });
+
+    m_addEmployeeAction = action(QStringLiteral("MitarbeiterHinzufuegen"),
+                                 QStringLiteral("Mitarbeiter &hinzufügen…"),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_N)}, &BueroWindow::addEmployee);
+    // Renaming, a new login name and the leaving date come with the office library's
+    // operations for them.
+    m_renameAction = action(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…"), {});
+    m_logonAction
+        = action(QStringLiteral("NeuerAnmeldename"), QStringLiteral("Neuer &Anmeldename…"), {});
+    m_leaveAction = action(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…"), {});
+    m_employeeMonthAction
+        = action(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);
+}
+
+void BueroWindow::makeMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    file->addAction(m_exportCsvAction);
+    file->addAction(m_exportPdfAction);
+    file->addAction(m_exportEmployeeCsvAction);
+    file->addAction(m_exportEmployeePdfAction);
+    file->addSeparator();
+    file->addAction(m_quitAction);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    view->addActions(m_pageActions);
+    view->addSeparator();
+    view->addAction(m_previousAction);
+    view->addAction(m_nextAction);
+    view->addSeparator();
+    view->addAction(m_refreshAction);
+
+    QMenu *record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
+    record->addAction(m_closeAction);
+    record->addAction(m_correctAction);
+    record->addAction(m_addRecordAction);
+    record->addAction(m_splitAction);
+    record->addAction(m_deleteAction);
+    record->addSeparator();
+    record->addAction(m_recordHistoryAction);
+    record->addAction(m_monthHistoryAction);
+
+    QMenu *employees = menuBar()->addMenu(QStringLiteral("&Mitarbeiter"));
+    employees->addAction(m_addEmployeeAction);
+    employees->addAction(m_renameAction);
+    employees->addAction(m_logonAction);
+    employees->addAction(m_leaveAction);
+    employees->addSeparator();
+    employees->addAction(m_employeeMonthAction);
+}
+
+void BueroWindow::start(const DatabaseTarget &target)
+{
+    connectTo(target);
+}
+
+void BueroWindow::connectTo(const DatabaseTarget &target)
+{
+    statusBar()->showMessage(QStringLiteral("Verbindung zu %1 …").arg(target.shown()));
+    m_worker->open(target, [this, target](const OpenResult &result) {
+        statusBar()->clearMessage();
+        if (result.opened && result.officeRights) {
+            connected(result);
+            return;
+        }
+        // On a server, another role may do what this one may not: the office's.
+        const bool askRole = result.engine == Database::Engine::PostgreSQL
+            && (result.opened || result.passwordRefused);
+        if (!askRole) {
+            giveUp(result.opened
+                       ? QStringLiteral("Mit dieser Datenbankverbindung kann das Büro nicht "
+                                        "arbeiten.")
+                       : result.failure);
+            return;
+        }
+        const QString role = QUrl(target.path).userName();
+        const std::optional<OfficeLogin> login
+            = m_prompts.officeLogin(this, result.database, result.opened ? QString() : role,
+                                    result.opened ? clockRoleText(result.role) : result.failure);
+        if (!login) {
+            giveUp(QStringLiteral("Ohne die Anmeldung des Büros kann das Fenster nicht arbeiten."));
+            return;
+        }
+        connectTo(OfficeAccess::asRole(target, login->role, login->password));
+    });
+}
+
+void BueroWindow::connected(const OpenResult &result)
+{
+    m_connection->setText(
+        result.role.isEmpty()
+            ? QStringLiteral("Datenbank: %1").arg(result.database)
+            : QStringLiteral("Datenbank: %1 (Rolle %2)").arg(result.database, result.role));
+    const ChangeContext context = m_context;
+    m_worker->fetch<StartData>(
+        [context](const QSqlDatabase &db) {
+            return StartData {Settings::timeZone(db), Employees::all(db), today(db, context)};
+        },
+        [this](const StartData &data) {
+            m_zone = data.zone;
+            m_ready = true;
+            m_tabs->setEnabled(true);
+            m_month->setMonth(DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone)));
+            m_today->show(data.today.open, data.today.present);
+            m_employees->show(data.employees);
+            updateActions();
+            emit ready();
+            emit todayShown();
+            emit employeesShown();
+            // The month of the first employee comes next, so that it is there when the
+            // office turns to it.
+            m_month->setEmployees(data.employees);
+            m_today->openView()->setFocus();
+        },
+        [this](const QString &message) { giveUp(message); });
+}
+
+void BueroWindow::giveUp(const QString &message)
+{
+    m_prompts.error(this, message);
+    emit gaveUp();
+}
+
+void BueroWindow::showPage(Page page)
+{
+    m_tabs->setCurrentIndex(static_cast<int>(page));
+}
+
+void BueroWindow::focusPage()
+{
+    switch (page()) {
+    case Page::Today:
+        m_today->openView()->setFocus();
+        break;
+    case Page::Month:
+        m_month->daysView()->setFocus();
+        break;
+    case Page::History:
+        m_history->view()->setFocus();
+        break;
+    case Page::Employees:
+        m_employees->search()->setFocus();
+        break;
+    }
+}
+
+BueroWindow::Page BueroWindow::page() const
+{
+    return static_cast<Page>(m_tabs->currentIndex());
+}
+
+void BueroWindow::refresh()
+{
+    if (!m_ready)
+        return;
+    loadEmployees();
+    loadShownPage();
+}
+
+void BueroWindow::loadShownPage()
+{
+    if (!m_ready)
+        return;
+    switch (page()) {
+    case Page::Today:
+        loadToday();
+        break;
+    case Page::Month:
+        loadMonth();
+        break;
+    case Page::History:
+        loadHistory();
+        break;
+    case Page::Employees:
+        loadEmployees();
+        break;
+    }
+}
+
+bool BueroWindow::finish(Load &load, void (BueroWindow::*again)())
+{
+    load.running = false;
+    if (!load.again)
+        return false;
+    load.again = false;
+    (this->*again)();
+    return true;
+}
+
+void BueroWindow::loadFailed(const QString &message)
+{
+    m_prompts.error(this, message);
+}
+
+void BueroWindow::loadToday()
+{
+    if (m_todayLoad.running) {
+        m_todayLoad.again = true;
+        return;
+    }
+    m_todayLoad.running = true;
+    const ChangeContext context = m_context;
+    m_worker->fetch<TodayData>([context](const QSqlDatabase &db) { return today(db, context); },
+                               [this](const TodayData &data) {
+                                   if (finish(m_todayLoad, &BueroWindow::loadToday))
+                                       return;
+                                   m_today->show(data.open, data.present);
+                                   emit todayShown();
+                               },
+                               [this](const QString &message) {
+                                   if (!finish(m_todayLoad, &BueroWindow::loadToday))
+                                       loadFailed(message);
+                               });
+}
+
+void BueroWindow::loadMonth()
+{
+    if (!m_ready)
+        return;
+    if (m_monthLoad.running) {
+        m_monthLoad.again = true;
+        return;
+    }
+    const std::optional<Employee> employee = m_month->employee();
+    if (!employee)
+        return;
+    m_monthLoad.running = true;
+    const QDate month = m_month->month();
+    m_worker->fetch<MonthSheet>(
+        [employee, month](const QSqlDatabase &db) {
+            return MonthSheets::build(db, month, *employee);
+        },
+        [this](const MonthSheet &sheet) {
+            if (finish(m_monthLoad, &BueroWindow::loadMonth))
+                return;
+            m_month->showSheet(sheet);
+            updateActions();
+            emit monthShown();
+        },
+        [this](const QString &message) {
+            if (!finish(m_monthLoad, &BueroWindow::loadMonth))
+                loadFailed(message);
+        });
+}
+
+void BueroWindow::loadHistory()
+{
+    if (m_historyScope.kind == HistoryScope::None)
+        return;
+    if (m_historyLoad.running) {
+        m_historyLoad.again = true;
+        return;
+    }
+    m_historyLoad.running = true;
+    const HistoryScope scope = m_historyScope;
+    m_worker->fetch<HistoryData>(
+        [scope](const QSqlDatabase &db) {
+            HistoryData data;
+            if (scope.kind == HistoryScope::Month) {
+                const MonthSheet sheet = MonthSheets::build(db, scope.month, scope.employee);
+                data.entries = MonthSheets::changes(db, sheet);
+                data.title = QStringLiteral("Verlauf: %1, %2")
+                                 .arg(scope.employee.name(), OfficeTime::monthTitle(scope.month));
+                return data;
+            }
+            const std::optional<ZeitenRecord> record = ZeitenRecords::find(db, scope.recordId);
+            data.entries = AuditTrail::history(db, scope.recordId);
+            data.title = record
+                ? QStringLiteral("Verlauf von Datensatz %1: %2, gekommen %3")
+                      .arg(record->id)
+                      .arg(BueroTexts::employeeName(scope.employee, record->maid),
+                           BueroTexts::momentText(record->zeitkommt))
+                : QStringLiteral("Verlauf von Datensatz %1 (gelöscht)").arg(scope.recordId);
+            return data;
+        },
+        [this](const HistoryData &data) {
+            if (finish(m_historyLoad, &BueroWindow::loadHistory))
+                return;
+            m_history->show(data.title, data.entries, m_zone);
+            emit historyShown();
+        },
+        [this](const QString &message) {
+            if (!finish(m_historyLoad, &BueroWindow::loadHistory))
+                loadFailed(message);
+        });
+}
+
+void BueroWindow::loadEmployees()
+{
+    if (m_employeesLoad.running) {
+        m_employeesLoad.again = true;
+        return;
+    }
+    m_employeesLoad.running = true;
+    m_worker->fetch<QVector<Employee>>(
+        [](const QSqlDatabase &db) { return Employees::all(db); },
+        [this](const QVector<Employee> &employees) {
+            if (finish(m_employeesLoad, &BueroWindow::loadEmployees))
+                return;
+            m_employees->show(employees);
+            m_month->setEmployees(employees);
+            updateActions();
+            emit employeesShown();
+        },
+        [this](const QString &message) {
+            if (!finish(m_employeesLoad, &BueroWindow::loadEmployees))
+                loadFailed(message);
+        });
+}
+
+std::optional<BueroWindow::RecordChoice> BueroWindow::currentRecord() const
+{
+    if (!m_ready)
+        return std::nullopt;
+    if (page() == Page::Today) {
+        if (const std::optional<OpenRecord> open = m_today->selectedOpen())
+            return RecordChoice {open->record, open->employee};
+    } else if (page() == Page::Month) {
+        const std::optional<ZeitenRecord> record = m_month->selectedRecord();
+        if (record && m_month->showsChoice())
+            return RecordChoice {*record, m_month->sheet().employee};
+    }
+    return std::nullopt;
+}
+
+void BueroWindow::updateActions()
+{
+    const std::optional<RecordChoice> record = currentRecord();
+    const bool monthShown = m_ready && m_month->employee().has_value();
+    m_closeAction->setEnabled(record && record->record.open());
+    m_correctAction->setEnabled(record.has_value());
+    m_recordHistoryAction->setEnabled(record.has_value());
+    m_monthHistoryAction->setEnabled(monthShown);
+    m_previousAction->setEnabled(m_ready);
+    m_nextAction->setEnabled(m_ready);
+    m_refreshAction->setEnabled(m_ready);
+    for (QAction *a : std::as_const(m_pageActions))
+        a->setEnabled(m_ready);
+    m_exportCsvAction->setEnabled(m_ready);
+    m_exportPdfAction->setEnabled(m_ready);
+    m_exportEmployeeCsvAction->setEnabled(monthShown);
+    m_exportEmployeePdfAction->setEnabled(monthShown);
+    m_addEmployeeAction->setEnabled(m_ready);
+    m_employeeMonthAction->setEnabled(m_ready && page() == Page::Employees
+                                      && m_employees->selected().has_value());
+    for (QAction *waiting : {m_addRecordAction, m_splitAction, m_deleteAction, m_renameAction,
+                             m_logonAction, m_leaveAction})
+        waiting->setEnabled(false);
+}
+
+void BueroWindow::openChange(ChangeDialog *dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ChangeDialog> guarded(dialog);
+    connect(dialog, &ChangeDialog::saveRequested, this,
+            [this, guarded](const ChangeDialog::Change &change) {
+                if (!guarded)
+                    return;
+                guarded->setSaving(true);
+                const ChangeContext context = m_context;
+                m_worker->run([change, context](const QSqlDatabase &db) { change(db, context); },
+                              [this, guarded] {
+                                  if (guarded) {
+                                      guarded->setSaving(false);
+                                      guarded->accept();
+                                  }
+                                  statusBar()->showMessage(QStringLiteral("Gespeichert."), 5000);
+                                  emit changeStored();
+                                  refresh();
+                              },
+                              [this, guarded](const QString &message) {
+                                  if (!guarded) {
+                                      m_prompts.error(this, message);
+                                      return;
+                                  }
+                                  guarded->setSaving(false);
+                                  m_prompts.error(guarded, message);
+                              });
+            });
+    dialog->open();
+}
+
+void BueroWindow::closeRecord()
+{
+    const std::optional<RecordChoice> choice = currentRecord();
+    if (!choice || !choice->record.open())
+        return;
+    openChange(new CloseRecordDialog(choice->record, choice->employee, this));
+}
+
+void BueroWindow::correctRecord()
+{
+    const std::optional<RecordChoice> choice = currentRecord();
+    if (!choice)
+        return;
+    openChange(new CorrectRecordDialog(choice->record, choice->employee, this));
+}
+
+void BueroWindow::activateRecord()
+{
+    const std::optional<RecordChoice> choice = currentRecord();
+    if (!choice)
+        return;
+    if (choice->record.open())
+        closeRecord();
+    else
+        correctRecord();
+}
+
+void BueroWindow::showRecordHistory()
+{
+    const std::optional<RecordChoice> choice = currentRecord();
+    if (!choice)
+        return;
+    m_historyScope = HistoryScope {HistoryScope::Record, choice->record.id, choice->employee, {}};
+    if (page() == Page::History)
+        loadHistory();
+    else
+        showPage(Page::History);
+}
+
+void BueroWindow::showMonthHistory()
+{
+    const std::optional<Employee> employee = m_month->employee();
+    if (!employee)
+        return;
+    m_historyScope = HistoryScope {HistoryScope::Month, 0, *employee, m_month->month()};
+    if (page() == Page::History)
+        loadHistory();
+    else
+        showPage(Page::History);
+}
+
+void BueroWindow::addEmployee()
+{
+    openChange(new AddEmployeeDialog(this));
+}
+
+void BueroWindow::showEmployeeMonth()
+{
+    const std::optional<Employee> employee = m_employees->selected();
+    if (!employee)
+        return;
+    m_month->chooseEmployee(employee->id);
+    showPage(Page::Month);
+}
+
+void BueroWindow::exportMonth(ReportFiles::Format format, bool employeeOnly)
+{
+    if (!m_ready)
+        return;
+    const QDate month = m_month->month();
+    QString logon;
+    if (employeeOnly) {
+        const std::optional<Employee> employee = m_month->employee();
+        if (!employee)
+            return;
+        logon = employee->logon;
+    }
+    const bool csv = format == ReportFiles::Format::Csv;
+    const QString proposed
+        = QDir(m_exportDirectory).filePath(ReportFiles::defaultName(month, format, logon));
+    const QString path = m_prompts.saveFileName(
+        this,
+        QStringLiteral("%1 %2 speichern")
+            .arg(csv ? QStringLiteral("CSV-Datei") : QStringLiteral("PDF-Stundenzettel"),
+                 OfficeTime::monthTitle(month)),
+        proposed,
+        csv ? QStringLiteral("CSV-Dateien (*.csv)") : QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    m_exportDirectory = QFileInfo(path).absolutePath();
+
+    // The file is written on the worker's thread; meanwhile the window shows that it works
+    // and takes no input, so the month cannot change under the export.
+    auto *progress = new QProgressDialog(
+        QStringLiteral("„%1“ wird geschrieben …").arg(QFileInfo(path).fileName()), QString(), 0, 0,
+        this);
+    progress->setWindowTitle(BueroTexts::title());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelButton(nullptr);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->hide();
+    QTimer::singleShot(busyDelayMs, progress, [progress] { progress->show(); });
+    QPointer<QProgressDialog> guarded(progress);
+    m_worker->run(
+        [month, logon, path, csv](const QSqlDatabase &db) {
+            const MonthReportData report = MonthReport::build(db, month, logon);
+            if (csv)
+                CsvExport::write(path, report);
+            else
+                PdfTimesheet::write(path, report);
+        },
+        [this, guarded, path] {
+            delete guarded.data();
+            statusBar()->showMessage(QStringLiteral("Gespeichert: %1").arg(path), 8000);
+            emit exported(path);
+        },
+        [this, guarded](const QString &message) {
+            delete guarded.data();
+            m_prompts.error(this, message);
+        });
+}
+
+void BueroWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow()) {
+        // Back from another program: what it shows may have changed meanwhile. Back from a
+        // dialog or a box of its own, it knows what happened.
+        if (m_away)
+            loadShownPage();
+        m_away = false;
+    } else {
+        m_away = !belongsTo(QApplication::activeWindow(), this);
+    }
+}

@@ -1,0 +1,57 @@
+#include "HistoryPage.h"
+
+#include "BueroWidgets.h"
+#include "HistoryModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+HistoryPage::HistoryPage(const QList<QAction *> &actions, QWidget *parent)
+    : QWidget(parent)
+    , m_model(new HistoryModel(this))
+    , m_heading(new QLabel(this))
+    , m_view(BueroWidgets::table(m_model, QStringLiteral("Änderungen"), this))
+{
+    setObjectName(QStringLiteral("Verlauf"));
+    m_heading->setObjectName(QStringLiteral("VerlaufTitel"));
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setWordWrap(true);
+    QFont font = m_heading->font();
+    font.setBold(true);
+    m_heading->setFont(font);
+    m_heading->setText(
+        QStringLiteral("Wählen Sie unter „Heute“ oder „Monat“ einen Datensatz oder einen Monat."));
+
+    auto *buttons = new QHBoxLayout;
+    QWidget *last = m_view;
+    for (QAction *action : actions) {
+        QToolButton *button = BueroWidgets::button(action, this);
+        buttons->addWidget(button);
+        setTabOrder(last, button);
+        last = button;
+    }
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(buttons);
+}
+
+void HistoryPage::show(const QString &title, const QVector<AuditEntry> &entries,
+                       const QTimeZone &zone)
+{
+    m_heading->setText(entries.isEmpty() ? title + QStringLiteral(": keine Änderungen") : title);
+    m_view->setAccessibleDescription(m_heading->text());
+    m_model->setEntries(entries, zone);
+    if (m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(m_model->rowCount() - 1, 0));
+}
+
+QString HistoryPage::title() const
+{
+    return m_heading->text();
+}

@@ -1,0 +1,72 @@
+#include "MonthModel.h"
+
+#include "BueroTexts.h"
+#include "OfficeTime.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QStringList>
+
+MonthModel::MonthModel(QObject *parent)
+    : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
+                       QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
+                       QStringLiteral("Über 8 Std"), QStringLiteral("Hinweise")},
+                      parent)
+{
+}
+
+void MonthModel::setSheet(const MonthSheet &sheet)
+{
+    beginResetModel();
+    m_sheet = sheet;
+    endResetModel();
+}
+
+QVariant MonthModel::cell(int row, int column, int role) const
+{
+    const SheetDay &day = m_sheet.days.at(row);
+    if (role == KeyRole)
+        return day.date;
+    if (role == Qt::BackgroundRole && day.date.dayOfWeek() >= 6)
+        return QBrush(QColor(0xee, 0xee, 0xee));
+    if (role == Qt::ForegroundRole && column == Notes && day.figures && day.figures->flags != 0)
+        return QBrush(QColor(0xa0, 0x10, 0x10));
+    if (role == Qt::TextAlignmentRole && (column == Worked || column == Break || column == Over8))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (column == Day)
+        return BueroTexts::dayText(day.date);
+    if (!day.figures)
+        return QString();
+    const DayRow &figures = *day.figures;
+    switch (static_cast<Column>(column)) {
+    case Day:
+        break;
+    case Arrivals: {
+        QStringList arrivals;
+        for (const ZeitenRecord &record : day.records)
+            arrivals.append(OfficeTime::timeOfDay(record.zeitkommt));
+        return arrivals.join(QStringLiteral(", "));
+    }
+    case Departures: {
+        QStringList departures;
+        for (const ZeitenRecord &record : day.records)
+            departures.append(record.open()         ? QStringLiteral("offen")
+                                  : record.zeitgeht ? OfficeTime::timeOnDay(
+                                        *record.zeitgeht, day.date, OfficeTime::DateForm::Numeric)
+                                                    : QStringLiteral("–"));
+        return departures.join(QStringLiteral(", "));
+    }
+    case Worked:
+        return OfficeTime::hoursMinutes(figures.workedMinutes);
+    case Break:
+        return OfficeTime::hoursMinutes(figures.breakMinutes);
+    case Over8:
+        return figures.over8Minutes() > 0 ? OfficeTime::hoursMinutes(figures.over8Minutes())
+                                          : QString();
+    case Notes:
+        return figures.notes().join(QStringLiteral(", "));
+    }
+    return QVariant();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "BueroTableModel.h"
+#include "MonthSheet.h"
+
+// One employee's month for "Monat": a row for every day, with the day's arrivals and
+// departures (one per record), the worked time, the breaks, the time beyond 8 hours and
+// the working-time flags. Days without records stay empty; weekends are shaded.
+class MonthModel : public BueroTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Day, Arrivals, Departures, Worked, Break, Over8, Notes };
+
+    explicit MonthModel(QObject *parent = nullptr);
+
+    void setSheet(const MonthSheet &sheet);
+    const MonthSheet &sheet() const { return m_sheet; }
+    const SheetDay &day(int row) const { return m_sheet.days.at(row); }
+
+protected:
+    int rows() const override { return static_cast<int>(m_sheet.days.size()); }
+    QVariant cell(int row, int column, int role) const override;
+
+private:
+    MonthSheet m_sheet;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AuditTrail.h"
+#include "MonthReport.h"
+#include "ZeitenRecord.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QVector>
+
+#include <optional>
+
+// One day of an employee's month as the office works on it: the day's figures of the
+// monthly report and the records whose arrival lies on that day.
+struct SheetDay
+{
+    QDate date;
+    std::optional<DayRow> figures; // none on a day without records
+    QVector<ZeitenRecord> records; // by arrival
+};
+
+// One employee's month, every day of it, with the month's totals: what the office window
+// shows and corrects. The figures are the monthly report's (MonthReport), so the window,
+// the command line, the CSV and the PDF add up alike.
+struct MonthSheet
+{
+    Employee employee;
+    QDate month; // first day
+    QVector<SheetDay> days; // every day of the month, in order
+    EmployeeMonth totals; // the report's month of the employee
+};
+
+namespace MonthSheets {
+
+// month is any day of the month.
+MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee);
+
+// The changes of the month's records, in the order they were made.
+QVector<AuditEntry> changes(const QSqlDatabase &db, const MonthSheet &sheet);
+
+} // namespace MonthSheets

@@ -1,0 +1,242 @@
+// The office window's models over data made by hand: Qt's model tester checks their shape and
+// signals (the mistakes that crash views later), and a few cells show what the office reads.
+
+#include "DateTimeValue.h"
+#include "DayRecordsModel.h"
+#include "EmployeesModel.h"
+#include "HistoryModel.h"
+#include "MonthModel.h"
+#include "OpenRecordsModel.h"
+#include "PresenceModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSortFilterProxyModel>
+#include <QtTest/QTest>
+
+namespace {
+
+double at(int year, int month, int day, int hour, int minute)
+{
+    return DateTimeValue::combine(DateTimeValue::fromDate(QDate(year, month, day)),
+                                  DateTimeValue::fromTime(QTime(hour, minute)));
+}
+
+ZeitenRecord closed(int id, double kommt, double geht)
+{
+    ZeitenRecord record;
+    record.id = id;
+    record.maid = 1;
+    record.zeitkommt = kommt;
+    record.zeitgeht = geht;
+    return record;
+}
+
+ZeitenRecord open(int id, double kommt)
+{
+    ZeitenRecord record;
+    record.id = id;
+    record.maid = 1;
+    record.anwesend = true;
+    record.zeitkommt = kommt;
+    return record;
+}
+
+const Employee anna {1, QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("anna")};
+
+// February 2026 of Anna: a normal day, a night into March's first day, an open record.
+MonthSheet february()
+{
+    MonthSheet sheet;
+    sheet.employee = anna;
+    sheet.month = QDate(2026, 2, 1);
+    for (QDate day = sheet.month; day.month() == 2; day = day.addDays(1))
+        sheet.days.append(SheetDay {day, std::nullopt, {}});
+    DayRow normal;
+    normal.date = QDate(2026, 2, 2);
+    normal.workedMinutes = 8 * 60;
+    normal.breakMinutes = 30;
+    normal.records = 2;
+    sheet.days[1].figures = normal;
+    sheet.days[1].records = {closed(11, at(2026, 2, 2, 8, 0), at(2026, 2, 2, 12, 0)),
+                             closed(12, at(2026, 2, 2, 12, 30), at(2026, 2, 2, 16, 30))};
+    DayRow night;
+    night.date = QDate(2026, 2, 28);
+    night.workedMinutes = 11 * 60;
+    night.records = 1;
+    night.flags = DayRow::Over10Hours | DayRow::BreakUnder45;
+    sheet.days[27].figures = night;
+    sheet.days[27].records = {closed(13, at(2026, 2, 28, 20, 0), at(2026, 3, 1, 7, 0))};
+    DayRow stillOpen;
+    stillOpen.date = QDate(2026, 2, 10);
+    stillOpen.records = 1;
+    stillOpen.openRecords = 1;
+    stillOpen.flags = DayRow::OpenRecord;
+    sheet.days[9].figures = stillOpen;
+    sheet.days[9].records = {open(14, at(2026, 2, 10, 9, 15))};
+    sheet.totals.employee = anna;
+    sheet.totals.days = {normal, stillOpen, night};
+    return sheet;
+}
+
+OpenRecord openRecord(int id, const Employee &employee, double kommt, bool blocks, bool otherDay)
+{
+    OpenRecord record;
+    record.record = open(id, kommt);
+    record.record.maid = employee.id;
+    record.employee = employee;
+    record.latest = true;
+    record.blocksClock = blocks;
+    record.fromOtherDay = otherDay;
+    record.ageMinutes = 75;
+    return record;
+}
+
+QString text(const QAbstractItemModel &model, int row, int column)
+{
+    return model.index(row, column).data().toString();
+}
+
+} // namespace
+
+class tst_BueroModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void monthHasARowForEveryDay();
+    void dayRecords();
+    void openRecordsThatBlockTheClockComeFirst();
+    void presence();
+    void history();
+    void employeesSortAndSearch();
+};
+
+void tst_BueroModels::monthHasARowForEveryDay()
+{
+    MonthModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSheet(february());
+    QCOMPARE(model.rowCount(), 28);
+    QCOMPARE(text(model, 0, MonthModel::Day), QStringLiteral("So 01.02.2026"));
+    QCOMPARE(text(model, 0, MonthModel::Worked), QString());
+
+    QCOMPARE(text(model, 1, MonthModel::Arrivals), QStringLiteral("08:00, 12:30"));
+    QCOMPARE(text(model, 1, MonthModel::Departures), QStringLiteral("12:00, 16:30"));
+    QCOMPARE(text(model, 1, MonthModel::Worked), QStringLiteral("8:00"));
+    QCOMPARE(text(model, 1, MonthModel::Break), QStringLiteral("0:30"));
+    QCOMPARE(text(model, 1, MonthModel::Over8), QString());
+
+    // A night's departure keeps its date; an open record reads "offen".
+    QCOMPARE(text(model, 27, MonthModel::Departures), QStringLiteral("01.03.2026 07:00"));
+    QCOMPARE(text(model, 27, MonthModel::Over8), QStringLiteral("3:00"));
+    QCOMPARE(text(model, 27, MonthModel::Notes), QStringLiteral("über 10 Std, Pause unter 45 Min"));
+    QCOMPARE(text(model, 9, MonthModel::Departures), QStringLiteral("offen"));
+    QCOMPARE(text(model, 9, MonthModel::Notes), QStringLiteral("offen"));
+
+    QCOMPARE(model.rowOfKey(QDate(2026, 2, 28)), 27);
+    model.setSheet(MonthSheet());
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_BueroModels::dayRecords()
+{
+    DayRecordsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const MonthSheet sheet = february();
+    model.setDay(sheet.days[27]);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(text(model, 0, DayRecordsModel::Arrival), QStringLiteral("20:00"));
+    QCOMPARE(text(model, 0, DayRecordsModel::Departure), QStringLiteral("01.03.2026 07:00"));
+    model.setDay(sheet.days[9]);
+    QCOMPARE(text(model, 0, DayRecordsModel::Departure), QStringLiteral("offen"));
+    QCOMPARE(model.rowOfKey(14), 0);
+    model.setDay(SheetDay());
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_BueroModels::openRecordsThatBlockTheClockComeFirst()
+{
+    OpenRecordsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const Employee bob {2, QStringLiteral("Bert"), QStringLiteral("Ohm"), QStringLiteral("bob")};
+    const Employee nobody;
+    // Oldest first, as the library lists them.
+    model.setRecords({openRecord(5, nobody, at(2026, 3, 2, 8, 0), false, true),
+                      openRecord(6, anna, at(2026, 3, 9, 8, 0), true, true),
+                      openRecord(7, bob, at(2026, 3, 10, 8, 30), false, false)});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(text(model, 0, OpenRecordsModel::Id), QStringLiteral("6"));
+    QCOMPARE(text(model, 0, OpenRecordsModel::State), QStringLiteral("sperrt die Uhr"));
+    QCOMPARE(text(model, 0, OpenRecordsModel::Arrival), QStringLiteral("Mo 09.03.2026 08:00"));
+    QCOMPARE(text(model, 0, OpenRecordsModel::Age), QStringLiteral("1:15"));
+    QCOMPARE(text(model, 1, OpenRecordsModel::Name), QStringLiteral("(kein Mitarbeiter mit ID 0)"));
+    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("anderer Tag"));
+    QCOMPARE(text(model, 2, OpenRecordsModel::State), QStringLiteral("heute"));
+    QCOMPARE(model.record(2).employee.logon, QStringLiteral("bob"));
+    model.setRecords({});
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_BueroModels::presence()
+{
+    PresenceModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setPresent({openRecord(7, anna, at(2026, 3, 10, 7, 45), false, false)});
+    QCOMPARE(text(model, 0, PresenceModel::Name), QStringLiteral("Anna Berg"));
+    QCOMPARE(text(model, 0, PresenceModel::Arrival), QStringLiteral("07:45"));
+    QCOMPARE(text(model, 0, PresenceModel::Present), QStringLiteral("1:15"));
+}
+
+void tst_BueroModels::history()
+{
+    HistoryModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    AuditEntry changed;
+    changed.zeitenId = 11;
+    changed.spalte = QStringLiteral("Zeitgeht");
+    changed.alterWert = QStringLiteral("2026-02-02 12:00:00");
+    changed.neuerWert = QStringLiteral("2026-02-02 12:15:00");
+    changed.grund = QStringLiteral("Zettel");
+    changed.benutzer = QStringLiteral("ilka");
+    changed.programm = QStringLiteral("zeiterfassung-buero");
+    changed.zeitpunktUtc = at(2026, 3, 10, 8, 0); // 09:00 in Berlin
+    AuditEntry byHand;
+    byHand.zeitenId = 12;
+    byHand.vorgang = AuditEntry::Delete;
+    byHand.spalte = QStringLiteral("Bemerkung");
+    byHand.zeitpunktUtc = at(2026, 3, 10, 8, 5);
+    model.setEntries({changed, byHand}, QTimeZone("Europe/Berlin"));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(text(model, 0, HistoryModel::Moment), QStringLiteral("2026-03-10 09:00:00"));
+    QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("geändert"));
+    QCOMPARE(text(model, 0, HistoryModel::After), QStringLiteral("2026-02-02 12:15:00"));
+    QCOMPARE(text(model, 0, HistoryModel::Who), QStringLiteral("ilka (zeiterfassung-buero)"));
+    QCOMPARE(text(model, 1, HistoryModel::Before), QStringLiteral("(leer)"));
+    QCOMPARE(text(model, 1, HistoryModel::After), QStringLiteral("(gelöscht)"));
+    QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("(ohne Grund)"));
+    QCOMPARE(text(model, 1, HistoryModel::Who), QStringLiteral("unbekannt"));
+}
+
+void tst_BueroModels::employeesSortAndSearch()
+{
+    EmployeesModel model;
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setFilterKeyColumn(-1);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setEmployees(
+        {anna,
+         {10, QStringLiteral("Bert"), QStringLiteral("Ohm"), QStringLiteral("bob")},
+         {9, QStringLiteral("Dora"), QStringLiteral("Abel"), QStringLiteral("dora")}});
+    // IDs sort as numbers: 9 before 10.
+    proxy.sort(EmployeesModel::Id);
+    QCOMPARE(text(proxy, 0, EmployeesModel::Id), QStringLiteral("1"));
+    QCOMPARE(text(proxy, 1, EmployeesModel::Id), QStringLiteral("9"));
+    proxy.setFilterFixedString(QStringLiteral("OHM"));
+    QCOMPARE(proxy.rowCount(), 1);
+    QCOMPARE(text(proxy, 0, EmployeesModel::Logon), QStringLiteral("bob"));
+}
+
+QTEST_MAIN(tst_BueroModels)
+#include "tst_bueromodels.moc"
