@@ -61,12 +61,17 @@ void change(const QSqlDatabase &db, const ChangeContext &context, const QString 
 
 QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId)
 {
+    return history(db, QStringLiteral("Zeiten"), zeitenId);
+}
+
+QVector<AuditEntry> history(const QSqlDatabase &db, const QString &table, int id)
+{
     QSqlQuery query = Database::execute(
         db,
         QStringLiteral("select datensatzid, vorgang, spalte, alterwert, neuerwert, grund,"
                        " benutzer, programm, rolle, zeitpunktutc from aenderungen"
-                       " where tabelle='Zeiten' and datensatzid=? order by id"),
-        {zeitenId});
+                       " where tabelle=? and datensatzid=? order by id"),
+        {table, id});
     QVector<AuditEntry> entries;
     while (query.next()) {
         AuditEntry entry;
