@@ -5,6 +5,7 @@
 #include "AuditTrail.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
+#include "EditCommands.h"
 #include "Failure.h"
 #include "OfficeCommands.h"
 #include "OfficeTime.h"
@@ -50,7 +51,9 @@ struct ToolRun
 ToolRun runTool(const QStringList &arguments)
 {
     AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
+    const ChangeContext context {QStringLiteral("ilka"), [] { return officeNow; }};
+    addOfficeCommands(tool, context);
+    addEditCommands(tool, context);
     ToolRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
@@ -331,7 +334,13 @@ void tst_Upgrade::upgradeOfOldDatabases()
     QCOMPARE(run.out,
              QStringLiteral("Die Datenbank hat schon die Schemaversion 3; nichts zu tun\n"));
 
-    // The employee whose records the clock booked stays.
+    // The employees of the old database are recorded from now on, and the one whose records
+    // the clock booked stays.
+    run = runTool(
+        QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
+        + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    QCOMPARE(AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size(), 1);
     QVERIFY(TestSupport::failureOf([&] { db.execute("delete from mitarbeiter"); })
                 .contains("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
                           "gelöscht"));
@@ -516,8 +525,20 @@ void tst_Upgrade::roleRecipe()
         {"history", record},
         {"bookings"},
         {"report", "--month", "2026-03"},
+        {"employee", "rename", "bob", "--last", "Ohm-Berg", "--reason", "Heirat"},
+        {"employee", "logon", "bob", "bert", "--reason", "neues Konto"},
+        {"employee", "leave", "bert", "--from", "2026-04-01", "--reason", "Kündigung"},
+        {"employee", "history", "bert"},
+        {"add", "anna", "--arrival", "2026-03-06 08:00", "--departure", "2026-03-06 16:00",
+         "--reason", "vergessen"},
+        {"split", "{added}", "--at", "2026-03-06 12:00", "--resume", "2026-03-06 12:30", "--reason",
+         "Mittag"},
+        {"delete", "{second}", "--reason", "doppelt"},
     };
-    for (const QStringList &command : commands) {
+    for (QStringList command : commands) {
+        // The records that add and split make, by the IDs they get.
+        command.replaceInStrings(QStringLiteral("{added}"), QString::number(id + 1));
+        command.replaceInStrings(QStringLiteral("{second}"), QString::number(id + 2));
         const ToolRun run = runTool(command + office);
         if (run.status != 0)
             QFAIL(qPrintable(command.join(' ') + QStringLiteral(": ") + run.err));
@@ -553,7 +574,8 @@ void tst_Upgrade::roleRecipe()
           QStringLiteral("delete from aenderungen"),
           QStringLiteral("insert into aenderungen (tabelle, datensatzid, vorgang, spalte,"
                          " zeitpunktutc) values ('Zeiten', 1, 'update', 'Zeitgeht', 0)"),
-          QStringLiteral("update einstellungen set wert='UTC'")}) {
+          QStringLiteral("update einstellungen set wert='UTC'"),
+          QStringLiteral("delete from mitarbeiter where logon='bert'")}) {
         QVERIFY2(refused(uhr, "Uhr-Pw", statement), qPrintable(statement));
         QVERIFY2(refused(buero, "Buero-Pw", statement), qPrintable(statement));
     }
