@@ -36,7 +36,8 @@ int Addition::add(int maid, double arrival, std::optional<double> departure, con
     }
     int id = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const EmployeeRecord employee = EmployeeRecords::load(m_db, maid, true);
+        EditChecks::lockEmployee(m_db, maid);
+        const EmployeeRecord employee = EmployeeRecords::load(m_db, maid);
         const QDate day = DateTimeValue::toDate(arrival);
         if (employee.ausgetretenAb && day >= *employee.ausgetretenAb)
             throw Failure(QStringLiteral("%1 ist ab %2 ausgetreten; ein Datensatz am %3 passt "

@@ -140,12 +140,21 @@ ZeitenRecord recordForChange(const QSqlDatabase &db, int id,
     return *now;
 }
 
+void lockEmployee(const QSqlDatabase &db, int maid)
+{
+    // The first key keeps the office's locks apart from any other program's on the server.
+    constexpr int employeeLocks = 0x5a45;
+    if (Database::engineOf(db) == Database::Engine::PostgreSQL)
+        Database::execute(db,
+                          QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), "
+                                         "cast(? as integer))"),
+                          {employeeLocks, maid});
+}
+
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,
                       const std::optional<ZeitenRecord> &changing)
 {
-    if (Database::engineOf(db) == Database::Engine::PostgreSQL)
-        Database::execute(db, QStringLiteral("select id from mitarbeiter where id=? for update"),
-                          {maid});
+    lockEmployee(db, maid);
     // In the order the clock reads them: the first is the latest.
     QSqlQuery query = Database::execute(
         db,

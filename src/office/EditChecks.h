@@ -30,13 +30,18 @@ qint64 milliseconds(double value);
 ZeitenRecord recordForChange(const QSqlDatabase &db, int id,
                              const std::optional<ZeitenRecord> &seen);
 
+// Keeps every other office change of employee maid's records or leaving day waiting until
+// the current transaction ends, so that the checks of two changes at once never both pass.
+// On a server a lock of the transaction's own, which needs no right on any table; SQLite's
+// transaction holds the whole file already.
+void lockEmployee(const QSqlDatabase &db, int maid);
+
 // Refuses a period of employee maid that overlaps another of their records: from `from` to
 // `to`, or running on when `to` is none (an open record). `changing` is the record being
 // changed, as it is before the change; none for a new record. A closed record takes its time
 // from arrival to departure; an open one runs on when it is the employee's latest (the clock
-// books its departure on it), and is its arrival alone otherwise (its end is unknown). On a
-// server the employee is locked until the transaction ends, so that two changes at once
-// cannot both pass.
+// books its departure on it), and is its arrival alone otherwise (its end is unknown). Locks
+// the employee first (lockEmployee).
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,
                       const std::optional<ZeitenRecord> &changing = std::nullopt);
 

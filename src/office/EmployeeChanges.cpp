@@ -204,7 +204,8 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
                                      .arg(now.employee.name()));
         if (from) {
             // A record on or after the leaving day would be one the clock could never have
-            // booked.
+            // booked; no office change adds one meanwhile.
+            EditChecks::lockEmployee(m_db, id);
             QSqlQuery later = Database::execute(
                 m_db,
                 QStringLiteral("select id, zeitkommt from zeiten where maid=? and zeitkommt>=? "
