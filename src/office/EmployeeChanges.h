@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // An employee as the office changes them: the row of Mitarbeiter with the leaving day.
