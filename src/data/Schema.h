@@ -20,7 +20,8 @@
 //      Aenderungen, filled by triggers on Zeiten and only ever added to (SchemaAudit.h);
 //   3  Mitarbeiter.AusgetretenAb, the day from which the clock knows an employee no more;
 //      triggers that record every change of Mitarbeiter in Aenderungen and keep an employee
-//      that records point to from being deleted.
+//      that records point to from being deleted; Aenderungen.DatensatzID bigint on
+//      PostgreSQL.
 // A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
 // a new database and an upgraded one are alike. The clock never changes the schema and works
 // on every version.
