@@ -191,12 +191,17 @@ void change(const QSqlDatabase &db, const ChangeContext &context, const QString 
 
 QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId)
 {
+    return history(db, QStringLiteral("Zeiten"), zeitenId);
+}
+
+QVector<AuditEntry> history(const QSqlDatabase &db, const QString &table, int id)
+{
     QSqlQuery query = Database::execute(
         db,
-        QStringLiteral("select %1 from aenderungen a where a.tabelle='Zeiten' and a.datensatzid=?"
+        QStringLiteral("select %1 from aenderungen a where a.tabelle=? and a.datensatzid=?"
                        " order by a.id")
             .arg(entryColumns),
-        {zeitenId});
+        {table, id});
     QVector<AuditEntry> entries;
     while (query.next())
         entries.append(readEntry(query));

@@ -103,6 +103,8 @@ void change(const QSqlDatabase &db, const ChangeContext &context, const QString 
 // The changes of one record in the order they were made (by ID: a clock may have been set
 // back in between).
 QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId);
+// The same for a row of another audited table ("Mitarbeiter"); zeitenId then holds its ID.
+QVector<AuditEntry> history(const QSqlDatabase &db, const QString &table, int id);
 // The record, its employee and its changes; throws Failure when there is neither a record
 // nor a deleted one with this ID.
 RecordHistory recordHistory(const QSqlDatabase &db, int zeitenId);

@@ -289,7 +289,7 @@ void tst_AdminDb::firstChangesAtOnce()
         QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
         QCOMPARE(process->exitCode(), 0);
     }
-    QCOMPARE(db.scalar("select count(*) from aenderungen").toInt(), 4);
+    QCOMPARE(db.scalar("select count(*) from aenderungen where tabelle='Zeiten'").toInt(), 4);
 }
 
 void tst_AdminDb::configurationFileAsSource()

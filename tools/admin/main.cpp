@@ -1,4 +1,5 @@
 #include "AdminTool.h"
+#include "EditCommands.h"
 #include "OfficeCommands.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, systemChangeContext(QStringLiteral("zeiterfassung-admin")));
+    const ChangeContext context = systemChangeContext(QStringLiteral("zeiterfassung-admin"));
+    addOfficeCommands(tool, context);
+    addEditCommands(tool, context);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

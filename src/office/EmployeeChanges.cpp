@@ -1,0 +1,229 @@
+#include "EmployeeChanges.h"
+
+#include "Database.h"
+#include "DateTimeValue.h"
+#include "EditChecks.h"
+#include "Failure.h"
+#include "OfficeChecks.h"
+#include "OfficeTime.h"
+#include "Schema.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+QString dateText(const QDate &date)
+{
+    return OfficeTime::dateText(date, OfficeTime::DateForm::Numeric);
+}
+
+QString leavingText(const std::optional<QDate> &day)
+{
+    return day ? dateText(*day) : QStringLiteral("(kein)");
+}
+
+// The one employee with this login name, other than `except`, if any.
+std::optional<Employee> holderOf(const QSqlDatabase &db, const QString &logon, int except)
+{
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral(
+            "select id, vorname, nachname, logon from mitarbeiter where logon=? and id<>?"),
+        {logon, except});
+    if (!query.next())
+        return std::nullopt;
+    return Employees::fromQuery(query);
+}
+
+[[noreturn]] void refuseTaken(const QString &logon, const Employee &holder)
+{
+    throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon %2 (ID %3)")
+                      .arg(logon, holder.name())
+                      .arg(holder.id));
+}
+
+void requireNoProblem(const QString &subject, const QString &text,
+                      const std::optional<TextProblem> &problem)
+{
+    if (problem)
+        throw Failure(Employees::problemText(subject, text, *problem));
+}
+
+QStringList differences(const EmployeeRecord &seen, const EmployeeRecord &now)
+{
+    QStringList found;
+    const auto add = [&](const char *what, const QString &before, const QString &after) {
+        if (before != after)
+            found << QStringLiteral("%1: gesehen %2, jetzt %3")
+                         .arg(QString::fromUtf8(what), before, after);
+    };
+    const auto quoted = [](const QString &text) { return QStringLiteral("'%1'").arg(text); };
+    add("Vorname", quoted(seen.employee.vorname), quoted(now.employee.vorname));
+    add("Nachname", quoted(seen.employee.nachname), quoted(now.employee.nachname));
+    add("Anmeldename", quoted(seen.employee.logon), quoted(now.employee.logon));
+    add("ausgetreten ab", leavingText(seen.ausgetretenAb), leavingText(now.ausgetretenAb));
+    return found;
+}
+
+} // namespace
+
+bool operator==(const EmployeeRecord &a, const EmployeeRecord &b)
+{
+    return a.employee.id == b.employee.id && a.employee.vorname == b.employee.vorname
+        && a.employee.nachname == b.employee.nachname && a.employee.logon == b.employee.logon
+        && a.ausgetretenAb == b.ausgetretenAb;
+}
+
+namespace EmployeeRecords {
+
+std::optional<EmployeeRecord> find(const QSqlDatabase &db, int id, bool forChange)
+{
+    // SQLite locks the whole file at the first write of the transaction instead.
+    const QString lock = forChange && Database::engineOf(db) == Database::Engine::PostgreSQL
+        ? QStringLiteral(" for update")
+        : QString();
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select id, vorname, nachname, logon, %1 from mitarbeiter where id=?%2")
+            .arg(QLatin1String(Schema::leftFromColumn), lock),
+        {id});
+    if (!query.next())
+        return std::nullopt;
+    EmployeeRecord record {Employees::fromQuery(query), std::nullopt};
+    if (!query.isNull(4))
+        record.ausgetretenAb = DateTimeValue::toDate(query.value(4).toDouble());
+    return record;
+}
+
+EmployeeRecord load(const QSqlDatabase &db, int id, bool forChange)
+{
+    const std::optional<EmployeeRecord> record = find(db, id, forChange);
+    if (!record)
+        throw Failure(QStringLiteral("Es gibt keinen Mitarbeiter mit der ID %1").arg(id));
+    return *record;
+}
+
+} // namespace EmployeeRecords
+
+EmployeeChanges::EmployeeChanges(const QSqlDatabase &db, ChangeContext context)
+    : m_db(db)
+    , m_context(std::move(context))
+{
+}
+
+void EmployeeChanges::change(int id, const QString &reason,
+                             const std::optional<EmployeeRecord> &seen,
+                             const std::function<void(const EmployeeRecord &)> &work)
+{
+    const QString grund = requireReason(reason);
+    AuditTrail::change(m_db, m_context, grund, [&] {
+        if (!seen) {
+            work(EmployeeRecords::load(m_db, id, true));
+            return;
+        }
+        const std::optional<EmployeeRecord> now = EmployeeRecords::find(m_db, id, true);
+        if (!now)
+            throw ChangedMeanwhile(QStringLiteral("Mitarbeiter %1 wurde inzwischen gelöscht; "
+                                                  "nichts wurde gespeichert")
+                                       .arg(id));
+        const QStringList changed = differences(*seen, *now);
+        if (!changed.isEmpty())
+            throw ChangedMeanwhile(QStringLiteral("Mitarbeiter %1 wurde inzwischen geändert; "
+                                                  "nichts wurde gespeichert. %2")
+                                       .arg(id)
+                                       .arg(changed.join(QStringLiteral("; "))));
+        work(*now);
+    });
+}
+
+void EmployeeChanges::rename(int id, const std::optional<QString> &vorname,
+                             const std::optional<QString> &nachname, const QString &reason,
+                             const std::optional<EmployeeRecord> &seen)
+{
+    if (!vorname && !nachname)
+        throw Failure(QStringLiteral("Weder ein neuer Vorname noch ein neuer Nachname"));
+    if (vorname)
+        requireNoProblem(QStringLiteral("der Vorname"), *vorname, Employees::nameProblem(*vorname));
+    if (nachname)
+        requireNoProblem(QStringLiteral("der Nachname"), *nachname,
+                         Employees::nameProblem(*nachname));
+    change(id, reason, seen, [&](const EmployeeRecord &now) {
+        const Employee renamed {id, vorname.value_or(now.employee.vorname),
+                                nachname.value_or(now.employee.nachname), now.employee.logon};
+        if (renamed.vorname == now.employee.vorname && renamed.nachname == now.employee.nachname)
+            throw Failure(
+                QStringLiteral("Mitarbeiter %1 heißt schon %2").arg(id).arg(now.employee.name()));
+        Database::execute(m_db,
+                          QStringLiteral("update mitarbeiter set vorname=?, nachname=? where id=?"),
+                          {renamed.vorname, renamed.nachname, id});
+    });
+}
+
+void EmployeeChanges::changeLogon(int id, const QString &logon, const QString &reason,
+                                  const std::optional<EmployeeRecord> &seen)
+{
+    requireNoProblem(QStringLiteral("der Anmeldename"), logon, Employees::logonProblem(logon));
+    bool refusedByTheIndex = false;
+    try {
+        change(id, reason, seen, [&](const EmployeeRecord &now) {
+            if (now.employee.logon == logon)
+                throw Failure(QStringLiteral("%1 hat den Anmeldenamen '%2' schon")
+                                  .arg(now.employee.name(), logon));
+            // The clock finds nobody by a login name that two employees share.
+            if (const std::optional<Employee> holder = holderOf(m_db, logon, id))
+                refuseTaken(logon, *holder);
+            try {
+                Database::execute(m_db, QStringLiteral("update mitarbeiter set logon=? where id=?"),
+                                  {logon, id});
+            } catch (const Failure &) {
+                refusedByTheIndex = true;
+                throw;
+            }
+        });
+    } catch (const Failure &) {
+        // The unique index decides between two changes at the same moment. On a server the
+        // loser's transaction can say no more; after its rollback it is told as if it had
+        // come second.
+        if (refusedByTheIndex) {
+            if (const std::optional<Employee> holder = holderOf(m_db, logon, id))
+                refuseTaken(logon, *holder);
+        }
+        throw;
+    }
+}
+
+void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QString &reason,
+                            const std::optional<EmployeeRecord> &seen)
+{
+    change(id, reason, seen, [&](const EmployeeRecord &now) {
+        if (now.ausgetretenAb == from)
+            throw Failure(from ? QStringLiteral("%1 ist schon ab %2 ausgetreten")
+                                     .arg(now.employee.name(), dateText(*from))
+                               : QStringLiteral("Für %1 ist kein Austritt eingetragen")
+                                     .arg(now.employee.name()));
+        if (from) {
+            // A record on or after the leaving day would be one the clock could never have
+            // booked; no office change adds one meanwhile.
+            EditChecks::lockEmployee(m_db, id);
+            QSqlQuery later = Database::execute(
+                m_db,
+                QStringLiteral("select id, zeitkommt from zeiten where maid=? and zeitkommt>=? "
+                               "order by zeitkommt, id"),
+                {id, DateTimeValue::fromDate(*from)});
+            if (later.next())
+                throw Failure(QStringLiteral("%1 hat einen Datensatz am %2 (ID %3); ein "
+                                             "Austritt ab %4 passt nicht dazu")
+                                  .arg(now.employee.name(),
+                                       dateText(DateTimeValue::toDate(later.value(1).toDouble())))
+                                  .arg(later.value(0).toLongLong())
+                                  .arg(dateText(*from)));
+        }
+        Database::execute(m_db,
+                          QStringLiteral("update mitarbeiter set %1=? where id=?")
+                              .arg(QLatin1String(Schema::leftFromColumn)),
+                          {from ? QVariant(DateTimeValue::fromDate(*from))
+                                : QVariant(QMetaType::fromType<double>()),
+                           id});
+    });
+}
