@@ -162,7 +162,7 @@ void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::option
                        "nulls last, id desc")
             .arg(ZeitenRecords::columns()),
         {maid, changing ? changing->id : 0});
-    const Period changed = periodOf(from, to);
+    Period changed = periodOf(from, to);
     bool first = true;
     while (query.next()) {
         const ZeitenRecord other = ZeitenRecords::fromQuery(query);
@@ -171,6 +171,10 @@ void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::option
         const bool latest = first
             && (!changing || arrival > milliseconds(changing->zeitkommt)
                 || (arrival == milliseconds(changing->zeitkommt) && other.id > changing->id));
+        // An open record that the clock does not book on is its arrival alone, the record
+        // being changed as much as any other: its arrival can be put right like every other.
+        if (first && latest && changing && changing->open() && !to)
+            changed = Period {milliseconds(from), milliseconds(from), true};
         first = false;
         Period period = periodOf(other.zeitkommt, other.zeitgeht.value_or(other.zeitkommt));
         if (other.open())

@@ -37,15 +37,15 @@ ZeitenRecord recordForChange(const QSqlDatabase &db, int id,
 void lockEmployee(const QSqlDatabase &db, int maid);
 
 // Refuses a period of employee maid that overlaps another of their records: from `from` to
-// `to`, or running on when `to` is none (an open record). `changing` is the record being
-// changed, as it is before the change; none for a new record. A closed record takes its time
-// from arrival to departure; an open one runs on when it is the employee's latest (the clock
-// books its departure on it), and is its arrival alone otherwise (its end is unknown). Locks
-// the employee first (lockEmployee).
+// `to`, or open when `to` is none. `changing` is the record being changed, as it is before
+// the change; none for a new record. A closed record takes its time from arrival to
+// departure; an open one runs on when it is the employee's latest (the clock books its
+// departure on it), and is its arrival alone otherwise (its end is unknown). A new open
+// record runs on: it is meant to be the latest. Locks the employee first (lockEmployee).
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,
                       const std::optional<ZeitenRecord> &changing = std::nullopt);
 
-// "2026-03-02 08:00 bis 2026-03-02 12:00", or "ab 2026-03-09 08:00 (offen)".
+// "Mo 02.03.2026 08:00 bis Mo 02.03.2026 12:00", or "ab Mo 09.03.2026 08:00 (offen)".
 QString periodText(double from, std::optional<double> to);
 
 } // namespace EditChecks

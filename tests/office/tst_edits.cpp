@@ -432,6 +432,12 @@ void tst_Edits::refusals_data()
         "",
         "Die Zeit Mo 02.03.2026 11:30 bis Mo 02.03.2026 16:30 überschneidet sich mit Datensatz "
         "{annaMorning} (Mo 02.03.2026 08:00 bis Mo 02.03.2026 12:00)");
+    // An older open record is its arrival alone, moved or not; moved into the latest, it
+    // overlaps.
+    row("correct an older open record into the latest", "correct", "bobDuplicate",
+        "2026-03-10 08:45", "",
+        "Die Zeit ab Di 10.03.2026 08:45 (offen) überschneidet sich mit Datensatz {bobToday} "
+        "(ab Di 10.03.2026 08:30 (offen))");
 }
 
 void tst_Edits::refusals()
@@ -743,10 +749,12 @@ void tst_Edits::commandLine_data()
                                          "--arrival",   "2026-03-03 08:00",
                                          "--departure", "2026-03-03 16:00",
                                          "--reason",    "vergessen"}
-                         << 0 << "angelegt: Anna Berg, Di 03.03.2026 08:00 bis Di 03.03.2026 16:00\n";
+                         << 0
+                         << "angelegt: Anna Berg, Di 03.03.2026 08:00 bis Di 03.03.2026 16:00\n";
     QTest::newRow("add an open record")
         << QStringList {"add", "bob", "--arrival", "2026-03-10 08:45", "--reason", "vergessen"} << 1
-        << "zeiterfassung-admin add: Die Zeit ab Di 10.03.2026 08:45 (offen) überschneidet sich mit "
+        << "zeiterfassung-admin add: Die Zeit ab Di 10.03.2026 08:45 (offen) überschneidet sich "
+           "mit "
            "Datensatz {bobToday} (ab Di 10.03.2026 08:30 (offen))\n";
     QTest::newRow("add with a time that is none")
         << QStringList {"add", "anna", "--arrival", "morgen", "--reason", "r"} << 2
