@@ -5,9 +5,7 @@
 #include "AuditTrail.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
-#include "EditCommands.h"
 #include "Failure.h"
-#include "OfficeCommands.h"
 #include "OfficeTime.h"
 #include "Schema.h"
 #include "TData.h"
@@ -50,10 +48,8 @@ struct ToolRun
 // The whole of zeiterfassung-admin, run in this process.
 ToolRun runTool(const QStringList &arguments)
 {
-    AdminTool tool = makeAdminTool();
-    const ChangeContext context {QStringLiteral("ilka"), [] { return officeNow; }};
-    addOfficeCommands(tool, context);
-    addEditCommands(tool, context);
+    const AdminTool tool
+        = makeAdminTool(ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
     ToolRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);

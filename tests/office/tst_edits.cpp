@@ -10,7 +10,6 @@
 #include "DateTimeValue.h"
 #include "Deletion.h"
 #include "EditChecks.h"
-#include "EditCommands.h"
 #include "EmployeeChanges.h"
 #include "Employees.h"
 #include "Failure.h"
@@ -207,8 +206,7 @@ struct ToolRun
 
 ToolRun runTool(const QStringList &arguments)
 {
-    AdminTool tool = makeAdminTool();
-    addEditCommands(tool, context());
+    const AdminTool tool = makeAdminTool(context());
     ToolRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
@@ -743,7 +741,7 @@ void tst_Edits::commandLine_data()
                                 "employee history"};
     for (const QString &command : commands)
         QTest::newRow(qPrintable(command + QStringLiteral(" --help")))
-            << help(command) << 0 << QStringLiteral("Usage: zeiterfassung-admin %1").arg(command);
+            << help(command) << 0 << QStringLiteral("Aufruf: zeiterfassung-admin %1").arg(command);
 
     QTest::newRow("add") << QStringList {"add",         "anna",
                                          "--arrival",   "2026-03-03 08:00",
@@ -758,8 +756,8 @@ void tst_Edits::commandLine_data()
            "Datensatz {bobToday} (ab Di 10.03.2026 08:30 (offen))\n";
     QTest::newRow("add with a time that is none")
         << QStringList {"add", "anna", "--arrival", "morgen", "--reason", "r"} << 2
-        << "zeiterfassung-admin add: --arrival 'morgen' ist keine Zeit (JJJJ-MM-TT HH:MM oder "
-           "TT.MM.JJJJ HH:MM)";
+        << "zeiterfassung-admin add: --arrival 'morgen' ist keine Zeitangabe der Form "
+           "TT.MM.JJJJ HH:MM oder JJJJ-MM-TT HH:MM";
     QTest::newRow("add with a blank reason")
         << QStringList {"add", "anna", "--arrival", "2026-03-03 08:00", "--reason", " "} << 1
         << "(--reason)\n";
@@ -772,11 +770,11 @@ void tst_Edits::commandLine_data()
     QTest::newRow("split an open record")
         << QStringList {"split", "{annaForgotten}", "--at", "2026-03-09 10:00", "--reason", "r"}
         << 1
-        << "zeiterfassung-admin split: Datensatz {annaForgotten} ist offen: sein Gehen trägt "
-           "'close' nach\n";
+        << "zeiterfassung-admin split: Datensatz {annaForgotten} ist noch offen: das fehlende "
+           "Gehen mit 'close' nachtragen\n";
     QTest::newRow("split without an ID")
         << QStringList {"split", "--at", "2026-03-09 10:00", "--reason", "r"} << 2
-        << "zeiterfassung-admin split: Die Datensatz-ID fehlt";
+        << "zeiterfassung-admin split: Datensatz-ID fehlt";
     QTest::newRow("delete") << QStringList {"delete", "{bobDuplicate}", "--reason", "doppelt"} << 0
                             << "Datensatz {bobDuplicate} gelöscht; 'history {bobDuplicate}' "
                                "zeigt seine Werte\n";
@@ -797,12 +795,12 @@ void tst_Edits::commandLine_data()
         << "Mitarbeiter {anna} (Anna Berg) hat jetzt den Anmeldenamen 'aweber'\n";
     QTest::newRow("employee logon without the new one")
         << QStringList {"employee", "logon", "anna", "--reason", "Heirat"} << 2
-        << "zeiterfassung-admin employee logon: NEU fehlt";
+        << "zeiterfassung-admin employee logon: neuer Anmeldename fehlt";
     QTest::newRow("employee leave")
         << QStringList {"employee", "leave", "bob", "--from", "2026-04-01", "--reason", "Kündigung"}
         << 0
-        << "Bert Ohm ist ab 01.04.2026 ausgetreten; von diesem Tag an kennt die Stempeluhr 'bob' "
-           "nicht mehr\n";
+        << "Bert Ohm ist ab Mi 01.04.2026 ausgetreten; von diesem Tag an kennt die Uhr 'bob' nicht "
+           "mehr\n";
     QTest::newRow("employee leave taken back")
         << QStringList {"employee", "leave", "erik", "--cancel", "--reason", "Irrtum"} << 0
         << "Der Austritt von Erik Falk ist zurückgenommen\n";
@@ -812,10 +810,14 @@ void tst_Edits::commandLine_data()
         << 2 << "zeiterfassung-admin employee leave: entweder --from oder --cancel angeben";
     QTest::newRow("employee leave on a day that is none")
         << QStringList {"employee", "leave", "bob", "--from", "2026-02-30", "--reason", "r"} << 2
-        << "--from '2026-02-30' ist kein Datum (JJJJ-MM-TT oder TT.MM.JJJJ)";
+        << "--from '2026-02-30' nennt einen Tag, den es nicht gibt";
     QTest::newRow("employee history")
         << QStringList {"employee", "history", "erik"} << 0
-        << "\tAusgetretenAb\t(leer) -> So 01.03.2026 00:00\t(ohne Grund)\n";
+        << "Mitarbeiter {erik}\terik\tErik Falk\tausgetreten ab So 01.03.2026\n";
+    // A change by hand, in the office's words.
+    QTest::newRow("employee history's rows")
+        << QStringList {"employee", "history", "erik"} << 0
+        << "\tAusgetreten ab\t(leer) -> So 01.03.2026\t(ohne Grund)\n";
 }
 
 void tst_Edits::commandLine()

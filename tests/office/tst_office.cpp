@@ -166,8 +166,7 @@ struct ToolRun
 
 ToolRun runTool(const QStringList &arguments, const ChangeContext &changeContext = context())
 {
-    AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, changeContext);
+    const AdminTool tool = makeAdminTool(changeContext);
     ToolRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);

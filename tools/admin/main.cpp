@@ -1,6 +1,4 @@
 #include "AdminTool.h"
-#include "EditCommands.h"
-#include "OfficeCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -56,10 +54,8 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    AdminTool tool = makeAdminTool();
-    const ChangeContext context = systemChangeContext(QStringLiteral("zeiterfassung-admin"));
-    addOfficeCommands(tool, context);
-    addEditCommands(tool, context);
+    const AdminTool tool
+        = makeAdminTool(systemChangeContext(QStringLiteral("zeiterfassung-admin")));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
