@@ -27,7 +27,7 @@ int Addition::add(int maid, double arrival, std::optional<double> departure, con
     const QString grund = requireReason(reason);
     if (const std::optional<TextProblem> problem
         = Employees::textProblem(remark, TextLimits::remarkLength))
-        throw Failure(Employees::problemText(QStringLiteral("die Bemerkung"), remark, *problem));
+        throw Failure(Employees::problemText(QStringLiteral("Die Bemerkung"), remark, *problem));
     const double now = WallClock::at(m_context.now(), Settings::timeZone(m_db));
     requireNotFuture(arrival, now);
     if (departure) {
@@ -44,8 +44,8 @@ int Addition::add(int maid, double arrival, std::optional<double> departure, con
                                          "nicht dazu")
                               .arg(employee.employee.name(),
                                    OfficeTime::dateText(*employee.ausgetretenAb,
-                                                        OfficeTime::DateForm::Numeric),
-                                   OfficeTime::dateText(day, OfficeTime::DateForm::Numeric)));
+                                                        OfficeTime::DateForm::Weekday),
+                                   OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)));
         EditChecks::requireNoOverlap(m_db, maid, arrival, departure);
         // An open record is present, as the clock books an arrival; a remark never given is
         // none at all.

@@ -11,6 +11,37 @@
 #include <limits>
 #include <utility>
 
+SeenAndNow::SeenAndNow(QString subject)
+    : m_subject(std::move(subject))
+{
+}
+
+void SeenAndNow::compare(const char *what, const QString &seen, const QString &now)
+{
+    if (seen != now)
+        differs(what, seen, now);
+}
+
+void SeenAndNow::differs(const char *what, const QString &seen, const QString &now)
+{
+    m_differences
+        << QStringLiteral("%1: gesehen %2, jetzt %3").arg(QString::fromUtf8(what), seen, now);
+}
+
+void SeenAndNow::refuseIfChanged() const
+{
+    if (!m_differences.isEmpty())
+        throw ChangedMeanwhile(
+            QStringLiteral("%1 wurde inzwischen geändert; nichts wurde gespeichert. %2")
+                .arg(m_subject, m_differences.join(QStringLiteral("; "))));
+}
+
+void SeenAndNow::refuseGone() const
+{
+    throw ChangedMeanwhile(
+        QStringLiteral("%1 wurde inzwischen gelöscht; nichts wurde gespeichert").arg(m_subject));
+}
+
 namespace EditChecks {
 
 namespace {
@@ -76,35 +107,28 @@ bool sameTime(const std::optional<double> &a, const std::optional<double> &b)
     return a && b ? milliseconds(*a) == milliseconds(*b) : a.has_value() == b.has_value();
 }
 
-// "Gehen: gesehen 2026-03-09 17:00, jetzt 2026-03-09 17:30" for each value that differs.
-QStringList differences(const ZeitenRecord &seen, const ZeitenRecord &now)
+// Each value of the record that differs from what the editor saw.
+void compare(SeenAndNow &record, const ZeitenRecord &seen, const ZeitenRecord &now)
 {
-    QStringList found;
-    const auto add = [&](const char *what, const QString &before, const QString &after) {
-        if (before != after)
-            found << QStringLiteral("%1: gesehen %2, jetzt %3")
-                         .arg(QString::fromUtf8(what), before, after);
-    };
-    const auto addTime = [&](const char *what, const std::optional<double> &before,
-                             const std::optional<double> &after) {
+    const auto compareTime = [&](const char *what, const std::optional<double> &before,
+                                 const std::optional<double> &after) {
         if (!sameTime(before, after)) {
             const auto [seenText, nowText] = timeTexts(before, after);
-            found << QStringLiteral("%1: gesehen %2, jetzt %3")
-                         .arg(QString::fromUtf8(what), seenText, nowText);
+            record.differs(what, seenText, nowText);
         }
     };
     const auto yesNo
         = [](bool value) { return value ? QStringLiteral("ja") : QStringLiteral("nein"); };
-    add("Mitarbeiter-ID", QString::number(seen.maid), QString::number(now.maid));
-    add("anwesend", yesNo(seen.anwesend), yesNo(now.anwesend));
-    addTime("Kommen", seen.zeitkommt, now.zeitkommt);
-    addTime("Gehen", seen.zeitgeht, now.zeitgeht);
-    add("Korrektur Kommen", QString::number(seen.korrekturKommt),
-        QString::number(now.korrekturKommt));
-    add("Korrektur Gehen", QString::number(seen.korrekturgeht), QString::number(now.korrekturgeht));
-    add("Bemerkung", quoted(seen.bemerkung), quoted(now.bemerkung));
-    add("Bemerkung beim Gehen", quoted(seen.bemerkung2), quoted(now.bemerkung2));
-    return found;
+    record.compare("Mitarbeiter-ID", QString::number(seen.maid), QString::number(now.maid));
+    record.compare("anwesend", yesNo(seen.anwesend), yesNo(now.anwesend));
+    compareTime("Kommen", seen.zeitkommt, now.zeitkommt);
+    compareTime("Gehen", seen.zeitgeht, now.zeitgeht);
+    record.compare("Korrektur Kommen", QString::number(seen.korrekturKommt),
+                   QString::number(now.korrekturKommt));
+    record.compare("Korrektur Gehen", QString::number(seen.korrekturgeht),
+                   QString::number(now.korrekturgeht));
+    record.compare("Bemerkung", quoted(seen.bemerkung), quoted(now.bemerkung));
+    record.compare("Bemerkung beim Gehen", quoted(seen.bemerkung2), quoted(now.bemerkung2));
 }
 
 } // namespace
@@ -126,17 +150,12 @@ ZeitenRecord recordForChange(const QSqlDatabase &db, int id,
 {
     if (!seen)
         return ZeitenRecords::load(db, id, true);
+    SeenAndNow record(QStringLiteral("Datensatz %1").arg(id));
     const std::optional<ZeitenRecord> now = ZeitenRecords::find(db, id, true);
     if (!now)
-        throw ChangedMeanwhile(
-            QStringLiteral("Datensatz %1 wurde inzwischen gelöscht; nichts wurde gespeichert")
-                .arg(id));
-    const QStringList changed = differences(*seen, *now);
-    if (!changed.isEmpty())
-        throw ChangedMeanwhile(QStringLiteral("Datensatz %1 wurde inzwischen geändert; nichts "
-                                              "wurde gespeichert. %2")
-                                   .arg(id)
-                                   .arg(changed.join(QStringLiteral("; "))));
+        record.refuseGone();
+    compare(record, *seen, *now);
+    record.refuseIfChanged();
     return *now;
 }
 

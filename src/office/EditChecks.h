@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,29 @@ class ChangedMeanwhile : public Failure
 {
 public:
     using Failure::Failure;
+};
+
+// What an editor saw of a record or an employee, compared with what is there now, value by
+// value; the refusal (ChangedMeanwhile) says every value that differs.
+class SeenAndNow
+{
+public:
+    // subject names what was seen: "Datensatz 7", "Mitarbeiter 3".
+    explicit SeenAndNow(QString subject);
+
+    // Notes a value that was seen and is now as these texts, when they differ.
+    void compare(const char *what, const QString &seen, const QString &now);
+    // Notes a value that differs, as these texts: "Gehen: gesehen …, jetzt …".
+    void differs(const char *what, const QString &seen, const QString &now);
+
+    // Refuses the change when a value differs.
+    void refuseIfChanged() const;
+    // Refuses the change of something that is gone meanwhile.
+    [[noreturn]] void refuseGone() const;
+
+private:
+    QString m_subject;
+    QStringList m_differences;
 };
 
 // What every change of a record checks inside its transaction, beside OfficeChecks.h.

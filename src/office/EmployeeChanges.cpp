@@ -4,6 +4,7 @@
 #include "DateTimeValue.h"
 #include "EditChecks.h"
 #include "Failure.h"
+#include "IntegerValue.h"
 #include "OfficeChecks.h"
 #include "OfficeTime.h"
 #include "Schema.h"
@@ -15,32 +16,12 @@ namespace {
 
 QString dateText(const QDate &date)
 {
-    return OfficeTime::dateText(date, OfficeTime::DateForm::Numeric);
+    return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
 }
 
 QString leavingText(const std::optional<QDate> &day)
 {
     return day ? dateText(*day) : QStringLiteral("(kein)");
-}
-
-// The one employee with this login name, other than `except`, if any.
-std::optional<Employee> holderOf(const QSqlDatabase &db, const QString &logon, int except)
-{
-    QSqlQuery query = Database::execute(
-        db,
-        QStringLiteral(
-            "select id, vorname, nachname, logon from mitarbeiter where logon=? and id<>?"),
-        {logon, except});
-    if (!query.next())
-        return std::nullopt;
-    return Employees::fromQuery(query);
-}
-
-[[noreturn]] void refuseTaken(const QString &logon, const Employee &holder)
-{
-    throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon %2 (ID %3)")
-                      .arg(logon, holder.name())
-                      .arg(holder.id));
 }
 
 void requireNoProblem(const QString &subject, const QString &text,
@@ -50,20 +31,21 @@ void requireNoProblem(const QString &subject, const QString &text,
         throw Failure(Employees::problemText(subject, text, *problem));
 }
 
-QStringList differences(const EmployeeRecord &seen, const EmployeeRecord &now)
+// Runs work, which sets `writing` while its statement stores the login name `logon` for
+// employee `except` (0: a new one). The unique index decides between two such changes at
+// the same moment. On a server the loser's transaction can say no more; after its rollback
+// it is told as if it had come second.
+void decidedByTheIndex(const QSqlDatabase &db, const QString &logon, int except,
+                       const std::function<void(bool &writing)> &work)
 {
-    QStringList found;
-    const auto add = [&](const char *what, const QString &before, const QString &after) {
-        if (before != after)
-            found << QStringLiteral("%1: gesehen %2, jetzt %3")
-                         .arg(QString::fromUtf8(what), before, after);
-    };
-    const auto quoted = [](const QString &text) { return QStringLiteral("'%1'").arg(text); };
-    add("Vorname", quoted(seen.employee.vorname), quoted(now.employee.vorname));
-    add("Nachname", quoted(seen.employee.nachname), quoted(now.employee.nachname));
-    add("Anmeldename", quoted(seen.employee.logon), quoted(now.employee.logon));
-    add("ausgetreten ab", leavingText(seen.ausgetretenAb), leavingText(now.ausgetretenAb));
-    return found;
+    bool writing = false;
+    try {
+        work(writing);
+    } catch (const Failure &) {
+        if (writing)
+            Employees::requireLogonFree(db, logon, except);
+        throw;
+    }
 }
 
 } // namespace
@@ -112,6 +94,33 @@ EmployeeChanges::EmployeeChanges(const QSqlDatabase &db, ChangeContext context)
 {
 }
 
+int EmployeeChanges::add(const QString &vorname, const QString &nachname, const QString &logon,
+                         const QString &reason)
+{
+    requireNoProblem(QStringLiteral("Der Anmeldename"), logon, Employees::logonProblem(logon));
+    requireNoProblem(QStringLiteral("Der Vorname"), vorname, Employees::nameProblem(vorname));
+    requireNoProblem(QStringLiteral("Der Nachname"), nachname, Employees::nameProblem(nachname));
+    const QString grund = requireReason(reason);
+    int id = 0;
+    decidedByTheIndex(m_db, logon, 0, [&](bool &writing) {
+        AuditTrail::change(m_db, m_context, grund, [&] {
+            Employees::requireLogonFree(m_db, logon);
+            writing = true;
+            QSqlQuery inserted = Database::execute(
+                m_db,
+                QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) values (?, ?, "
+                               "?) returning id"),
+                {vorname, nachname, logon});
+            writing = false;
+            if (!inserted.next())
+                throw Failure(QStringLiteral("Der neue Mitarbeiter '%1' ist nicht wiederzufinden")
+                                  .arg(logon));
+            id = IntegerValue::toInt32(inserted.value(0), QStringLiteral("id"));
+        });
+    });
+    return id;
+}
+
 void EmployeeChanges::change(int id, const QString &reason,
                              const std::optional<EmployeeRecord> &seen,
                              const std::function<void(const EmployeeRecord &)> &work)
@@ -122,17 +131,18 @@ void EmployeeChanges::change(int id, const QString &reason,
             work(EmployeeRecords::load(m_db, id, true));
             return;
         }
+        SeenAndNow employee(QStringLiteral("Mitarbeiter %1").arg(id));
         const std::optional<EmployeeRecord> now = EmployeeRecords::find(m_db, id, true);
         if (!now)
-            throw ChangedMeanwhile(QStringLiteral("Mitarbeiter %1 wurde inzwischen gelöscht; "
-                                                  "nichts wurde gespeichert")
-                                       .arg(id));
-        const QStringList changed = differences(*seen, *now);
-        if (!changed.isEmpty())
-            throw ChangedMeanwhile(QStringLiteral("Mitarbeiter %1 wurde inzwischen geändert; "
-                                                  "nichts wurde gespeichert. %2")
-                                       .arg(id)
-                                       .arg(changed.join(QStringLiteral("; "))));
+            employee.refuseGone();
+        const auto quoted = [](const QString &text) { return QStringLiteral("'%1'").arg(text); };
+        employee.compare("Vorname", quoted(seen->employee.vorname), quoted(now->employee.vorname));
+        employee.compare("Nachname", quoted(seen->employee.nachname),
+                         quoted(now->employee.nachname));
+        employee.compare("Anmeldename", quoted(seen->employee.logon), quoted(now->employee.logon));
+        employee.compare("ausgetreten ab", leavingText(seen->ausgetretenAb),
+                         leavingText(now->ausgetretenAb));
+        employee.refuseIfChanged();
         work(*now);
     });
 }
@@ -144,9 +154,9 @@ void EmployeeChanges::rename(int id, const std::optional<QString> &vorname,
     if (!vorname && !nachname)
         throw Failure(QStringLiteral("Weder ein neuer Vorname noch ein neuer Nachname"));
     if (vorname)
-        requireNoProblem(QStringLiteral("der Vorname"), *vorname, Employees::nameProblem(*vorname));
+        requireNoProblem(QStringLiteral("Der Vorname"), *vorname, Employees::nameProblem(*vorname));
     if (nachname)
-        requireNoProblem(QStringLiteral("der Nachname"), *nachname,
+        requireNoProblem(QStringLiteral("Der Nachname"), *nachname,
                          Employees::nameProblem(*nachname));
     change(id, reason, seen, [&](const EmployeeRecord &now) {
         const Employee renamed {id, vorname.value_or(now.employee.vorname),
@@ -163,34 +173,19 @@ void EmployeeChanges::rename(int id, const std::optional<QString> &vorname,
 void EmployeeChanges::changeLogon(int id, const QString &logon, const QString &reason,
                                   const std::optional<EmployeeRecord> &seen)
 {
-    requireNoProblem(QStringLiteral("der Anmeldename"), logon, Employees::logonProblem(logon));
-    bool refusedByTheIndex = false;
-    try {
+    requireNoProblem(QStringLiteral("Der Anmeldename"), logon, Employees::logonProblem(logon));
+    decidedByTheIndex(m_db, logon, id, [&](bool &writing) {
         change(id, reason, seen, [&](const EmployeeRecord &now) {
             if (now.employee.logon == logon)
                 throw Failure(QStringLiteral("%1 hat den Anmeldenamen '%2' schon")
                                   .arg(now.employee.name(), logon));
-            // The clock finds nobody by a login name that two employees share.
-            if (const std::optional<Employee> holder = holderOf(m_db, logon, id))
-                refuseTaken(logon, *holder);
-            try {
-                Database::execute(m_db, QStringLiteral("update mitarbeiter set logon=? where id=?"),
-                                  {logon, id});
-            } catch (const Failure &) {
-                refusedByTheIndex = true;
-                throw;
-            }
+            Employees::requireLogonFree(m_db, logon, id);
+            writing = true;
+            Database::execute(m_db, QStringLiteral("update mitarbeiter set logon=? where id=?"),
+                              {logon, id});
+            writing = false;
         });
-    } catch (const Failure &) {
-        // The unique index decides between two changes at the same moment. On a server the
-        // loser's transaction can say no more; after its rollback it is told as if it had
-        // come second.
-        if (refusedByTheIndex) {
-            if (const std::optional<Employee> holder = holderOf(m_db, logon, id))
-                refuseTaken(logon, *holder);
-        }
-        throw;
-    }
+    });
 }
 
 void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QString &reason,

@@ -31,15 +31,20 @@ EmployeeRecord load(const QSqlDatabase &db, int id, bool forChange = false);
 
 } // namespace EmployeeRecords
 
-// Changes of an employee: name, login name and leaving day. Each is one transaction with a
-// reason, whose audit rows the triggers on Mitarbeiter write. An editor may give what it saw
-// of the employee (seen): the change is refused (ChangedMeanwhile) when the employee holds
-// anything else by then.
+// An employee entered, and the changes of one: name, login name and leaving day. Each is one
+// transaction with a reason, whose audit rows the triggers on Mitarbeiter write with it. An editor
+// may give what it saw of the employee (seen): the change is refused (ChangedMeanwhile) when the
+// employee holds anything else by then.
 class EmployeeChanges
 {
 public:
     EmployeeChanges(const QSqlDatabase &db, ChangeContext context);
 
+    // Enters an employee and returns the new ID. Refuses a name or login name with a problem
+    // (Employees.h), a login name that another employee has already (the clock would find
+    // neither of them) and an empty reason.
+    int add(const QString &vorname, const QString &nachname, const QString &logon,
+            const QString &reason);
     // New first and/or last name (none: kept). Refuses a name with a problem (Employees.h),
     // a change that changes nothing and an empty reason.
     void rename(int id, const std::optional<QString> &vorname,

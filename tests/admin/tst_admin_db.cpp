@@ -181,7 +181,7 @@ void tst_AdminDb::employeeRefusals_data()
     QTest::newRow("logon taken") << "anna"
                                  << "Anna"
                                  << "Zweite"
-                                 << "hat schon ein Mitarbeiter (ID ";
+                                 << "hat schon Anna Berg (ID ";
     QTest::newRow("first name of 51 characters") << "bert" << QString(51, 'F') << "Berg"
                                                  << "--first hat 51 Zeichen";
     QTest::newRow("last name of 51 characters, counted as characters")
@@ -250,8 +250,7 @@ void tst_AdminDb::logonTakenInARace()
             } else {
                 QCOMPARE(process->exitCode(), 1);
                 QVERIFY2(
-                    err.contains(QStringLiteral("Den Anmeldenamen '%1' hat schon ein Mitarbeiter")
-                                     .arg(logon)),
+                    err.contains(QStringLiteral("Den Anmeldenamen '%1' hat schon Neu ").arg(logon)),
                     qPrintable(err));
             }
         }

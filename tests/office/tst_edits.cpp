@@ -192,7 +192,7 @@ QString sharedRefusal(const QString &name, Office &office)
         return StillOpen(office.id(parts.at(1))).message();
     if (kind == QLatin1String("remark too long"))
         return Employees::problemText(
-            QStringLiteral("die Bemerkung"), parts.at(1),
+            QStringLiteral("Die Bemerkung"), parts.at(1),
             *Employees::textProblem(parts.at(1), TextLimits::remarkLength));
     return QStringLiteral("unknown shared refusal ") + name;
 }
@@ -378,7 +378,8 @@ void tst_Edits::refusals_data()
     row("add for an unknown employee", "add", "nobody", "2026-03-03 08:00", "2026-03-03 16:00",
         "Es gibt keinen Mitarbeiter mit der ID 9999");
     row("add on the leaving day", "add", "erik", "2026-03-01 08:00", "2026-03-01 09:00",
-        "Erik Falk ist ab 01.03.2026 ausgetreten; ein Datensatz am 01.03.2026 passt nicht dazu");
+        "Erik Falk ist ab So 01.03.2026 ausgetreten; ein Datensatz am So 01.03.2026 passt nicht "
+        "dazu");
     QTest::newRow("add without a reason") << "add"
                                           << "anna"
                                           << "2026-03-03 08:00"
@@ -480,12 +481,25 @@ void tst_Edits::employeeChanges()
     Office office;
     TestDatabase &db = office.db;
     const QSqlDatabase c = db.connection();
-    // Adding an employee is recorded too, by whoever adds them.
+    // Adding an employee is recorded too, by whoever adds them; the office with its note.
     QCOMPARE(trail(db, QStringLiteral("Mitarbeiter"), office.anna),
              QStringList({"insert Vorname: - -> Anna", "insert Nachname: - -> Berg",
                           "insert logon: - -> anna"}));
-
     EmployeeChanges changes(c, context());
+    const int dora = changes.add(QStringLiteral("Dora"), QStringLiteral("Abel"),
+                                 QStringLiteral("dora"), QStringLiteral("Neueinstellung"));
+    QCOMPARE(trail(db, QStringLiteral("Mitarbeiter"), dora),
+             QStringList({"insert Vorname: - -> Dora", "insert Nachname: - -> Abel",
+                          "insert logon: - -> dora"}));
+    verifyOffice(db, QStringLiteral("Mitarbeiter"), dora, QStringLiteral("Neueinstellung"));
+    // The command line adds without a reason, as scripts always did, under a note of its own.
+    const ToolRun added = runTool(
+        QStringList {"employee", "add", "--logon", "emil", "--first", "Emil", "--last", "Kern"}
+        + dbOptions(db));
+    QCOMPARE(added.status, 0);
+    verifyOffice(db, QStringLiteral("Mitarbeiter"), added.out.trimmed().toInt(),
+                 QStringLiteral("Neu eingetragen"));
+
     changes.rename(office.anna, std::nullopt, QStringLiteral("Weber"), QStringLiteral("Heirat"));
     changes.changeLogon(office.anna, QStringLiteral("aweber"), QStringLiteral("Heirat"));
     changes.leave(office.anna, QDate(2026, 4, 1), QStringLiteral("Kündigung"));
@@ -531,10 +545,10 @@ void tst_Edits::employeeRefusals_data()
         "Anna Berg hat den Anmeldenamen 'anna' schon");
     row("a login name ending in a blank", "logon", "anna", "anna2 ", "=logon");
     row("leaving before a record", "leave", "anna", "2026-03-09",
-        "Anna Berg hat einen Datensatz am 09.03.2026 (ID {annaForgotten}); ein Austritt ab "
-        "09.03.2026 passt nicht dazu");
+        "Anna Berg hat einen Datensatz am Mo 09.03.2026 (ID {annaForgotten}); ein Austritt ab "
+        "Mo 09.03.2026 passt nicht dazu");
     row("leaving on the day already entered", "leave", "erik", "2026-03-01",
-        "Erik Falk ist schon ab 01.03.2026 ausgetreten");
+        "Erik Falk ist schon ab So 01.03.2026 ausgetreten");
     row("taking back a leaving day never entered", "cancel", "anna", "",
         "Für Anna Berg ist kein Austritt eingetragen");
     QTest::newRow("leaving without a reason") << "leave"
@@ -555,10 +569,10 @@ void tst_Edits::employeeRefusals()
     Office office;
     QString expected = office.withIds(message);
     if (message == QLatin1String("=name"))
-        expected = Employees::problemText(QStringLiteral("der Nachname"), value,
+        expected = Employees::problemText(QStringLiteral("Der Nachname"), value,
                                           *Employees::nameProblem(value));
     else if (message == QLatin1String("=logon"))
-        expected = Employees::problemText(QStringLiteral("der Anmeldename"), value,
+        expected = Employees::problemText(QStringLiteral("Der Anmeldename"), value,
                                           *Employees::logonProblem(value));
     else if (message == QLatin1String("=reason"))
         expected = ReasonMissing().message();
@@ -651,7 +665,7 @@ void tst_Edits::changedMeanwhile_data()
         << "logon"
         << "update mitarbeiter set ausgetretenab=46113 where id={id}"
         << "Mitarbeiter {id} wurde inzwischen geändert; nichts wurde gespeichert. ausgetreten "
-           "ab: gesehen (kein), jetzt 01.04.2026";
+           "ab: gesehen (kein), jetzt Mi 01.04.2026";
 }
 
 void tst_Edits::changedMeanwhile()

@@ -7,6 +7,7 @@
 #include "CsvExport.h"
 #include "CuttingProxy.h"
 #include "DateTimeValue.h"
+#include "EmployeeChanges.h"
 #include "Employees.h"
 #include "Failure.h"
 #include "MachineTimeZone.h"
@@ -661,10 +662,9 @@ void tst_Office::employeeRefusals_data()
         << "Neu"
         << "neu "
         << "Der Anmeldename 'neu ' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie";
-    QTest::newRow("login name taken")
-        << "Neu"
-        << "anna"
-        << "Den Anmeldenamen 'anna' hat schon ein Mitarbeiter (ID %1)";
+    QTest::newRow("login name taken") << "Neu"
+                                      << "anna"
+                                      << "Den Anmeldenamen 'anna' hat schon Anna Berg (ID %1)";
 }
 
 void tst_Office::employeeRefusals()
@@ -677,8 +677,10 @@ void tst_Office::employeeRefusals()
     TestDatabase db;
     const Month month(db);
     const int before = db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt();
-    QCOMPARE(TestSupport::failureOf(
-                 [&] { Employees::add(db.connection(), first, QStringLiteral("Berg"), logon); }),
+    QCOMPARE(TestSupport::failureOf([&] {
+                 EmployeeChanges(db.connection(), context())
+                     .add(first, QStringLiteral("Berg"), logon, QStringLiteral("neu"));
+             }),
              QString(message).replace(QLatin1String("%1"), QString::number(month.anna)));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt(), before);
 }

@@ -37,6 +37,10 @@ protected:
 
 class EmployeeAddCommand : public EmployeeCommand
 {
+    // The reason an employee is entered with unless another is given: scripts add employees
+    // without one, as they always did.
+    static inline const QString addedReason = QStringLiteral("Neu eingetragen");
+
 public:
     using EmployeeCommand::EmployeeCommand;
     QStringList words() const override
@@ -46,11 +50,13 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(" --logon ANMELDENAME --first VORNAME --last NACHNAME");
+            + QStringLiteral(
+                   " --logon ANMELDENAME --first VORNAME --last NACHNAME [--reason TEXT]");
     }
     QString summary() const override
     {
-        return QStringLiteral("Trägt einen Mitarbeiter ein und gibt seine neue ID aus.");
+        return QStringLiteral("Trägt einen Mitarbeiter ein und gibt seine neue ID aus; der neue "
+                              "Mitarbeiter kommt mit dem Grund ins Änderungsprotokoll.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -63,6 +69,9 @@ public:
                        QStringLiteral("VORNAME"));
         addValueOption(parser, QStringLiteral("last"), QStringLiteral("Der Nachname."),
                        QStringLiteral("NACHNAME"));
+        addReasonOption(parser,
+                        QStringLiteral("Warum der Mitarbeiter eingetragen wird (ohne: \"%1\").")
+                            .arg(addedReason));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
@@ -77,9 +86,16 @@ public:
         checkOption(QStringLiteral("first"), first, Employees::nameProblem(first));
         checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
         checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
+        const QString why = parser.isSet(QStringLiteral("reason")) ? reason(parser) : addedReason;
 
         const AdminConnection connection(database);
-        out << Employees::add(connection.database(), first, last, logon) << '\n';
+        int id = 0;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                id = EmployeeChanges(db, m_context).add(first, last, logon, why);
+            });
+        });
+        out << id << '\n';
     }
 };
 
