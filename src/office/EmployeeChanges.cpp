@@ -59,23 +59,46 @@ bool operator==(const EmployeeRecord &a, const EmployeeRecord &b)
 
 namespace EmployeeRecords {
 
+namespace {
+
+QSqlQuery select(const QSqlDatabase &db, const QString &rest, const QVariantList &bindings)
+{
+    return Database::execute(db,
+                             QStringLiteral("select id, vorname, nachname, logon, %1 from "
+                                            "mitarbeiter%2")
+                                 .arg(QLatin1String(Schema::leftFromColumn), rest),
+                             bindings);
+}
+
+EmployeeRecord fromQuery(const QSqlQuery &query)
+{
+    EmployeeRecord record {Employees::fromQuery(query), std::nullopt};
+    if (!query.isNull(4))
+        record.ausgetretenAb = DateTimeValue::toDate(query.value(4).toDouble());
+    return record;
+}
+
+} // namespace
+
+QVector<EmployeeRecord> all(const QSqlDatabase &db)
+{
+    QSqlQuery query = select(db, QStringLiteral(" order by id"), {});
+    QVector<EmployeeRecord> records;
+    while (query.next())
+        records.append(fromQuery(query));
+    return records;
+}
+
 std::optional<EmployeeRecord> find(const QSqlDatabase &db, int id, bool forChange)
 {
     // SQLite locks the whole file at the first write of the transaction instead.
     const QString lock = forChange && Database::engineOf(db) == Database::Engine::PostgreSQL
         ? QStringLiteral(" for update")
         : QString();
-    QSqlQuery query = Database::execute(
-        db,
-        QStringLiteral("select id, vorname, nachname, logon, %1 from mitarbeiter where id=?%2")
-            .arg(QLatin1String(Schema::leftFromColumn), lock),
-        {id});
+    QSqlQuery query = select(db, QStringLiteral(" where id=?") + lock, {id});
     if (!query.next())
         return std::nullopt;
-    EmployeeRecord record {Employees::fromQuery(query), std::nullopt};
-    if (!query.isNull(4))
-        record.ausgetretenAb = DateTimeValue::toDate(query.value(4).toDouble());
-    return record;
+    return fromQuery(query);
 }
 
 EmployeeRecord load(const QSqlDatabase &db, int id, bool forChange)

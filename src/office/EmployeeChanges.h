@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,9 @@ struct EmployeeRecord
 };
 
 namespace EmployeeRecords {
+
+// Every employee, by ID. Throws Failure for an ID the clock cannot hold.
+QVector<EmployeeRecord> all(const QSqlDatabase &db);
 
 // The employee with this ID, or none. Inside a transaction, forChange locks the row on a
 // server until the transaction ends.

@@ -7,7 +7,8 @@ QVector<OpenRecord> present(const QSqlDatabase &db, const QDateTime &now, int na
     QVector<OpenRecord> result;
     const QVector<OpenRecord> open = OpenRecords::list(db, now, nachtschicht);
     for (const OpenRecord &record : open) {
-        if (record.latest && (!record.fromOtherDay || record.nightShift) && record.employee.id != 0)
+        if (record.latest && !record.employeeLeft && (!record.fromOtherDay || record.nightShift)
+            && record.employee.id != 0)
             result.append(record);
     }
     return result;

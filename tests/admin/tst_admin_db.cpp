@@ -130,7 +130,7 @@ void tst_AdminDb::initOnEmptyDatabaseOnce()
     run = admin(QStringList {"employee", "list"} + arguments);
     ZE_COMPARE_EXIT(run, 0);
     QCOMPARE(run.out.count('\n'), 1);
-    QVERIFY2(run.out.contains("\tanna\tAnna Berg\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("\tanna\tAnna Berg\t\n"), qPrintable(run.out));
 }
 
 void tst_AdminDb::employeeRoundTrip()
@@ -158,7 +158,7 @@ void tst_AdminDb::employeeRoundTrip()
         const int id = run.out.trimmed().toInt(&ok);
         QVERIFY2(ok && run.out.endsWith('\n') && !ids.contains(id), qPrintable(run.out));
         ids << id;
-        expected << QStringLiteral("%1\t%2\t%3 %4\n")
+        expected << QStringLiteral("%1\t%2\t%3 %4\t\n")
                         .arg(id)
                         .arg(employee.logon, employee.first, employee.last);
         // Stored exactly as typed, under the ID that was printed.
@@ -307,7 +307,7 @@ void tst_AdminDb::configurationFileAsSource()
 
     run = admin({"employee", "list", "--ini", ini});
     ZE_COMPARE_EXIT(run, 0);
-    QCOMPARE(run.out, id + "\tanna\tAnna Berg\n");
+    QCOMPARE(run.out, id + "\tanna\tAnna Berg\t\n");
 }
 
 void tst_AdminDb::protectedSQLiteFile()

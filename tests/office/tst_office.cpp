@@ -418,6 +418,17 @@ void tst_Office::openRecordsAndPresence()
     const QVector<OpenRecord> present = Presence::present(db.connection(), now);
     QCOMPARE(present.size(), 1);
     QCOMPARE(present.first().employee.logon, QStringLiteral("bob"));
+
+    // Anna has left today: her forgotten record blocks no clock any more, the office still
+    // has to close it.
+    EmployeeChanges(db.connection(), context())
+        .leave(month.anna, QDate(2026, 3, 10), QStringLiteral("Kündigung"));
+    const ToolRun run = runTool(QStringList {"open"} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("%1\tanna\tAnna Berg\tMo 09.03.2026 08:00\t25:00\t"
+                                             "ausgetreten\n")
+                                  .arg(month.annaForgotten)),
+             qPrintable(run.out));
 }
 
 void tst_Office::closeBooksTheDepartureWithAuditRows()

@@ -110,8 +110,9 @@ public:
     QString synopsis() const override { return databaseSynopsis(); }
     QString summary() const override
     {
-        return QStringLiteral("Gibt ID, Anmeldename und Namen jedes Mitarbeiters aus, einen je "
-                              "Zeile, durch Tabulatoren getrennt.");
+        return QStringLiteral("Gibt ID, Anmeldename, Namen und Austrittstag (JJJJ-MM-TT, leer "
+                              "ohne Austritt) jedes Mitarbeiters aus, einen je Zeile, durch "
+                              "Tabulatoren getrennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
@@ -119,11 +120,17 @@ public:
         const AdminConnection connection(target(parser));
         // The whole list is read before anything is printed: an ID the clock cannot hold is
         // refused, as everywhere, and a refused list prints nothing.
-        const QVector<Employee> employees
-            = Employees::all(connection.database(), Employees::Order::ById);
-        for (const Employee &employee : employees) {
-            // The name as the clock's status bar shows it: first name, a blank, last name.
-            out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\n';
+        QVector<EmployeeRecord> employees;
+        connection.run([&](const QSqlDatabase &db) { employees = EmployeeRecords::all(db); });
+        for (const EmployeeRecord &record : std::as_const(employees)) {
+            // The name as the clock's status bar shows it: first name, a blank, last name. The
+            // leaving day comes last, so that the columns scripts read stay where they were.
+            const Employee &employee = record.employee;
+            out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\t'
+                << (record.ausgetretenAb
+                        ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Iso)
+                        : QString())
+                << '\n';
         }
     }
 };

@@ -46,7 +46,8 @@ public:
             "in Stunden und Minuten und 'sperrt die Uhr' für den letzten Datensatz eines "
             "Mitarbeiters von einem früheren Tag, 'Nachtschicht' für einen vom Vortag, den die "
             "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'älter' "
-            "für einen, auf den ein späterer folgt, und 'heute'.");
+            "für einen, auf den ein späterer folgt, 'heute' und 'ausgetreten' für den eines "
+            "Mitarbeiters, den die Uhr nach seinem Austritt nicht mehr kennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
@@ -62,7 +63,8 @@ public:
                 << nameOf(open.employee, open.record.maid) << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\t'
                 << OfficeTime::hoursMinutes(open.ageMinutes) << '\t'
-                << (open.blocksClock        ? QStringLiteral("sperrt die Uhr")
+                << (open.employeeLeft       ? QStringLiteral("ausgetreten")
+                        : open.blocksClock  ? QStringLiteral("sperrt die Uhr")
                         : open.nightShift   ? QStringLiteral("Nachtschicht")
                         : open.fromOtherDay ? QStringLiteral("älter")
                                             : QStringLiteral("heute"))
