@@ -1,7 +1,7 @@
 // Schema versions: upgrade of the databases that exist out there, the settings, the clock on
 // every version, and the PostgreSQL role recipe that the README shows.
 
-#include "AdminTool.h"
+#include "AdminInProcess.h"
 #include "AuditTrail.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
@@ -21,12 +21,13 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimeZone>
 #include <QUrl>
 #include <QtTest/QTest>
 
+using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
+using TestSupport::ToolRun;
 
 namespace {
 
@@ -38,36 +39,11 @@ bool isSQLite()
 // The office works on Tuesday, 10 March 2026, at 09:00 in Berlin.
 const QDateTime officeNow(QDate(2026, 3, 10), QTime(9, 0), QTimeZone("Europe/Berlin"));
 
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 // The whole of zeiterfassung-admin, run in this process.
 ToolRun runTool(const QStringList &arguments)
 {
-    const AdminTool tool
-        = makeAdminTool(ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
-    ToolRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = tool.run(arguments, out, err);
-    return run;
-}
-
-QStringList dbOptions(const QByteArray &main, const QByteArray &password)
-{
-    QStringList options {QStringLiteral("--db"), QString::fromUtf8(main)};
-    if (!password.isEmpty())
-        options << QStringLiteral("--password") << QString::fromUtf8(password);
-    return options;
-}
-
-QStringList dbOptions(const TestDatabase &db)
-{
-    return dbOptions(db.main(), db.password());
+    return TestSupport::runAdmin(arguments,
+                                 ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
 }
 
 #define ZE_COMPARE_RUN(run, expected)                                                              \

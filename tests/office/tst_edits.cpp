@@ -3,7 +3,7 @@
 // refusals, and the refusal of a change made on something that changed meanwhile.
 
 #include "Addition.h"
-#include "AdminTool.h"
+#include "AdminInProcess.h"
 #include "AuditTrail.h"
 #include "Closing.h"
 #include "Correction.h"
@@ -23,11 +23,12 @@
 #include "WallClock.h"
 
 #include <QRegularExpression>
-#include <QTextStream>
 #include <QTimeZone>
 #include <QtTest/QTest>
 
+using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
+using TestSupport::ToolRun;
 using TestSupport::ZeitenRow;
 
 namespace {
@@ -197,29 +198,9 @@ QString sharedRefusal(const QString &name, Office &office)
     return QStringLiteral("unknown shared refusal ") + name;
 }
 
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 ToolRun runTool(const QStringList &arguments)
 {
-    const AdminTool tool = makeAdminTool(context());
-    ToolRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = tool.run(arguments, out, err);
-    return run;
-}
-
-QStringList dbOptions(TestDatabase &db)
-{
-    QStringList options {QStringLiteral("--db"), QString::fromUtf8(db.main())};
-    if (!db.password().isEmpty())
-        options << QStringLiteral("--password") << QString::fromUtf8(db.password());
-    return options;
+    return TestSupport::runAdmin(arguments, context());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "AdminInProcess.h"
 #include "AuditTrail.h"
 #include "Bookings.h"
 #include "Closing.h"
@@ -12,7 +12,6 @@
 #include "Failure.h"
 #include "MachineTimeZone.h"
 #include "MonthReport.h"
-#include "OfficeCommands.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "PdfTimesheet.h"
@@ -23,12 +22,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QTimeZone>
 #include <QUrl>
 #include <QtTest/QTest>
 
+using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
+using TestSupport::ToolRun;
 using TestSupport::ZeitenRow;
 
 namespace {
@@ -157,30 +157,10 @@ ZeitenRow rowOf(TestDatabase &db, int id)
     throw Failure(QStringLiteral("no fixture row %1").arg(id));
 }
 
-// Runs zeiterfassung-admin with the office's commands in this process.
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
+// Runs zeiterfassung-admin in this process.
 ToolRun runTool(const QStringList &arguments, const ChangeContext &changeContext = context())
 {
-    const AdminTool tool = makeAdminTool(changeContext);
-    ToolRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = tool.run(arguments, out, err);
-    return run;
-}
-
-QStringList dbOptions(TestDatabase &db)
-{
-    QStringList options {QStringLiteral("--db"), QString::fromUtf8(db.main())};
-    if (!db.password().isEmpty())
-        options << QStringLiteral("--password") << QString::fromUtf8(db.password());
-    return options;
+    return TestSupport::runAdmin(arguments, changeContext);
 }
 
 } // namespace
@@ -929,17 +909,12 @@ void tst_Office::timesInTheSkippedHour()
     const QDateTime later(QDate(2026, 3, 29), QTime(9, 0), QTimeZone("Europe/Berlin"));
     const ChangeContext office {QStringLiteral("ilka"), [later] { return later; }};
 
-    AdminTool tool(QStringLiteral("zeiterfassung-admin"));
-    addOfficeCommands(tool, office);
     for (const auto &[command, shown] :
          {std::pair {QStringLiteral("bookings"), QStringLiteral("\t2026-03-29 02:57\t")},
           std::pair {QStringLiteral("open"), QStringLiteral("\tSo 29.03.2026 02:57\t")}}) {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        QCOMPARE(tool.run(QStringList {command} + dbOptions(db), outStream, errStream), 0);
-        QVERIFY2(out.contains(shown), qPrintable(out));
+        const ToolRun run = runTool(QStringList {command} + dbOptions(db), office);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(shown), qPrintable(run.out));
     }
     const QByteArray csv
         = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
