@@ -1,11 +1,11 @@
 // Schema versions: upgrade of the databases that exist out there, the settings, the clock on
 // every version, and the PostgreSQL role recipe that the README shows.
 
-#include "AdminInProcess.h"
 #include "AuditTrail.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
+#include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "Schema.h"
 #include "TData.h"

@@ -3,7 +3,6 @@
 // refusals, and the refusal of a change made on something that changed meanwhile.
 
 #include "Addition.h"
-#include "AdminInProcess.h"
 #include "AuditTrail.h"
 #include "Closing.h"
 #include "Correction.h"
@@ -15,6 +14,7 @@
 #include "Failure.h"
 #include "MonthReport.h"
 #include "OfficeChecks.h"
+#include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "Settings.h"
 #include "Splitting.h"
@@ -26,6 +26,7 @@
 #include <QTimeZone>
 #include <QtTest/QTest>
 
+using TestSupport::at;
 using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
 using TestSupport::ToolRun;
@@ -33,20 +34,11 @@ using TestSupport::ZeitenRow;
 
 namespace {
 
-// The office, in the company's zone, works on Tuesday, 10 March 2026, at 09:00.
-const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(TestSupport::companyTimeZone));
+const QDateTime now = TestSupport::officeNow();
 
 ChangeContext context()
 {
-    return ChangeContext {QStringLiteral("ilka"), [] { return now; }};
-}
-
-double at(const QString &text)
-{
-    const std::optional<double> value = OfficeTime::parse(text);
-    if (!value)
-        throw Failure(QStringLiteral("bad fixture time ") + text);
-    return *value;
+    return TestSupport::officeContext();
 }
 
 // A departure as the clock sends it: a decimal number of 15 digits, microseconds off the

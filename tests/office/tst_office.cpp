@@ -1,4 +1,3 @@
-#include "AdminInProcess.h"
 #include "AuditTrail.h"
 #include "Bookings.h"
 #include "Closing.h"
@@ -12,6 +11,7 @@
 #include "Failure.h"
 #include "MachineTimeZone.h"
 #include "MonthReport.h"
+#include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "PdfTimesheet.h"
@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+using TestSupport::at;
 using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
 using TestSupport::ToolRun;
@@ -33,20 +34,11 @@ using TestSupport::ZeitenRow;
 
 namespace {
 
-// The office, in the company's zone, works on Tuesday, 10 March 2026, at 09:00.
-const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(TestSupport::companyTimeZone));
+const QDateTime now = TestSupport::officeNow();
 
 ChangeContext context()
 {
-    return ChangeContext {QStringLiteral("ilka"), [] { return now; }};
-}
-
-double at(const QString &text)
-{
-    const std::optional<double> value = OfficeTime::parse(text);
-    if (!value)
-        throw Failure(QStringLiteral("bad fixture time ") + text);
-    return *value;
+    return TestSupport::officeContext();
 }
 
 // A month as the clock leaves it. Departures travel to the database as decimal numbers of 15

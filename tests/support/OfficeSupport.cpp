@@ -1,11 +1,32 @@
-#include "AdminInProcess.h"
+#include "OfficeSupport.h"
 
 #include "AdminTool.h"
+#include "Failure.h"
+#include "OfficeTime.h"
 #include "TestDatabase.h"
 
 #include <QTextStream>
+#include <QTimeZone>
 
 namespace TestSupport {
+
+QDateTime officeNow()
+{
+    return QDateTime(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(companyTimeZone));
+}
+
+ChangeContext officeContext()
+{
+    return ChangeContext {QStringLiteral("ilka"), [] { return officeNow(); }};
+}
+
+double at(const QString &text)
+{
+    const std::optional<double> value = OfficeTime::parse(text);
+    if (!value)
+        throw Failure(QStringLiteral("bad fixture time ") + text);
+    return *value;
+}
 
 ToolRun runAdmin(const QStringList &arguments, const ChangeContext &context)
 {
