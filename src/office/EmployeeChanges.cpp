@@ -32,10 +32,10 @@ void requireNoProblem(const QString &subject, const QString &text,
 }
 
 // Runs work, which sets `writing` while its statement stores the login name `logon` for
-// employee `except` (0: a new one). The unique index decides between two such changes at
+// employee `except` (none: a new one). The unique index decides between two such changes at
 // the same moment. On a server the loser's transaction can say no more; after its rollback
 // it is told as if it had come second.
-void decidedByTheIndex(const QSqlDatabase &db, const QString &logon, int except,
+void decidedByTheIndex(const QSqlDatabase &db, const QString &logon, std::optional<int> except,
                        const std::function<void(bool &writing)> &work)
 {
     bool writing = false;
@@ -125,7 +125,7 @@ int EmployeeChanges::add(const QString &vorname, const QString &nachname, const 
     requireNoProblem(QStringLiteral("Der Nachname"), nachname, Employees::nameProblem(nachname));
     const QString grund = requireReason(reason);
     int id = 0;
-    decidedByTheIndex(m_db, logon, 0, [&](bool &writing) {
+    decidedByTheIndex(m_db, logon, std::nullopt, [&](bool &writing) {
         AuditTrail::change(m_db, m_context, grund, [&] {
             Employees::requireLogonFree(m_db, logon);
             writing = true;

@@ -82,10 +82,11 @@ std::optional<TextProblem> logonProblem(const QString &logon)
     return std::nullopt;
 }
 
-void requireLogonFree(const QSqlDatabase &db, const QString &logon, int except)
+void requireLogonFree(const QSqlDatabase &db, const QString &logon, std::optional<int> except)
 {
-    const QVector<Employee> holders
-        = select(db, QStringLiteral(" where logon=? and id<>?"), {logon, except});
+    const QVector<Employee> holders = except
+        ? select(db, QStringLiteral(" where logon=? and id<>?"), {logon, *except})
+        : select(db, QStringLiteral(" where logon=?"), {logon});
     if (!holders.isEmpty())
         throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon %2 (ID %3)")
                           .arg(logon, holders.first().name(), QString::number(holders.first().id)));
