@@ -10,7 +10,6 @@
 #include "EditCommands.h"
 #include "Failure.h"
 #include "MonthReport.h"
-#include "OfficeChecks.h"
 #include "OfficeCommand.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
