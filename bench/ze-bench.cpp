@@ -83,9 +83,10 @@ double startUpQueries(TData &data, const QString &logon)
 {
     QElapsedTimer timer;
     timer.start();
-    data.OpenSelect(QStringLiteral("select vorname,nachname,id from mitarbeiter where logon=?"),
-                    {logon});
+    data.OpenSelect(QStringLiteral("select * from mitarbeiter where logon=?"), {logon});
     const int maid = data.RecordCount() == 1 ? data.FieldAsInteger(QStringLiteral("id")) : 0;
+    if (maid != 0 && data.HasField(QStringLiteral("ausgetretenab")))
+        data.FieldIsNull(QStringLiteral("ausgetretenab"));
     data.CloseSelect();
     data.OpenSelect(
         QStringLiteral(

@@ -9,7 +9,7 @@
 -- buero  the office's role, for the office's commands of zeiterfassung-admin.
 -- The owner alone creates and upgrades the tables, changes the settings and may change or
 -- delete rows of the audit table Aenderungen; the two roles add to it only through the
--- triggers on Zeiten.
+-- triggers on Zeiten and Mitarbeiter.
 \set ON_ERROR_STOP on
 BEGIN;
 
@@ -20,15 +20,16 @@ GRANT CONNECT ON DATABASE :"DBNAME" TO :"uhr", :"buero";
 GRANT SELECT ON Mitarbeiter TO :"uhr";
 GRANT SELECT, INSERT, UPDATE ON Zeiten TO :"uhr";
 
--- The office reads everything, adds employees and changes records.
-GRANT SELECT, INSERT ON Mitarbeiter TO :"buero";
-GRANT SELECT, UPDATE ON Zeiten TO :"buero";
+-- The office reads everything, adds and changes employees (never deletes one), and adds,
+-- changes and deletes records.
+GRANT SELECT, INSERT, UPDATE ON Mitarbeiter TO :"buero";
+GRANT SELECT, INSERT, UPDATE, DELETE ON Zeiten TO :"buero";
 GRANT SELECT ON Aenderungen, Einstellungen TO :"buero";
 
 -- Tables made by hand with serial IDs draw new IDs from a sequence.
 SELECT pg_get_serial_sequence('zeiten', 'id') AS zeiten_ids,
        pg_get_serial_sequence('mitarbeiter', 'id') AS mitarbeiter_ids \gset
-GRANT USAGE ON SEQUENCE :zeiten_ids TO :"uhr";
+GRANT USAGE ON SEQUENCE :zeiten_ids TO :"uhr", :"buero";
 GRANT USAGE ON SEQUENCE :mitarbeiter_ids TO :"buero";
 
 COMMIT;

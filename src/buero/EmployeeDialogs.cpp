@@ -1,6 +1,6 @@
 #include "EmployeeDialogs.h"
 
-#include "Employees.h"
+#include "EmployeeChanges.h"
 
 #include <QLineEdit>
 
@@ -40,7 +40,8 @@ ChangeDialog::Change AddEmployeeDialog::change() const
     const QString vorname = m_vorname->text();
     const QString nachname = m_nachname->text();
     const QString logon = m_logon->text();
-    return [vorname, nachname, logon](const QSqlDatabase &db, const ChangeContext &) {
-        Employees::add(db, vorname, nachname, logon);
+    return [vorname, nachname, logon](const QSqlDatabase &db, const ChangeContext &context) {
+        EmployeeChanges(db, context)
+            .add(vorname, nachname, logon, QStringLiteral("Neu eingetragen"));
     };
 }

@@ -3,6 +3,7 @@
 #include "Booking.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
+#include "Schema.h"
 #include "StaleRecord.h"
 #include "TData.h"
 #include "UpDown.h"
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -184,14 +186,18 @@ void Tfmain::FormCreate()
     FLogon = m_seams.logonName();
 
     // The login name is bound, never pasted: as statement text a name such as "logon"
-    // would compare the column with itself and match every employee.
-    m_data.OpenSelect(QStringLiteral("select vorname,nachname,id from mitarbeiter where logon=?"),
-                      {FLogon});
+    // would compare the column with itself and match every employee. Every column, so that
+    // the clock works on every schema: the leaving day is there from version 3 on.
+    m_data.OpenSelect(QStringLiteral("select * from mitarbeiter where logon=?"), {FLogon});
+    const QString leftFrom = QLatin1String(Schema::leftFromColumn);
+    std::optional<double> ausgetretenAb;
     if (m_data.RecordCount() == 1) {
         FMAid = m_data.FieldAsInteger(QStringLiteral("id"));
         m_panels[1]->setText(
             QStringLiteral("%1 %2").arg(m_data.FieldAsString(QStringLiteral("vorname")),
                                         m_data.FieldAsString(QStringLiteral("nachname"))));
+        if (m_data.HasField(leftFrom) && !m_data.FieldIsNull(leftFrom))
+            ausgetretenAb = m_data.FieldAsDateTime(leftFrom);
     } else {
         m_seams.requestEnd();
     }
@@ -200,6 +206,13 @@ void Tfmain::FormCreate()
     // Two readings: the date first, then the time of day.
     FHeute = DateTimeValue::fromDate(m_seams.now().date());
     FStartzeit = DateTimeValue::fromTime(m_seams.now().time());
+    // From the day an employee has left, the login name is as unknown as one that is no
+    // employee's: the same silent end, and the same steps after it with FMAid 0.
+    if (ausgetretenAb && DateTimeValue::wholeDays(*ausgetretenAb) <= FHeute) {
+        FMAid = 0;
+        m_panels[1]->setText(QString());
+        m_seams.requestEnd();
+    }
     UpDown1Click();
 
     // A record without an arrival time comes last on every engine, as it always did on the

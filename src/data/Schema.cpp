@@ -243,6 +243,29 @@ void toVersion2(StepContext &c)
                              "Änderungsprotokoll");
 }
 
+// The day from which an employee has left (a date-time value of whole days, NULL: still
+// there): from that day on the clock knows the login name no more. Employees are recorded in
+// the audit trail from now on, and one that records point to is never deleted.
+void toVersion3(StepContext &c)
+{
+    c.run(c.engine == Engine::SQLite
+              ? QStringLiteral("ALTER TABLE Mitarbeiter ADD COLUMN AusgetretenAb DOUBLE")
+              : QStringLiteral("ALTER TABLE Mitarbeiter ADD COLUMN AusgetretenAb double "
+                               "precision"));
+    c.done << QStringLiteral("Spalte AusgetretenAb in Mitarbeiter angelegt: ab diesem Tag kennt "
+                             "die Stempeluhr den Anmeldenamen des Mitarbeiters nicht mehr");
+    // Every change of Mitarbeiter is recorded, also of an employee whose ID a table made by
+    // hand holds in 64 bits; SQLite's INTEGER holds them already.
+    if (c.engine == Engine::PostgreSQL)
+        c.run(QStringLiteral("ALTER TABLE Aenderungen ALTER COLUMN DatensatzID TYPE bigint"));
+    for (const QString &statement : Audit::createEmployeeTriggers(c.engine, schemaOf(c)))
+        c.run(statement);
+    c.done << QStringLiteral("Trigger auf Mitarbeiter angelegt: jeder neue, geänderte und "
+                             "gelöschte Mitarbeiter kommt ins Änderungsprotokoll, und ein "
+                             "Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
+                             "gelöscht");
+}
+
 struct Step
 {
     int version; // the version the database has after the step
@@ -252,15 +275,17 @@ struct Step
 // In order. A step may rely on everything before it and on nothing else.
 const Step steps[] = {
     {2, toVersion2},
+    {3, toVersion3},
 };
 
-void runSteps(StepContext &c, int from)
+void runSteps(StepContext &c, int from, int to = currentVersion)
 {
     for (const Step &step : steps) {
-        if (step.version > from)
+        if (step.version > from && step.version <= to)
             step.apply(c);
     }
-    Settings::setValue(c.db, QLatin1String(versionKey), QString::number(currentVersion));
+    if (to > 1)
+        Settings::setValue(c.db, QLatin1String(versionKey), QString::number(to));
 }
 
 QString noClockTables()
@@ -314,13 +339,15 @@ int version(const QSqlDatabase &db)
         : 0;
 }
 
-void create(const QSqlDatabase &db, const QString &timeZoneId)
+void create(const QSqlDatabase &db, const QString &timeZoneId, int version)
 {
+    if (version < 1 || version > currentVersion)
+        throw Failure(QStringLiteral("Schemaversion %1 gibt es nicht").arg(version));
     Settings::requireKnownTimeZone(timeZoneId);
     StepContext c {db, Database::engineOf(db), timeZoneId, {}};
     for (const QString &statement : versionOneTables(c.engine))
         c.run(statement);
-    runSteps(c, 1);
+    runSteps(c, 1, version);
 }
 
 UpgradeReport upgrade(const QSqlDatabase &db, const QString &timeZoneId)

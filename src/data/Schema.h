@@ -17,19 +17,27 @@
 //      Zeiten(MAid, Zeitkommt), the password verifier of an SQLite file and the office's
 //      first audit table, created on its first change;
 //   2  Einstellungen (schema version, the company's time zone); logon unique; the audit table
-//      Aenderungen, filled by triggers on Zeiten and only ever added to (SchemaAudit.h).
+//      Aenderungen, filled by triggers on Zeiten and only ever added to (SchemaAudit.h);
+//   3  Mitarbeiter.AusgetretenAb, the day from which the clock knows an employee no more;
+//      triggers that record every change of Mitarbeiter in Aenderungen and keep an employee
+//      that records point to from being deleted; Aenderungen.DatensatzID bigint on
+//      PostgreSQL.
 // A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
 // a new database and an upgraded one are alike. The clock never changes the schema and works
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 2;
+inline constexpr int currentVersion = 3;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
 inline constexpr char auditTable[] = "Aenderungen";
 // SQLite only: where a program leaves its change note for the audit triggers.
 inline constexpr char auditNoteTable[] = "Aenderungskontext";
+
+// Mitarbeiter's column (version 3) of the day from which an employee has left: a date-time
+// value of whole days, NULL while the employee is there.
+inline constexpr char leftFromColumn[] = "AusgetretenAb";
 
 // Keys in Einstellungen.
 inline constexpr char versionKey[] = "Schemaversion";
@@ -49,10 +57,11 @@ QStringList tableNames();
 // Einstellungen, otherwise the version recorded there.
 int version(const QSqlDatabase &db);
 
-// Creates every table, index and trigger of the current version in a database that holds
-// none of them and records the company's time zone (an IANA name). Runs inside the caller's
+// Creates every table, index and trigger of a version (the current one unless tests of the
+// upgrade ask for an older one, as an older program made it) in a database that holds none
+// of them and records the company's time zone (an IANA name). Runs inside the caller's
 // transaction.
-void create(const QSqlDatabase &db, const QString &timeZoneId);
+void create(const QSqlDatabase &db, const QString &timeZoneId, int version = currentVersion);
 
 struct UpgradeReport
 {

@@ -5,6 +5,9 @@
 
 #include <QVariant>
 
+#include <cstddef>
+#include <iterator>
+
 namespace Schema::Audit {
 
 namespace {
@@ -29,6 +32,29 @@ constexpr Column zeitenColumns[] = {
     {"Korrekturgeht", Kind::Number, true}, {"typgeht", Kind::Number, false},
     {"Bemerkung", Kind::Text, false},      {"Bemerkung2", Kind::Text, true},
 };
+
+// The columns of Mitarbeiter. Nobody books on this table: every change of it is the office's
+// or a hand edit, and every one is recorded.
+constexpr Column mitarbeiterColumns[] = {
+    {"ID", Kind::Number, false},          {"Vorname", Kind::Text, false},
+    {"Nachname", Kind::Text, false},      {"logon", Kind::Text, false},
+    {"AusgetretenAb", Kind::Time, false},
+};
+
+// A table whose changes the audit trail records, under its name in Aenderungen.Tabelle.
+struct AuditedTable
+{
+    const char *name;
+    const Column *columns;
+    std::size_t count;
+
+    const Column *begin() const { return columns; }
+    const Column *end() const { return columns + count; }
+};
+
+constexpr AuditedTable zeiten {"Zeiten", zeitenColumns, std::size(zeitenColumns)};
+constexpr AuditedTable mitarbeiter {"Mitarbeiter", mitarbeiterColumns,
+                                    std::size(mitarbeiterColumns)};
 
 // The table that passes the change note to SQLite's triggers.
 const QString sqliteContext = QLatin1String(Schema::auditNoteTable);
@@ -106,11 +132,11 @@ enum class Operation { Insert, Update, Delete };
 
 // The rows of one change: number, column, old and new value as text, and whether the
 // column changed (for an insert or a delete: whether it holds a value).
-QString changedColumns(Engine engine, Operation operation)
+QString changedColumns(Engine engine, const AuditedTable &table, Operation operation)
 {
     QStringList rows;
     int number = 0;
-    for (const Column &column : zeitenColumns) {
+    for (const Column &column : table) {
         const QString name = QLatin1String(column.name);
         // A new or deleted record's ID is the record the rows belong to.
         if (operation != Operation::Update && name == QLatin1String("ID"))
@@ -161,19 +187,20 @@ const QString auditColumns = QStringLiteral(
     "Rolle, ZeitpunktUTC");
 
 // SQLite: the body of a trigger; the note, when there is one, is the context table's row.
-QString sqliteInsert(Operation operation)
+QString sqliteInsert(const AuditedTable &table, Operation operation)
 {
     const QString record
         = operation == Operation::Insert ? QStringLiteral("NEW.ID") : QStringLiteral("OLD.ID");
     return QStringLiteral("INSERT INTO Aenderungen (%1) "
-                          "SELECT 'Zeiten', %2, '%3', w.Spalte, w.Alt, w.Neu, k.Grund, "
+                          "SELECT '%6', %2, '%3', w.Spalte, w.Alt, w.Neu, k.Grund, "
                           "k.Benutzer, k.Programm, NULL, "
                           "coalesce(k.ZeitpunktUTC, julianday('now') - 2415018.5) "
                           "FROM %4 AS w LEFT JOIN %5 AS k "
                           "ON k.rowid = (SELECT min(rowid) FROM %5) "
                           "WHERE w.Anders ORDER BY w.Nr;")
         .arg(auditColumns, record, operationName(operation),
-             changedColumns(Engine::SQLite, operation), sqliteContext);
+             changedColumns(Engine::SQLite, table, operation), sqliteContext,
+             QLatin1String(table.name));
 }
 
 QStringList sqliteTriggers()
@@ -184,11 +211,11 @@ QStringList sqliteTriggers()
                        "ZeitpunktUTC DOUBLE NOT NULL)")
             .arg(sqliteContext),
         QStringLiteral("CREATE TRIGGER ZeitenAngelegt AFTER INSERT ON Zeiten WHEN %1 BEGIN %2 END")
-            .arg(noteGiven, sqliteInsert(Operation::Insert)),
+            .arg(noteGiven, sqliteInsert(zeiten, Operation::Insert)),
         QStringLiteral("CREATE TRIGGER ZeitenGeaendert AFTER UPDATE ON Zeiten WHEN %1 BEGIN %2 END")
-            .arg(auditedUpdate(Engine::SQLite, noteGiven), sqliteInsert(Operation::Update)),
+            .arg(auditedUpdate(Engine::SQLite, noteGiven), sqliteInsert(zeiten, Operation::Update)),
         QStringLiteral("CREATE TRIGGER ZeitenGeloescht AFTER DELETE ON Zeiten BEGIN %1 END")
-            .arg(sqliteInsert(Operation::Delete)),
+            .arg(sqliteInsert(zeiten, Operation::Delete)),
         // Anyone who can write the file can also drop these triggers; they keep programs and
         // slips of the hand from rewriting the trail, not a determined person.
         QStringLiteral("CREATE TRIGGER AenderungenNichtAendern BEFORE UPDATE ON Aenderungen "
@@ -200,16 +227,16 @@ QStringList sqliteTriggers()
     };
 }
 
-QString postgresqlInsert(Operation operation)
+QString postgresqlInsert(const AuditedTable &table, Operation operation)
 {
     const QString record
         = operation == Operation::Insert ? QStringLiteral("NEW.ID") : QStringLiteral("OLD.ID");
     return QStringLiteral("INSERT INTO Aenderungen (%1) "
-                          "SELECT 'Zeiten', %2, '%3', w.Spalte, w.Alt, w.Neu, note_reason, "
+                          "SELECT '%5', %2, '%3', w.Spalte, w.Alt, w.Neu, note_reason, "
                           "note_user, note_program, session_user, note_moment "
                           "FROM %4 WHERE w.Anders ORDER BY w.Nr;")
         .arg(auditColumns, record, operationName(operation),
-             changedColumns(Engine::PostgreSQL, operation));
+             changedColumns(Engine::PostgreSQL, table, operation), QLatin1String(table.name));
 }
 
 QString setting(const QString &name)
@@ -217,15 +244,14 @@ QString setting(const QString &name)
     return QStringLiteral("nullif(current_setting('%1', true), '')").arg(name);
 }
 
-QStringList postgresqlTriggers(const QString &schema)
+// The trigger function that writes the rows of one table's changes. It runs with its owner's
+// rights, the owner of the audit table: a restricted role (the clock's) adds rows only
+// through it, and nothing else of the table is open to such a role. Its search path is
+// fixed, so no other schema can slip a table in.
+QString postgresqlFunction(const QString &name, const AuditedTable &table, const QString &schema)
 {
-    const QString noteGiven
-        = QStringLiteral("coalesce(current_setting('%1', true), '') <> ''").arg(settingReason);
-    // The function runs with its owner's rights, the owner of the audit table: a restricted
-    // role (the clock's) adds rows only through it, and nothing else of the table is open to
-    // such a role. Its search path is fixed, so no other schema can slip a table in.
-    const QString function
-        = QStringLiteral("CREATE FUNCTION ZeitenProtokollieren() RETURNS trigger LANGUAGE plpgsql "
+    return QStringLiteral("CREATE FUNCTION ") + name
+        + QStringLiteral("() RETURNS trigger LANGUAGE plpgsql "
                          "SECURITY DEFINER SET search_path = %1, pg_temp AS $body$\n"
                          "DECLARE\n"
                          "  note_reason text := %2;\n"
@@ -240,10 +266,17 @@ QStringList postgresqlTriggers(const QString &schema)
                          "END\n$body$")
               .arg(schema, setting(settingReason), setting(settingUser), setting(settingProgram),
                    setting(QStringLiteral("application_name")), setting(settingMoment),
-                   postgresqlInsert(Operation::Insert), postgresqlInsert(Operation::Update),
-                   postgresqlInsert(Operation::Delete));
+                   postgresqlInsert(table, Operation::Insert),
+                   postgresqlInsert(table, Operation::Update),
+                   postgresqlInsert(table, Operation::Delete));
+}
+
+QStringList postgresqlTriggers(const QString &schema)
+{
+    const QString noteGiven
+        = QStringLiteral("coalesce(current_setting('%1', true), '') <> ''").arg(settingReason);
     return {
-        function,
+        postgresqlFunction(QStringLiteral("ZeitenProtokollieren"), zeiten, schema),
         QStringLiteral("REVOKE ALL ON FUNCTION ZeitenProtokollieren() FROM PUBLIC"),
         QStringLiteral("CREATE TRIGGER ZeitenAngelegt AFTER INSERT ON Zeiten FOR EACH ROW "
                        "WHEN (%1) EXECUTE FUNCTION ZeitenProtokollieren()")
@@ -256,6 +289,68 @@ QStringList postgresqlTriggers(const QString &schema)
         // Only the owner may change or delete rows: nobody else is granted anything but
         // reading (see the role recipe).
         QStringLiteral("REVOKE ALL ON Aenderungen FROM PUBLIC"),
+    };
+}
+
+// Records point to their employee only by MAid: without the employee, a record is nobody's.
+const QString employeeKept
+    = QStringLiteral("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie gelöscht");
+const QString employeeIdKept = QStringLiteral(
+    "Die ID eines Mitarbeiters, auf den Datensätze in Zeiten verweisen, bleibt, wie sie ist");
+
+QStringList sqliteEmployeeTriggers()
+{
+    const QString pointedTo = QStringLiteral("EXISTS (SELECT 1 FROM Zeiten WHERE MAid = OLD.ID)");
+    return {
+        QStringLiteral(
+            "CREATE TRIGGER MitarbeiterAngelegt AFTER INSERT ON Mitarbeiter BEGIN %1 END")
+            .arg(sqliteInsert(mitarbeiter, Operation::Insert)),
+        QStringLiteral("CREATE TRIGGER MitarbeiterGeaendert AFTER UPDATE ON Mitarbeiter "
+                       "BEGIN %1 END")
+            .arg(sqliteInsert(mitarbeiter, Operation::Update)),
+        QStringLiteral("CREATE TRIGGER MitarbeiterGeloescht AFTER DELETE ON Mitarbeiter "
+                       "BEGIN %1 END")
+            .arg(sqliteInsert(mitarbeiter, Operation::Delete)),
+        QStringLiteral("CREATE TRIGGER MitarbeiterMitDatensaetzenBleibt BEFORE DELETE ON "
+                       "Mitarbeiter WHEN %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+            .arg(pointedTo, employeeKept),
+        QStringLiteral("CREATE TRIGGER MitarbeiterIDBleibt BEFORE UPDATE OF ID ON Mitarbeiter "
+                       "WHEN OLD.ID IS NOT NEW.ID AND %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+            .arg(pointedTo, employeeIdKept),
+    };
+}
+
+QStringList postgresqlEmployeeTriggers(const QString &schema)
+{
+    // The guard reads Zeiten with its owner's rights, so it refuses also for a role that may
+    // not read the records.
+    const QString guard
+        = QStringLiteral("CREATE FUNCTION MitarbeiterBleibt() RETURNS trigger LANGUAGE plpgsql "
+                         "SECURITY DEFINER SET search_path = %1, pg_temp AS $body$\n"
+                         "BEGIN\n"
+                         "  IF (TG_OP = 'DELETE' OR OLD.ID IS DISTINCT FROM NEW.ID)\n"
+                         "     AND EXISTS (SELECT 1 FROM Zeiten WHERE MAid = OLD.ID) THEN\n"
+                         "    RAISE EXCEPTION USING MESSAGE = CASE WHEN TG_OP = 'DELETE' "
+                         "THEN '%2' ELSE '%3' END;\n"
+                         "  END IF;\n"
+                         "  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n"
+                         "  RETURN NEW;\n"
+                         "END\n$body$")
+              .arg(schema, employeeKept, employeeIdKept);
+    return {
+        postgresqlFunction(QStringLiteral("MitarbeiterProtokollieren"), mitarbeiter, schema),
+        QStringLiteral("REVOKE ALL ON FUNCTION MitarbeiterProtokollieren() FROM PUBLIC"),
+        QStringLiteral("CREATE TRIGGER MitarbeiterAngelegt AFTER INSERT ON Mitarbeiter "
+                       "FOR EACH ROW EXECUTE FUNCTION MitarbeiterProtokollieren()"),
+        QStringLiteral("CREATE TRIGGER MitarbeiterGeaendert AFTER UPDATE ON Mitarbeiter "
+                       "FOR EACH ROW EXECUTE FUNCTION MitarbeiterProtokollieren()"),
+        QStringLiteral("CREATE TRIGGER MitarbeiterGeloescht AFTER DELETE ON Mitarbeiter "
+                       "FOR EACH ROW EXECUTE FUNCTION MitarbeiterProtokollieren()"),
+        guard,
+        QStringLiteral("REVOKE ALL ON FUNCTION MitarbeiterBleibt() FROM PUBLIC"),
+        QStringLiteral("CREATE TRIGGER MitarbeiterMitDatensaetzenBleibt BEFORE DELETE OR "
+                       "UPDATE OF ID ON Mitarbeiter FOR EACH ROW EXECUTE FUNCTION "
+                       "MitarbeiterBleibt()"),
     };
 }
 
@@ -300,6 +395,11 @@ QStringList createTriggers(Engine engine, const QString &schema)
                                            "(Tabelle, DatensatzID)")};
     statements += engine == Engine::SQLite ? sqliteTriggers() : postgresqlTriggers(schema);
     return statements;
+}
+
+QStringList createEmployeeTriggers(Engine engine, const QString &schema)
+{
+    return engine == Engine::SQLite ? sqliteEmployeeTriggers() : postgresqlEmployeeTriggers(schema);
 }
 
 } // namespace Schema::Audit

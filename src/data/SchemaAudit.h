@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// The audit trail of the database: the table Aenderungen and the triggers on Zeiten that
-// fill it, for both engines (part of the schema, see Schema.h), and the way a program tells
-// those triggers who makes a change and why.
+// The audit trail of the database: the table Aenderungen and the triggers on Zeiten and
+// Mitarbeiter that fill it, for both engines (part of the schema, see Schema.h), and the way
+// a program tells those triggers who makes a change and why. Aenderungen.Tabelle names the
+// table of a row, DatensatzID the record or the employee.
 //
 // The triggers write one row per changed column of a Zeiten record (old and new value as
 // text, times as the wall clock showed them, "YYYY-MM-DD HH:MM:SS"):
@@ -19,6 +20,11 @@
 // - every deleted record, one row per column that held a value.
 // The clock's own bookings (an arrival, the departure of an open record) are the records
 // themselves and leave no rows. The table is only ever added to.
+//
+// The triggers on Mitarbeiter (schema version 3) write one row per changed column of every
+// new, changed and deleted employee, whoever makes the change: nobody books on that table.
+// Another trigger refuses to delete an employee, or to change the ID of one, while records
+// in Zeiten point to it.
 namespace Schema::Audit {
 
 // The audit table as a fresh database gets it.
@@ -26,6 +32,8 @@ QString createTable(Database::Engine engine);
 // Tables, functions and triggers beside the table, in order. schema names the PostgreSQL
 // schema the tables live in (the trigger function runs with it as its only search path).
 QStringList createTriggers(Database::Engine engine, const QString &schema);
+// The triggers on Mitarbeiter, and the functions they run on PostgreSQL, in order.
+QStringList createEmployeeTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

@@ -478,6 +478,16 @@ double TData::FieldAsDateTime(const QString &name)
     return value.isNull() ? 0 : FieldValue::toDateTime(value);
 }
 
+bool TData::HasField(const QString &name)
+{
+    return d->query && indexOfColumn(d->query->record(), name) >= 0;
+}
+
+bool TData::FieldIsNull(const QString &name)
+{
+    return d->fieldValue(name).isNull();
+}
+
 void TData::CloseSelect()
 {
     d->query.reset();

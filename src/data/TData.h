@@ -52,6 +52,11 @@ public:
     QString FieldAsString(const QString &name);
     bool FieldAsBoolean(const QString &name);
     double FieldAsDateTime(const QString &name);
+    // Whether the open result has a column of this name (without regard to letter case), for
+    // a column that only newer schemas have; and whether that column of the current row is
+    // NULL, which the readings above cannot tell from 0.
+    bool HasField(const QString &name);
+    bool FieldIsNull(const QString &name);
     void CloseSelect();
 
     // Inserts one Zeiten record; the k-th value fills the k-th persistent field

@@ -69,13 +69,21 @@ bool isTimeColumn(const QString &spalte)
     return spalte == QLatin1String("Zeitkommt") || spalte == QLatin1String("Zeitgeht");
 }
 
+// An employee's leaving day, stored as the midnight it begins with.
+bool isDayColumn(const QString &spalte)
+{
+    return spalte == QLatin1String("AusgetretenAb");
+}
+
 QString valueText(const QString &spalte, const QString &value)
 {
     if (value.isNull())
         return QStringLiteral("(leer)");
-    if (isTimeColumn(spalte)) {
+    if (isTimeColumn(spalte) || isDayColumn(spalte)) {
         if (const std::optional<double> time = storedTime(value))
-            return OfficeTime::formatPrecise(*time);
+            return isDayColumn(spalte)
+                ? OfficeTime::dateText(DateTimeValue::toDate(*time), OfficeTime::DateForm::Weekday)
+                : OfficeTime::formatPrecise(*time);
     }
     return value;
 }
@@ -126,6 +134,8 @@ QString AuditEntry::columnTitle() const
         {QStringLiteral("typgeht"), QStringLiteral("Typ Geht")},
         {QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung Kommt")},
         {QStringLiteral("Bemerkung2"), QStringLiteral("Bemerkung Geht")},
+        {QStringLiteral("logon"), QStringLiteral("Anmeldename")},
+        {QStringLiteral("AusgetretenAb"), QStringLiteral("Ausgetreten ab")},
     };
     return titles.value(spalte, spalte);
 }
@@ -191,12 +201,17 @@ void change(const QSqlDatabase &db, const ChangeContext &context, const QString 
 
 QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId)
 {
+    return history(db, QStringLiteral("Zeiten"), zeitenId);
+}
+
+QVector<AuditEntry> history(const QSqlDatabase &db, const QString &table, int id)
+{
     QSqlQuery query = Database::execute(
         db,
-        QStringLiteral("select %1 from aenderungen a where a.tabelle='Zeiten' and a.datensatzid=?"
+        QStringLiteral("select %1 from aenderungen a where a.tabelle=? and a.datensatzid=?"
                        " order by a.id")
             .arg(entryColumns),
-        {zeitenId});
+        {table, id});
     QVector<AuditEntry> entries;
     while (query.next())
         entries.append(readEntry(query));

@@ -26,7 +26,8 @@ struct ChangeContext
 // The person at this program (SystemAccount::nameForRecords) and the machine's clock.
 ChangeContext systemChangeContext(const QString &program);
 
-// One changed column of one Zeiten record, as the audit triggers recorded it. A null old or
+// One changed column of one Zeiten record or Mitarbeiter row, as the audit triggers recorded
+// it. A null old or
 // new value means the column held no value (or the record did not exist any more or yet).
 struct AuditEntry
 {
@@ -45,8 +46,9 @@ struct AuditEntry
 
     // "ilka (zeiterfassung-admin, Rolle zeitbuero)"; "unbekannt" when nothing is known.
     QString who() const;
-    // The column as people call it ("Kommt" for Zeitkommt) and the two values as people read
-    // them: times in the office's form, "(leer)" where the column held no value.
+    // The column as people call it ("Kommt" for Zeitkommt, "Anmeldename" for logon) and the
+    // two values as people read them: times and days in the office's form, "(leer)" where
+    // the column held no value.
     QString columnTitle() const;
     QString oldText() const;
     QString newText() const;
@@ -103,6 +105,8 @@ void change(const QSqlDatabase &db, const ChangeContext &context, const QString 
 // The changes of one record in the order they were made (by ID: a clock may have been set
 // back in between).
 QVector<AuditEntry> history(const QSqlDatabase &db, int zeitenId);
+// The same for a row of another audited table ("Mitarbeiter"); zeitenId then holds its ID.
+QVector<AuditEntry> history(const QSqlDatabase &db, const QString &table, int id);
 // The record, its employee and its changes; throws Failure when there is neither a record
 // nor a deleted one with this ID.
 RecordHistory recordHistory(const QSqlDatabase &db, int zeitenId);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DateTimeValue.h"
+#include "EditChecks.h"
 #include "Failure.h"
 #include "OfficeChecks.h"
 #include "OfficeTime.h"
@@ -15,20 +16,22 @@ Closing::Closing(const QSqlDatabase &db, ChangeContext context)
 {
 }
 
-void Closing::close(int id, double departure, const QString &reason)
+void Closing::close(int id, double departure, const QString &reason,
+                    const std::optional<ZeitenRecord> &seen)
 {
     const QString grund = requireReason(reason);
     const QTimeZone zone = Settings::timeZone(m_db);
     const double now = WallClock::at(m_context.now(), zone);
     requireNotFuture(departure, now);
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const ZeitenRecord record = ZeitenRecords::load(m_db, id, true);
+        const ZeitenRecord record = EditChecks::recordForChange(m_db, id, seen);
         if (!record.open())
             throw Failure(QStringLiteral("Datensatz %1 ist schon geschlossen (Gehen %2)")
                               .arg(id)
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                                    : QStringLiteral("ohne Zeit")));
         requireOrder(record.zeitkommt, departure);
+        EditChecks::requireNoOverlap(m_db, record.maid, record.zeitkommt, departure, record);
         // The condition on anwesend keeps a departure that the clock booked meanwhile. The
         // triggers record the departure and the presence with the reason.
         QSqlQuery update = Database::execute(

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DateTimeValue.h"
+#include "EditChecks.h"
 #include "Failure.h"
 #include "OfficeChecks.h"
 #include "OfficeTime.h"
@@ -39,7 +40,7 @@ Correction::Correction(const QSqlDatabase &db, ChangeContext context)
 }
 
 void Correction::correct(int id, std::optional<double> arrival, std::optional<double> departure,
-                         const QString &reason)
+                         const QString &reason, const std::optional<ZeitenRecord> &seen)
 {
     if (!arrival && !departure)
         throw Failure(
@@ -52,7 +53,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
     if (departure)
         requireNotFuture(*departure, now);
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const ZeitenRecord record = ZeitenRecords::load(m_db, id, true);
+        const ZeitenRecord record = EditChecks::recordForChange(m_db, id, seen);
         if (departure && record.open())
             throw StillOpen(id);
         const bool newArrival = arrival && !sameTime(*arrival, record.zeitkommt);
@@ -61,8 +62,12 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
         if (!newArrival && !newDeparture)
             throw Failure(QStringLiteral("Datensatz %1 hat diese Zeiten schon").arg(id));
         const double kommt = newArrival ? *arrival : record.zeitkommt;
-        if (!record.open())
-            requireOrder(kommt, newDeparture ? *departure : record.zeitgeht.value_or(kommt));
+        const std::optional<double> geht = record.open()
+            ? std::nullopt
+            : std::optional<double>(newDeparture ? *departure : record.zeitgeht.value_or(kommt));
+        if (geht)
+            requireOrder(kommt, *geht);
+        EditChecks::requireNoOverlap(m_db, record.maid, kommt, geht, record);
 
         // One statement, one row per changed column in the trail.
         QStringList assignments;

@@ -30,16 +30,6 @@ QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVa
     return result;
 }
 
-// The one employee with this login name, if any.
-std::optional<qint64> idOfLogon(const QSqlDatabase &db, const QString &logon)
-{
-    QSqlQuery query = Database::execute(
-        db, QStringLiteral("select id from mitarbeiter where logon=?"), {logon});
-    if (!query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
-}
-
 } // namespace
 
 QVector<Employee> all(const QSqlDatabase &db, Order order)
@@ -92,46 +82,14 @@ std::optional<TextProblem> logonProblem(const QString &logon)
     return std::nullopt;
 }
 
-qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachname,
-           const QString &logon)
+void requireLogonFree(const QSqlDatabase &db, const QString &logon, std::optional<int> except)
 {
-    const struct
-    {
-        const char *subject;
-        const QString &text;
-        std::optional<TextProblem> problem;
-    } texts[] = {{"Der Anmeldename", logon, logonProblem(logon)},
-                 {"Der Vorname", vorname, nameProblem(vorname)},
-                 {"Der Nachname", nachname, nameProblem(nachname)}};
-    for (const auto &checked : texts) {
-        if (checked.problem)
-            throw Failure(
-                problemText(QString::fromUtf8(checked.subject), checked.text, *checked.problem));
-    }
-    // The clock ends silently for a login name that matches two employees, so a second
-    // one must never come in. The database's unique index decides a race between two adds;
-    // the loser is told the same as if it had come second.
-    const auto refuseTaken = [&] {
-        if (const std::optional<qint64> existing = idOfLogon(db, logon))
-            throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon ein Mitarbeiter (ID %2)")
-                              .arg(logon)
-                              .arg(*existing));
-    };
-    refuseTaken();
-    try {
-        Database::execute(
-            db,
-            QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) values (?, ?, ?)"),
-            {vorname, nachname, logon});
-    } catch (const Failure &) {
-        refuseTaken();
-        throw;
-    }
-    const std::optional<qint64> added = idOfLogon(db, logon);
-    if (!added)
-        throw Failure(
-            QStringLiteral("Der neue Mitarbeiter '%1' ist nicht wiederzufinden").arg(logon));
-    return *added;
+    const QVector<Employee> holders = except
+        ? select(db, QStringLiteral(" where logon=? and id<>?"), {logon, *except})
+        : select(db, QStringLiteral(" where logon=?"), {logon});
+    if (!holders.isEmpty())
+        throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon %2 (ID %3)")
+                          .arg(logon, holders.first().name(), QString::number(holders.first().id)));
 }
 
 Employee fromQuery(const QSqlQuery &query, int first)

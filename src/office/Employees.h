@@ -50,11 +50,10 @@ std::optional<TextProblem> logonProblem(const QString &logon);
 // such as "--logon"), with the text it is about.
 QString problemText(const QString &subject, const QString &text, const TextProblem &problem);
 
-// Adds an employee and returns the new ID. Refuses (Failure) a name or login name with a
-// problem, and a login name that another employee has already: the clock would find
-// neither of them.
-qint64 add(const QSqlDatabase &db, const QString &vorname, const QString &nachname,
-           const QString &logon);
+// Refuses (Failure) a login name that an employee has, other than the one with the ID
+// `except`: the clock finds nobody by a login name that two employees share.
+void requireLogonFree(const QSqlDatabase &db, const QString &logon,
+                      std::optional<int> except = std::nullopt);
 // The one employee with this login name; throws Failure when there is none or more.
 Employee byLogon(const QSqlDatabase &db, const QString &logon);
 // Reads id, vorname, nachname and logon, in this order, from the query's column first on.

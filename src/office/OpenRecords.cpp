@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
+#include "Schema.h"
 #include "Settings.h"
 #include "StaleRecord.h"
 #include "WallClock.h"
@@ -23,7 +24,7 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nacht
     QSqlQuery query = Database::execute(
         db,
         QStringLiteral(
-            "select %1, m.id, m.vorname, m.nachname, m.logon,"
+            "select %1, m.id, m.vorname, m.nachname, m.logon, m.%2,"
             " case when exists (select 1 from zeiten y where y.maid=z.maid"
             " and y.zeitkommt>z.zeitkommt)"
             " or exists (select 1 from zeiten y where y.maid=z.maid"
@@ -33,7 +34,8 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nacht
             " then 1 else 0 end"
             " from zeiten z left join mitarbeiter m on m.id=z.maid"
             " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
-            .arg(ZeitenRecords::columns(QStringLiteral("z."))));
+            .arg(ZeitenRecords::columns(QStringLiteral("z.")),
+                 QLatin1String(Schema::leftFromColumn)));
     const double nowValue = WallClock::at(now, zone);
     const double today = DateTimeValue::wholeDays(nowValue);
     const double timeOfDay = nowValue - today;
@@ -44,12 +46,15 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nacht
         open.employee = Employees::fromQuery(query, 9);
         open.ageMinutes = OfficeTime::minutesBetween(open.record.zeitkommt, nowValue, zone);
         open.fromOtherDay = DateTimeValue::wholeDays(open.record.zeitkommt) != today;
-        open.latest = query.value(13).toInt() == 0;
-        // The clock's own rule, with the moment it would open now.
+        open.employeeLeft
+            = !query.isNull(13) && DateTimeValue::wholeDays(query.value(13).toDouble()) <= today;
+        open.latest = query.value(14).toInt() == 0;
+        // The clock's own rules, with the moment it would open now.
         const bool stops
             = StaleRecord::stopsTheClock(open.record.zeitkommt, today, timeOfDay, nachtschicht);
-        open.nightShift = open.latest && open.fromOtherDay && !stops;
-        open.blocksClock = open.latest && open.fromOtherDay && stops;
+        const bool decides = open.latest && !open.employeeLeft;
+        open.nightShift = decides && open.fromOtherDay && !stops;
+        open.blocksClock = decides && open.fromOtherDay && stops;
         result.append(open);
     }
     return result;

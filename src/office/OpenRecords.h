@@ -22,6 +22,10 @@ struct OpenRecord
     // It is the employee's latest record as well, from another day and no night shift: the
     // clock shows the stale-record message and books nothing until the record is closed.
     bool blocksClock = false;
+    // The employee's leaving day has come: the clock knows the login name no more, so it
+    // neither books on the record nor counts the employee as present (and neither of the two
+    // above holds); only the office can close it.
+    bool employeeLeft = false;
 };
 
 namespace OpenRecords {

@@ -11,7 +11,8 @@ QVector<OpenRecord> present(const QVector<OpenRecord> &open)
 {
     QVector<OpenRecord> result;
     for (const OpenRecord &record : open) {
-        if (record.latest && (!record.fromOtherDay || record.nightShift) && record.employee.id != 0)
+        if (record.latest && !record.employeeLeft && (!record.fromOtherDay || record.nightShift)
+            && record.employee.id != 0)
             result.append(record);
     }
     return result;

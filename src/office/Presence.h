@@ -3,8 +3,8 @@
 #include "OpenRecords.h"
 
 // Who is in now: employees whose latest record is open since today, or since the day before
-// within the night shift's hours, exactly what the clock shows as "Anwesend seit". Ordered by
-// arrival.
+// within the night shift's hours, exactly what the clock shows as "Anwesend seit"; not one
+// whose leaving day has come, whom the clock knows no more. Ordered by arrival.
 namespace Presence {
 
 // nachtschicht as for OpenRecords::list.

@@ -59,7 +59,8 @@ void tst_AdminCli::usageErrors_data()
     QTest::newRow("unknown command")
         << QStringList {"frobnicate"} << "unbekannter Befehl 'frobnicate'";
     QTest::newRow("group without sub-command")
-        << QStringList {"employee"} << "Unterbefehl fehlt (add, list)";
+        << QStringList {"employee"}
+        << "Unterbefehl fehlt (add, list, rename, logon, leave, history)";
     QTest::newRow("unknown sub-command")
         << QStringList {"employee", "fire"} << "unbekannter Unterbefehl 'fire'";
     QTest::newRow("unknown option")

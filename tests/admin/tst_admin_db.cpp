@@ -130,7 +130,7 @@ void tst_AdminDb::initOnEmptyDatabaseOnce()
     run = admin(QStringList {"employee", "list"} + arguments);
     ZE_COMPARE_EXIT(run, 0);
     QCOMPARE(run.out.count('\n'), 1);
-    QVERIFY2(run.out.contains("\tanna\tAnna Berg\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("\tanna\tAnna Berg\t\n"), qPrintable(run.out));
 }
 
 void tst_AdminDb::employeeRoundTrip()
@@ -158,7 +158,7 @@ void tst_AdminDb::employeeRoundTrip()
         const int id = run.out.trimmed().toInt(&ok);
         QVERIFY2(ok && run.out.endsWith('\n') && !ids.contains(id), qPrintable(run.out));
         ids << id;
-        expected << QStringLiteral("%1\t%2\t%3 %4\n")
+        expected << QStringLiteral("%1\t%2\t%3 %4\t\n")
                         .arg(id)
                         .arg(employee.logon, employee.first, employee.last);
         // Stored exactly as typed, under the ID that was printed.
@@ -181,7 +181,7 @@ void tst_AdminDb::employeeRefusals_data()
     QTest::newRow("logon taken") << "anna"
                                  << "Anna"
                                  << "Zweite"
-                                 << "hat schon ein Mitarbeiter (ID ";
+                                 << "hat schon Anna Berg (ID ";
     QTest::newRow("first name of 51 characters") << "bert" << QString(51, 'F') << "Berg"
                                                  << "--first hat 51 Zeichen";
     QTest::newRow("last name of 51 characters, counted as characters")
@@ -250,8 +250,7 @@ void tst_AdminDb::logonTakenInARace()
             } else {
                 QCOMPARE(process->exitCode(), 1);
                 QVERIFY2(
-                    err.contains(QStringLiteral("Den Anmeldenamen '%1' hat schon ein Mitarbeiter")
-                                     .arg(logon)),
+                    err.contains(QStringLiteral("Den Anmeldenamen '%1' hat schon Neu ").arg(logon)),
                     qPrintable(err));
             }
         }
@@ -289,7 +288,7 @@ void tst_AdminDb::firstChangesAtOnce()
         QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
         QCOMPARE(process->exitCode(), 0);
     }
-    QCOMPARE(db.scalar("select count(*) from aenderungen").toInt(), 4);
+    QCOMPARE(db.scalar("select count(*) from aenderungen where tabelle='Zeiten'").toInt(), 4);
 }
 
 void tst_AdminDb::configurationFileAsSource()
@@ -308,7 +307,7 @@ void tst_AdminDb::configurationFileAsSource()
 
     run = admin({"employee", "list", "--ini", ini});
     ZE_COMPARE_EXIT(run, 0);
-    QCOMPARE(run.out, id + "\tanna\tAnna Berg\n");
+    QCOMPARE(run.out, id + "\tanna\tAnna Berg\t\n");
 }
 
 void tst_AdminDb::protectedSQLiteFile()

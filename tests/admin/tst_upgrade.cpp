@@ -1,12 +1,11 @@
 // Schema versions: upgrade of the databases that exist out there, the settings, the clock on
 // every version, and the PostgreSQL role recipe that the README shows.
 
-#include "AdminTool.h"
 #include "AuditTrail.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
 #include "Failure.h"
-#include "OfficeCommands.h"
+#include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "Schema.h"
 #include "TData.h"
@@ -19,14 +18,16 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimeZone>
 #include <QUrl>
 #include <QtTest/QTest>
 
+using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
+using TestSupport::ToolRun;
 
 namespace {
 
@@ -38,36 +39,11 @@ bool isSQLite()
 // The office works on Tuesday, 10 March 2026, at 09:00 in Berlin.
 const QDateTime officeNow(QDate(2026, 3, 10), QTime(9, 0), QTimeZone("Europe/Berlin"));
 
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 // The whole of zeiterfassung-admin, run in this process.
 ToolRun runTool(const QStringList &arguments)
 {
-    AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
-    ToolRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = tool.run(arguments, out, err);
-    return run;
-}
-
-QStringList dbOptions(const QByteArray &main, const QByteArray &password)
-{
-    QStringList options {QStringLiteral("--db"), QString::fromUtf8(main)};
-    if (!password.isEmpty())
-        options << QStringLiteral("--password") << QString::fromUtf8(password);
-    return options;
-}
-
-QStringList dbOptions(const TestDatabase &db)
-{
-    return dbOptions(db.main(), db.password());
+    return TestSupport::runAdmin(arguments,
+                                 ChangeContext {QStringLiteral("ilka"), [] { return officeNow; }});
 }
 
 #define ZE_COMPARE_RUN(run, expected)                                                              \
@@ -147,7 +123,17 @@ QStringList schemaObjects(QSqlDatabase db)
     return objects;
 }
 
-enum class Origin { ByHand, FirstInit, FirstInitWithAuditTable };
+enum class Origin { ByHand, FirstInit, FirstInitWithAuditTable, VersionTwo };
+
+// The columns of a table, in lower case and in order.
+QStringList columnsOf(TestDatabase &db, const QString &table)
+{
+    QStringList names;
+    const QSqlRecord record = db.connection().record(table);
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toLower();
+    return names;
+}
 
 // The clock's two tables as an old installation made them by hand: no index, no lengths,
 // serial IDs.
@@ -229,14 +215,17 @@ void tst_Upgrade::upgradeOfOldDatabases_data()
     QTest::newRow("made by the first init") << Origin::FirstInit;
     QTest::newRow("first init, with the office's first audit table")
         << Origin::FirstInitWithAuditTable;
+    QTest::newRow("made by init of version 2") << Origin::VersionTwo;
 }
 
 void tst_Upgrade::upgradeOfOldDatabases()
 {
     QFETCH(Origin, origin);
 
-    TestDatabase db(origin == Origin::ByHand ? TestDatabase::Tables::None
-                                             : TestDatabase::Tables::VersionOne);
+    TestDatabase db(origin == Origin::ByHand           ? TestDatabase::Tables::None
+                        : origin == Origin::VersionTwo ? TestDatabase::Tables::VersionTwo
+                                                       : TestDatabase::Tables::VersionOne);
+    const QString from = origin == Origin::VersionTwo ? QStringLiteral("2") : QStringLiteral("1");
     if (origin == Origin::ByHand)
         makeTablesByHand(db);
     TestSupport::ZeitenRow closed;
@@ -260,7 +249,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
     QCOMPARE(clock.richtung, QStringLiteral("Geht"));
     QCOMPARE(db.zeiten().size(), 2);
     QCOMPARE(schemaObjects(db.connection()), objectsBefore);
-    QCOMPARE(versionOf(db), QStringLiteral("1"));
+    QCOMPARE(versionOf(db), from);
 
     // Every office command stops before it does anything and says what to do.
     for (const QStringList &command :
@@ -268,25 +257,30 @@ void tst_Upgrade::upgradeOfOldDatabases()
           QStringList {"employee", "list"}, QStringList {"settings"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
-        QVERIFY2(run.err.contains("Die Datenbank hat Schemaversion 1, dieses Programm braucht "
-                                  "Version 2: bitte zuerst 'zeiterfassung-admin upgrade' "
-                                  "ausführen"),
+        QVERIFY2(run.err.contains(QStringLiteral("Die Datenbank hat Schemaversion %1, dieses "
+                                                 "Programm braucht Version 3: bitte zuerst "
+                                                 "'zeiterfassung-admin upgrade' ausführen")
+                                      .arg(from)),
                  qPrintable(run.err));
     }
 
     db.disconnect();
     ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QVERIFY2(run.out.startsWith("Schemaversion 1 auf 2 gebracht:\n"), qPrintable(run.out));
-    QVERIFY2(run.out.contains("Zeitzone der Firma: Europe/Berlin"), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 3 gebracht:\n").arg(from)),
+             qPrintable(run.out));
+    QCOMPARE(run.out.contains("Zeitzone der Firma: Europe/Berlin"), from == "1");
     QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
     QCOMPARE(run.out.contains("die 2 bisherigen Einträge übernommen"),
              origin == Origin::FirstInitWithAuditTable);
-    QCOMPARE(versionOf(db), QStringLiteral("2"));
+    QVERIFY2(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"), qPrintable(run.out));
+    QCOMPARE(versionOf(db), QStringLiteral("3"));
 
-    // The same tables, indexes and triggers as a database that init makes now.
+    // The same tables, columns, indexes and triggers as a database that init makes now.
     TestDatabase fresh;
     QCOMPARE(schemaObjects(db.connection()), schemaObjects(fresh.connection()));
+    for (const QString &table : {QStringLiteral("mitarbeiter"), QStringLiteral("aenderungen")})
+        QCOMPARE(columnsOf(db, table), columnsOf(fresh, table));
 
     // The records are untouched, and the history keeps what the office did before.
     QCOMPARE(db.zeiten().size(), 2);
@@ -310,7 +304,18 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"upgrade"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     QCOMPARE(run.out,
-             QStringLiteral("Die Datenbank hat schon die Schemaversion 2; nichts zu tun\n"));
+             QStringLiteral("Die Datenbank hat schon die Schemaversion 3; nichts zu tun\n"));
+
+    // The employees of the old database are recorded from now on, and the one whose records
+    // the clock booked stays.
+    run = runTool(
+        QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
+        + dbOptions(db));
+    ZE_COMPARE_RUN(run, 0);
+    QCOMPARE(AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size(), 1);
+    QVERIFY(TestSupport::failureOf([&] { db.execute("delete from mitarbeiter"); })
+                .contains("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
+                          "gelöscht"));
 }
 
 void tst_Upgrade::upgradeRefusals_data()
@@ -365,9 +370,9 @@ void tst_Upgrade::upgradeRefusals()
 void tst_Upgrade::newerDatabase()
 {
     TestDatabase db;
-    db.execute("update einstellungen set wert='3' where schluessel='Schemaversion'");
-    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 3, dieses Programm "
-                                         "kennt nur bis Version 2: bitte zeiterfassung-admin auf "
+    db.execute("update einstellungen set wert='4' where schluessel='Schemaversion'");
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 4, dieses Programm "
+                                         "kennt nur bis Version 3: bitte zeiterfassung-admin auf "
                                          "den neuen Stand bringen");
     for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
@@ -381,7 +386,7 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t2\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(run.out, QStringLiteral("Schemaversion\t3\nZeitzone\tEurope/Berlin\n"));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;
@@ -492,8 +497,20 @@ void tst_Upgrade::roleRecipe()
         {"history", record},
         {"bookings"},
         {"report", "--month", "2026-03"},
+        {"employee", "rename", "bob", "--last", "Ohm-Berg", "--reason", "Heirat"},
+        {"employee", "logon", "bob", "bert", "--reason", "neues Konto"},
+        {"employee", "leave", "bert", "--from", "2026-04-01", "--reason", "Kündigung"},
+        {"employee", "history", "bert"},
+        {"add", "anna", "--arrival", "2026-03-06 08:00", "--departure", "2026-03-06 16:00",
+         "--reason", "vergessen"},
+        {"split", "{added}", "--at", "2026-03-06 12:00", "--resume", "2026-03-06 12:30", "--reason",
+         "Mittag"},
+        {"delete", "{second}", "--reason", "doppelt"},
     };
-    for (const QStringList &command : commands) {
+    for (QStringList command : commands) {
+        // The records that add and split make, by the IDs they get.
+        command.replaceInStrings(QStringLiteral("{added}"), QString::number(id + 1));
+        command.replaceInStrings(QStringLiteral("{second}"), QString::number(id + 2));
         const ToolRun run = runTool(command + office);
         if (run.status != 0)
             QFAIL(qPrintable(command.join(' ') + QStringLiteral(": ") + run.err));
@@ -529,7 +546,8 @@ void tst_Upgrade::roleRecipe()
           QStringLiteral("delete from aenderungen"),
           QStringLiteral("insert into aenderungen (tabelle, datensatzid, vorgang, spalte,"
                          " zeitpunktutc) values ('Zeiten', 1, 'update', 'Zeitgeht', 0)"),
-          QStringLiteral("update einstellungen set wert='UTC'")}) {
+          QStringLiteral("update einstellungen set wert='UTC'"),
+          QStringLiteral("delete from mitarbeiter where logon='bert'")}) {
         QVERIFY2(refused(uhr, "Uhr-Pw", statement), qPrintable(statement));
         QVERIFY2(refused(buero, "Buero-Pw", statement), qPrintable(statement));
     }
@@ -538,8 +556,12 @@ void tst_Upgrade::roleRecipe()
     run = runTool(QStringList {"settings", "--timezone", "UTC"} + office);
     ZE_COMPARE_RUN(run, 1);
 
-    // The owner may.
+    // The owner may, but an employee whom records point to stays for the owner too.
     QCOMPARE(db.execute("update aenderungen set grund=grund where id=0"), 0);
+    QVERIFY(
+        TestSupport::failureOf([&] { db.execute("delete from mitarbeiter where logon='anna'"); })
+            .contains("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
+                      "gelöscht"));
 }
 
 void tst_Upgrade::readmeShowsTheRoleRecipe()

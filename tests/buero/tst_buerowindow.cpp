@@ -3,7 +3,6 @@
 // refusals (nothing stored), the exports (the command line's files), the keyboard, and the
 // sign-in with the office's role where the configuration names the clock's.
 
-#include "AdminTool.h"
 #include "BueroProgram.h"
 #include "BueroPrompts.h"
 #include "BueroWindow.h"
@@ -16,8 +15,8 @@
 #include "HistoryPage.h"
 #include "MonthModel.h"
 #include "MonthPage.h"
-#include "OfficeCommands.h"
 #include "OfficeLoginDialog.h"
+#include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "OfficeWorker.h"
 #include "RecordDialogs.h"
@@ -201,24 +200,10 @@ QStringList auditOf(TestDatabase &db)
     return rows;
 }
 
-struct ToolRun
+// zeiterfassung-admin in this process, as the same person at the same moment.
+TestSupport::ToolRun runTool(const QStringList &arguments)
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// zeiterfassung-admin with the office's commands, in this process, as the same person at the
-// same moment.
-ToolRun runTool(const QStringList &arguments)
-{
-    AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, context(QStringLiteral("zeiterfassung-admin")));
-    ToolRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = tool.run(arguments, out, err);
-    return run;
+    return TestSupport::runAdmin(arguments, context(QStringLiteral("zeiterfassung-admin")));
 }
 
 QStringList dbOptions(TestDatabase &db)
@@ -462,7 +447,7 @@ void tst_BueroWindow::changesAsTheCommandLine()
         argument.replace(QLatin1String("%forgotten"), QString::number(march.annaForgotten));
         argument.replace(QLatin1String("%morning"), QString::number(march.annaMorning));
     }
-    const ToolRun run = runTool(command + dbOptions(byCommand));
+    const TestSupport::ToolRun run = runTool(command + dbOptions(byCommand));
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
     QCOMPARE(rowsOf(byWindow), rowsOf(byCommand));
@@ -729,8 +714,8 @@ void tst_BueroWindow::exportsAreTheCommandLinesFiles()
     QCOMPARE(office.prompts.errors, QStringList());
 
     const QString byCommand = files.filePath(QStringLiteral("befehl"));
-    const ToolRun run = runTool(QStringList {"report", "--month", "2026-03"} + options
-                                + QStringList {byCommand} + dbOptions(db));
+    const TestSupport::ToolRun run = runTool(QStringList {"report", "--month", "2026-03"} + options
+                                             + QStringList {byCommand} + dbOptions(db));
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QFile window(office.prompts.savePath);
     QFile command(byCommand);

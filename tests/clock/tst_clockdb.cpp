@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <limits>
 #include <memory>
 
 using TestSupport::ZeitenRow;
@@ -31,6 +32,8 @@ private slots:
     void startUpState();
     void loginNameIsNeverStatementText_data();
     void loginNameIsNeverStatementText();
+    void leftEmployeeIsUnknown_data();
+    void leftEmployeeIsUnknown();
     void failureEndsStartUpAtItsStep_data();
     void failureEndsStartUpAtItsStep();
     void arrivalBooksTheShownMinute_data();
@@ -317,6 +320,55 @@ void TestClockDb::loginNameIsNeverStatementText()
     QCOMPARE(session.window->FMAid, 0);
     QCOMPARE(session.window->panelText(1), QString());
     QCOMPARE(session.recorder.events, QStringList {QStringLiteral("end")});
+}
+
+void TestClockDb::leftEmployeeIsUnknown_data()
+{
+    QTest::addColumn<int>("leftFrom"); // days after today; none: no leaving day
+    QTest::addColumn<bool>("firstVersion"); // the clock's tables without the column
+    QTest::addColumn<bool>("known");
+
+    const int none = std::numeric_limits<int>::min();
+    QTest::newRow("left from today") << 0 << false << false;
+    QTest::newRow("left a year ago") << -365 << false << false;
+    QTest::newRow("leaves tomorrow") << 1 << false << true;
+    QTest::newRow("no leaving day") << none << false << true;
+    QTest::newRow("a database of the first version") << none << true << true;
+}
+
+void TestClockDb::leftEmployeeIsUnknown()
+{
+    QFETCH(int, leftFrom);
+    QFETCH(bool, firstVersion);
+    QFETCH(bool, known);
+
+    // Ilka is in since 07:00 (a night shift ends, a record the office added); from her
+    // leaving day on the clock knows her login name no more, exactly as one that is nobody's.
+    TestSupport::TestDatabase db(firstVersion ? TestSupport::TestDatabase::Tables::VersionOne
+                                              : TestSupport::TestDatabase::Tables::Current);
+    const int ilka = db.addEmployee(QStringLiteral("ilka"), QStringLiteral("Ilka"),
+                                    QStringLiteral("Torwegge"));
+    ZeitenRow open;
+    open.maid = ilka;
+    open.anwesend = true;
+    open.zeitkommt = at(0, 7, 0);
+    const int openId = db.addZeiten(open);
+    if (leftFrom != std::numeric_limits<int>::min())
+        db.execute(QStringLiteral("update mitarbeiter set ausgetretenab=? where id=?"),
+                   {DateTimeValue::fromDate(today.addDays(leftFrom)), ilka});
+    const QList<ZeitenRow> before = db.zeiten();
+
+    Session session;
+    QVERIFY(session.start(TestSupport::writeIni(db.directory(), db.main(), db.password())));
+    Tfmain &window = *session.window;
+    QCOMPARE(window.FMAid, known ? ilka : 0);
+    QCOMPARE(window.panelText(1), known ? QStringLiteral("Ilka Torwegge") : QString());
+    QCOMPARE(window.Richtung->currentText(),
+             known ? QStringLiteral("Geht") : QStringLiteral("Kommt"));
+    QCOMPARE(window.FOffenID, known ? openId : 0);
+    QCOMPARE(session.recorder.events, known ? QStringList() : QStringList {QStringLiteral("end")});
+    QCOMPARE(window.Zeit->text(), QStringLiteral("07:45"));
+    QCOMPARE(db.zeiten(), before);
 }
 
 void TestClockDb::failureEndsStartUpAtItsStep_data()

@@ -1,4 +1,3 @@
-#include "AdminTool.h"
 #include "AuditTrail.h"
 #include "Bookings.h"
 #include "Closing.h"
@@ -7,11 +6,12 @@
 #include "CsvExport.h"
 #include "CuttingProxy.h"
 #include "DateTimeValue.h"
+#include "EmployeeChanges.h"
 #include "Employees.h"
 #include "Failure.h"
 #include "MachineTimeZone.h"
 #include "MonthReport.h"
-#include "OfficeCommands.h"
+#include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "PdfTimesheet.h"
@@ -22,30 +22,23 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QTimeZone>
 #include <QUrl>
 #include <QtTest/QTest>
 
+using TestSupport::at;
+using TestSupport::dbOptions;
 using TestSupport::TestDatabase;
+using TestSupport::ToolRun;
 using TestSupport::ZeitenRow;
 
 namespace {
 
-// The office, in the company's zone, works on Tuesday, 10 March 2026, at 09:00.
-const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(TestSupport::companyTimeZone));
+const QDateTime now = TestSupport::officeNow();
 
 ChangeContext context()
 {
-    return ChangeContext {QStringLiteral("ilka"), [] { return now; }};
-}
-
-double at(const QString &text)
-{
-    const std::optional<double> value = OfficeTime::parse(text);
-    if (!value)
-        throw Failure(QStringLiteral("bad fixture time ") + text);
-    return *value;
+    return TestSupport::officeContext();
 }
 
 // A month as the clock leaves it. Departures travel to the database as decimal numbers of 15
@@ -156,31 +149,10 @@ ZeitenRow rowOf(TestDatabase &db, int id)
     throw Failure(QStringLiteral("no fixture row %1").arg(id));
 }
 
-// Runs zeiterfassung-admin with the office's commands in this process.
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
+// Runs zeiterfassung-admin in this process.
 ToolRun runTool(const QStringList &arguments, const ChangeContext &changeContext = context())
 {
-    AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, changeContext);
-    ToolRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = tool.run(arguments, out, err);
-    return run;
-}
-
-QStringList dbOptions(TestDatabase &db)
-{
-    QStringList options {QStringLiteral("--db"), QString::fromUtf8(db.main())};
-    if (!db.password().isEmpty())
-        options << QStringLiteral("--password") << QString::fromUtf8(db.password());
-    return options;
+    return TestSupport::runAdmin(arguments, changeContext);
 }
 
 } // namespace
@@ -418,6 +390,17 @@ void tst_Office::openRecordsAndPresence()
     const QVector<OpenRecord> present = Presence::present(db.connection(), now);
     QCOMPARE(present.size(), 1);
     QCOMPARE(present.first().employee.logon, QStringLiteral("bob"));
+
+    // Anna has left today: her forgotten record blocks no clock any more, the office still
+    // has to close it.
+    EmployeeChanges(db.connection(), context())
+        .leave(month.anna, QDate(2026, 3, 10), QStringLiteral("Kündigung"));
+    const ToolRun run = runTool(QStringList {"open"} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("%1\tanna\tAnna Berg\tMo 09.03.2026 08:00\t25:00\t"
+                                             "ausgetreten\n")
+                                  .arg(month.annaForgotten)),
+             qPrintable(run.out));
 }
 
 void tst_Office::closeBooksTheDepartureWithAuditRows()
@@ -662,10 +645,9 @@ void tst_Office::employeeRefusals_data()
         << "Neu"
         << "neu "
         << "Der Anmeldename 'neu ' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie";
-    QTest::newRow("login name taken")
-        << "Neu"
-        << "anna"
-        << "Den Anmeldenamen 'anna' hat schon ein Mitarbeiter (ID %1)";
+    QTest::newRow("login name taken") << "Neu"
+                                      << "anna"
+                                      << "Den Anmeldenamen 'anna' hat schon Anna Berg (ID %1)";
 }
 
 void tst_Office::employeeRefusals()
@@ -678,8 +660,10 @@ void tst_Office::employeeRefusals()
     TestDatabase db;
     const Month month(db);
     const int before = db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt();
-    QCOMPARE(TestSupport::failureOf(
-                 [&] { Employees::add(db.connection(), first, QStringLiteral("Berg"), logon); }),
+    QCOMPARE(TestSupport::failureOf([&] {
+                 EmployeeChanges(db.connection(), context())
+                     .add(first, QStringLiteral("Berg"), logon, QStringLiteral("neu"));
+             }),
              QString(message).replace(QLatin1String("%1"), QString::number(month.anna)));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from mitarbeiter")).toInt(), before);
 }
@@ -917,17 +901,12 @@ void tst_Office::timesInTheSkippedHour()
     const QDateTime later(QDate(2026, 3, 29), QTime(9, 0), QTimeZone("Europe/Berlin"));
     const ChangeContext office {QStringLiteral("ilka"), [later] { return later; }};
 
-    AdminTool tool(QStringLiteral("zeiterfassung-admin"));
-    addOfficeCommands(tool, office);
     for (const auto &[command, shown] :
          {std::pair {QStringLiteral("bookings"), QStringLiteral("\t2026-03-29 02:57\t")},
           std::pair {QStringLiteral("open"), QStringLiteral("\tSo 29.03.2026 02:57\t")}}) {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        QCOMPARE(tool.run(QStringList {command} + dbOptions(db), outStream, errStream), 0);
-        QVERIFY2(out.contains(shown), qPrintable(out));
+        const ToolRun run = runTool(QStringList {command} + dbOptions(db), office);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(shown), qPrintable(run.out));
     }
     const QByteArray csv
         = CsvExport::render(MonthReport::build(db.connection(), QDate(2026, 3, 1)));

@@ -1,5 +1,6 @@
 #include "ClockFixture.h"
 #include "Closing.h"
+#include "DateTimeValue.h"
 #include "Failure.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
@@ -154,37 +155,48 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes_data()
     QTest::addColumn<int>("deciding"); // index of the record the clock goes by, -1: none open
     QTest::addColumn<bool>("blocked");
     QTest::addColumn<int>("nachtschicht"); // [uhr] of the configuration file
+    QTest::addColumn<QString>("leftFrom"); // Anna's leaving day; empty: none
 
     // A record without an arrival sorts after every other one of the employee when the
     // clock looks for the latest, on either engine.
     QTest::newRow("open without arrival, later one closed")
-        << QList<Arrival> {{"", true}, {"2026-03-10 07:00", false}} << -1 << false << 0;
+        << QList<Arrival> {{"", true}, {"2026-03-10 07:00", false}} << -1 << false << 0
+        << QString();
     QTest::newRow("open today, older one open without arrival")
-        << QList<Arrival> {{"", true}, {"2026-03-10 07:30", true}} << 1 << false << 0;
+        << QList<Arrival> {{"", true}, {"2026-03-10 07:30", true}} << 1 << false << 0 << QString();
     QTest::newRow("only one, open without arrival")
-        << QList<Arrival> {{"", true}} << 0 << true << 0;
+        << QList<Arrival> {{"", true}} << 0 << true << 0 << QString();
     QTest::newRow("open yesterday")
-        << QList<Arrival> {{"2026-03-09 08:00", true}} << 0 << true << 0;
+        << QList<Arrival> {{"2026-03-09 08:00", true}} << 0 << true << 0 << QString();
     // Of records with the same arrival, the one booked last decides.
     QTest::newRow("closed, then open at the same minute")
         << QList<Arrival> {{"2026-03-10 07:00", false}, {"2026-03-10 07:00", true}} << 1 << false
-        << 0;
+        << 0 << QString();
     QTest::newRow("open, then closed at the same minute")
         << QList<Arrival> {{"2026-03-10 07:00", true}, {"2026-03-10 07:00", false}} << -1 << false
-        << 0;
+        << 0 << QString();
     QTest::newRow("two open without arrival")
-        << QList<Arrival> {{"", true}, {"", true}} << 1 << true << 0;
+        << QList<Arrival> {{"", true}, {"", true}} << 1 << true << 0 << QString();
     // A night shift: the clock counts a record from the day before as present while its
     // arrival lies less than that many hours back (the clock opens at 07:58:12).
     QTest::newRow("night shift, within its hours")
-        << QList<Arrival> {{"2026-03-09 22:00", true}} << 0 << false << 10;
+        << QList<Arrival> {{"2026-03-09 22:00", true}} << 0 << false << 10 << QString();
     QTest::newRow("night shift, a minute after its hours")
-        << QList<Arrival> {{"2026-03-09 21:58", true}} << 0 << true << 10;
+        << QList<Arrival> {{"2026-03-09 21:58", true}} << 0 << true << 10 << QString();
     QTest::newRow("night shift, arrival two days back")
-        << QList<Arrival> {{"2026-03-08 23:00", true}} << 0 << true << 16;
+        << QList<Arrival> {{"2026-03-08 23:00", true}} << 0 << true << 16 << QString();
     QTest::newRow("night shift, an older open record before the night's")
         << QList<Arrival> {{"2026-03-08 08:00", true}, {"2026-03-09 22:00", true}} << 1 << false
-        << 10;
+        << 10 << QString();
+    // From the leaving day on, the clock knows Anna no more: her open record decides
+    // nothing, blocks nothing and makes nobody present, whatever its day.
+    QTest::newRow("open yesterday, left today") << QList<Arrival> {{"2026-03-09 08:00", true}} << -1
+                                                << false << 0 << QStringLiteral("2026-03-10");
+    QTest::newRow("night shift, left today") << QList<Arrival> {{"2026-03-09 22:00", true}} << -1
+                                             << false << 10 << QStringLiteral("2026-03-10");
+    QTest::newRow("night shift, leaving tomorrow")
+        << QList<Arrival> {{"2026-03-09 22:00", true}} << 0 << false << 10
+        << QStringLiteral("2026-03-11");
 }
 
 void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
@@ -193,10 +205,14 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
     QFETCH(int, deciding);
     QFETCH(bool, blocked);
     QFETCH(int, nachtschicht);
+    QFETCH(QString, leftFrom);
 
     TestDatabase db;
     const int anna
         = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
+    if (!leftFrom.isEmpty())
+        db.execute(QStringLiteral("update mitarbeiter set ausgetretenab=? where id=?"),
+                   {DateTimeValue::fromDate(*OfficeTime::parseDate(leftFrom)), anna});
     QList<int> ids;
     for (const Arrival &arrival : records) {
         TestSupport::ZeitenRow row;
@@ -221,7 +237,8 @@ void tst_OfficeClock::officeSeesPresenceAsTheClockDoes()
     const QVector<OpenRecord> open = OpenRecords::list(db.connection(), tuesday, nachtschicht);
     for (const OpenRecord &record : open) {
         const bool decides = deciding >= 0 && record.record.id == ids.at(deciding);
-        QCOMPARE(record.latest, decides);
+        QCOMPARE(record.latest && !record.employeeLeft, decides);
+        QCOMPARE(record.employeeLeft, !leftFrom.isEmpty() && deciding < 0);
         QCOMPARE(record.blocksClock, decides && blocked);
         QCOMPARE(record.nightShift, decides && !blocked && record.fromOtherDay);
     }

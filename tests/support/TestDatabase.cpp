@@ -229,6 +229,15 @@ TestDatabase::TestDatabase(const QByteArray &sqlitePassword, Tables tables)
             for (const QString &statement : Schema::versionOneTables(m_engine))
                 execute(statement);
         }
+        if (tables == Tables::VersionTwo) {
+            try {
+                const QSqlDatabase db = connection();
+                Database::inTransaction(
+                    db, [&] { Schema::create(db, QLatin1String(companyTimeZone), 2); });
+            } catch (const Failure &failure) {
+                fail(QStringLiteral("Cannot create the test database: ") + failure.message());
+            }
+        }
         return;
     }
     try {
@@ -292,15 +301,19 @@ void TestDatabase::widenIdsTo64Bits()
         QSqlQuery query(connection());
         if (!run(query,
                  QStringLiteral("select pg_get_triggerdef(oid) from pg_trigger"
-                                " where tgrelid='zeiten'::regclass and not tgisinternal"),
+                                " where tgrelid in ('zeiten'::regclass, 'mitarbeiter'::regclass)"
+                                " and not tgisinternal"),
                  {}))
             fail(Database::engineMessage(query.lastError()));
         while (query.next())
             triggers << query.value(0).toString();
     }
+    // "CREATE TRIGGER name ... ON table ..."
     for (const QString &trigger : triggers)
-        execute(QStringLiteral("drop trigger %1 on zeiten")
-                    .arg(trigger.section(QLatin1Char(' '), 2, 2)));
+        execute(
+            QStringLiteral("drop trigger %1 on %2")
+                .arg(trigger.section(QLatin1Char(' '), 2, 2),
+                     trigger.section(QStringLiteral(" ON "), 1).section(QLatin1Char(' '), 0, 0)));
     execute(QStringLiteral("alter table mitarbeiter alter column id type bigint"));
     execute(QStringLiteral("alter table zeiten alter column id type bigint,"
                            " alter column maid type bigint"));

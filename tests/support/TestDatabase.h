@@ -95,6 +95,7 @@ public:
     enum class Tables {
         Current, // as init makes them
         VersionOne, // the clock's two tables and their index, as init made them at first
+        VersionTwo, // as init of schema version 2 made them
         None, // an empty database, for tables made by hand
     };
 
@@ -135,8 +136,8 @@ public:
     // Closes the fixtures' own connection, for a test that must be alone with the database.
     void disconnect();
     // Lets the ID columns hold 64-bit values, as a hand-made PostgreSQL table with bigint
-    // columns does (SQLite's INTEGER holds them always). The audit triggers name the columns,
-    // so they are made again around the change.
+    // columns does (SQLite's INTEGER holds them always). The triggers name the columns, so
+    // they are made again around the change.
     void widenIdsTo64Bits();
 
 private:

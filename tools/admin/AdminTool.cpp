@@ -4,6 +4,7 @@
 #include "EmployeeCommands.h"
 #include "Failure.h"
 #include "InitCommand.h"
+#include "OfficeCommands.h"
 #include "SchemaCommands.h"
 
 #include <QCommandLineOption>
@@ -235,14 +236,14 @@ int AdminTool::runCommand(const AdminCommand &command, const QStringList &option
     }
 }
 
-AdminTool makeAdminTool()
+AdminTool makeAdminTool(const ChangeContext &context)
 {
     AdminTool tool(QStringLiteral("zeiterfassung-admin"));
     tool.add(std::make_unique<InitCommand>());
     tool.add(std::make_unique<UpgradeCommand>());
     tool.add(std::make_unique<SettingsCommand>());
-    tool.add(std::make_unique<EmployeeAddCommand>());
-    tool.add(std::make_unique<EmployeeListCommand>());
     tool.add(std::make_unique<ConfigCommand>());
+    addEmployeeCommands(tool, context);
+    addOfficeCommands(tool, context);
     return tool;
 }

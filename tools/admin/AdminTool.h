@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdminCommand.h"
+#include "AuditTrail.h"
 
 #include <QStringList>
 
@@ -35,5 +36,6 @@ private:
     std::vector<std::unique_ptr<AdminCommand>> m_commands;
 };
 
-// The tool with every command it knows.
-AdminTool makeAdminTool();
+// The tool with every command it knows. context gives the login name that the audit trail
+// records with each change, and the local clock.
+AdminTool makeAdminTool(const ChangeContext &context);

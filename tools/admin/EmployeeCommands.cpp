@@ -1,106 +1,363 @@
 #include "EmployeeCommands.h"
 
 #include "AdminConnection.h"
+#include "AdminTool.h"
+#include "EmployeeChanges.h"
 #include "Employees.h"
 #include "Failure.h"
+#include "OfficeCommand.h"
+#include "OfficeTime.h"
+#include "Settings.h"
 #include "TextLimits.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <QTimeZone>
 
 namespace {
 
-constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
-
-// The office's rule for a text, said of the option that gave it.
-void checkOption(const QString &option, const QString &value,
-                 const std::optional<TextProblem> &problem)
+class EmployeeCommand : public OfficeCommand
 {
-    if (problem)
-        throw Failure(Employees::problemText(QStringLiteral("--") + option, value, *problem));
-}
+public:
+    using OfficeCommand::OfficeCommand;
+
+protected:
+    static void addLogonArgument(QCommandLineParser &parser)
+    {
+        parser.addPositionalArgument(QStringLiteral("ANMELDENAME"),
+                                     QStringLiteral("Der Anmeldename des Mitarbeiters."));
+    }
+    // The login name after the command words.
+    static QString logonArgument(const QCommandLineParser &parser)
+    {
+        return arguments(parser, {QStringLiteral("Anmeldename")}).first();
+    }
+};
+
+class EmployeeAddCommand : public EmployeeCommand
+{
+    // The reason an employee is entered with unless another is given: scripts add employees
+    // without one, as they always did.
+    static inline const QString addedReason = QStringLiteral("Neu eingetragen");
+
+public:
+    using EmployeeCommand::EmployeeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("add")};
+    }
+    QString synopsis() const override
+    {
+        return databaseSynopsis()
+            + QStringLiteral(
+                   " --logon ANMELDENAME --first VORNAME --last NACHNAME [--reason TEXT]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Trägt einen Mitarbeiter ein und gibt seine neue ID aus; der neue "
+                              "Mitarbeiter kommt mit dem Grund ins Änderungsprotokoll.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("logon"),
+                       QStringLiteral("Der Anmeldename des Mitarbeiters, genau wie das System ihn "
+                                      "nennt (id -un); an ihm erkennt die Uhr den Mitarbeiter."),
+                       QStringLiteral("ANMELDENAME"));
+        addValueOption(parser, QStringLiteral("first"), QStringLiteral("Der Vorname."),
+                       QStringLiteral("VORNAME"));
+        addValueOption(parser, QStringLiteral("last"), QStringLiteral("Der Nachname."),
+                       QStringLiteral("NACHNAME"));
+        addReasonOption(parser,
+                        QStringLiteral("Warum der Mitarbeiter eingetragen wird (ohne: \"%1\").")
+                            .arg(addedReason));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = requiredValue(parser, QStringLiteral("logon"));
+        const QString first = requiredValue(parser, QStringLiteral("first"));
+        const QString last = requiredValue(parser, QStringLiteral("last"));
+        const DatabaseTarget database = target(parser);
+        // In the order the options were always checked: the logon's length before the names,
+        // its blanks after them.
+        checkOption(QStringLiteral("logon"), logon,
+                    Employees::textProblem(logon, TextLimits::longestLogonName));
+        checkOption(QStringLiteral("first"), first, Employees::nameProblem(first));
+        checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
+        checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
+        const QString why = parser.isSet(QStringLiteral("reason")) ? reason(parser) : addedReason;
+
+        const AdminConnection connection(database);
+        int id = 0;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                id = EmployeeChanges(db, m_context).add(first, last, logon, why);
+            });
+        });
+        out << id << '\n';
+    }
+};
+
+class EmployeeListCommand : public EmployeeCommand
+{
+public:
+    using EmployeeCommand::EmployeeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("list")};
+    }
+    QString synopsis() const override { return databaseSynopsis(); }
+    QString summary() const override
+    {
+        return QStringLiteral("Gibt ID, Anmeldename, Namen und Austrittstag (JJJJ-MM-TT, leer "
+                              "ohne Austritt) jedes Mitarbeiters aus, einen je Zeile, durch "
+                              "Tabulatoren getrennt.");
+    }
+    void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const AdminConnection connection(target(parser));
+        // The whole list is read before anything is printed: an ID the clock cannot hold is
+        // refused, as everywhere, and a refused list prints nothing.
+        QVector<EmployeeRecord> employees;
+        connection.run([&](const QSqlDatabase &db) { employees = EmployeeRecords::all(db); });
+        for (const EmployeeRecord &record : std::as_const(employees)) {
+            // The name as the clock's status bar shows it: first name, a blank, last name. The
+            // leaving day comes last, so that the columns scripts read stay where they were.
+            const Employee &employee = record.employee;
+            out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\t'
+                << (record.ausgetretenAb
+                        ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Iso)
+                        : QString())
+                << '\n';
+        }
+    }
+};
+
+class EmployeeRenameCommand : public EmployeeCommand
+{
+public:
+    using EmployeeCommand::EmployeeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("rename")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--first VORNAME] [--last NACHNAME] --reason TEXT");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Gibt dem Mitarbeiter ANMELDENAME einen neuen Vor- oder Nachnamen, "
+                              "etwa nach einer Heirat; die Änderung kommt mit ihrem Grund ins "
+                              "Änderungsprotokoll.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("first"), QStringLiteral("Der neue Vorname."),
+                       QStringLiteral("VORNAME"));
+        addValueOption(parser, QStringLiteral("last"), QStringLiteral("Der neue Nachname."),
+                       QStringLiteral("NACHNAME"));
+        addReasonOption(parser, QStringLiteral("Warum der Name geändert wird."));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        std::optional<QString> first;
+        std::optional<QString> last;
+        if (parser.isSet(QStringLiteral("first")))
+            first = requiredValue(parser, QStringLiteral("first"));
+        if (parser.isSet(QStringLiteral("last")))
+            last = requiredValue(parser, QStringLiteral("last"));
+        if (!first && !last)
+            throw UsageError(QStringLiteral("--first, --last oder beide angeben"));
+        if (first)
+            checkOption(QStringLiteral("first"), *first, Employees::nameProblem(*first));
+        if (last)
+            checkOption(QStringLiteral("last"), *last, Employees::nameProblem(*last));
+        const QString why = reason(parser);
+        const AdminConnection connection(target(parser));
+        EmployeeRecord renamed;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                const int id = Employees::byLogon(db, logon).id;
+                EmployeeChanges(db, m_context).rename(id, first, last, why);
+                renamed = EmployeeRecords::load(db, id);
+            });
+        });
+        out << QStringLiteral("Mitarbeiter %1 (%2) heißt jetzt %3\n")
+                   .arg(QString::number(renamed.employee.id), logon, renamed.employee.name());
+    }
+};
+
+class EmployeeLogonCommand : public EmployeeCommand
+{
+public:
+    using EmployeeCommand::EmployeeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("logon")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME NEU ") + databaseSynopsis()
+            + QStringLiteral(" --reason TEXT");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Gibt dem Mitarbeiter ANMELDENAME den neuen Anmeldenamen NEU, unter "
+                              "dem ihn die Uhr von da an findet; die Änderung kommt mit ihrem "
+                              "Grund ins Änderungsprotokoll.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        parser.addPositionalArgument(
+            QStringLiteral("NEU"),
+            QStringLiteral("Der neue Anmeldename, genau wie das System ihn nennt (id -un)."));
+        addDatabaseOptions(parser);
+        addReasonOption(parser, QStringLiteral("Warum der Anmeldename geändert wird."));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QStringList logons = arguments(
+            parser, {QStringLiteral("Anmeldename"), QStringLiteral("neuer Anmeldename")});
+        const QString why = reason(parser);
+        const AdminConnection connection(target(parser));
+        Employee employee;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                employee = Employees::byLogon(db, logons.at(0));
+                EmployeeChanges(db, m_context).changeLogon(employee.id, logons.at(1), why);
+            });
+        });
+        out << QStringLiteral("Mitarbeiter %1 (%2) hat jetzt den Anmeldenamen '%3'\n")
+                   .arg(QString::number(employee.id), employee.name(), logons.at(1));
+    }
+};
+
+class EmployeeLeaveCommand : public EmployeeCommand
+{
+public:
+    using EmployeeCommand::EmployeeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("leave")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" (--from %1 | --cancel) --reason TEXT").arg(dateForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt den Austritt des Mitarbeiters ANMELDENAME ein: von diesem Tag an kennt die "
+            "Uhr den Anmeldenamen nicht mehr. Abgelehnt wird ein Tag, an oder nach dem der "
+            "Mitarbeiter Datensätze hat. --cancel nimmt einen Austritt zurück. Die Änderung kommt "
+            "mit ihrem Grund ins Änderungsprotokoll.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("from"),
+                       QStringLiteral("Der erste Tag, an dem der Mitarbeiter nicht mehr da ist."),
+                       dateForm);
+        parser.addOption(QCommandLineOption(QStringLiteral("cancel"),
+                                            QStringLiteral("Nimmt den Austritt zurück.")));
+        addReasonOption(parser,
+                        QStringLiteral("Warum der Austritt eingetragen oder zurückgenommen wird."));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        const bool cancel = parser.isSet(QStringLiteral("cancel"));
+        if (cancel == parser.isSet(QStringLiteral("from")))
+            throw UsageError(QStringLiteral("entweder --from oder --cancel angeben"));
+        const std::optional<QDate> from = dateValue(parser, QStringLiteral("from"));
+        const QString why = reason(parser);
+        const AdminConnection connection(target(parser));
+        Employee employee;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                employee = Employees::byLogon(db, logon);
+                EmployeeChanges(db, m_context).leave(employee.id, from, why);
+            });
+        });
+        if (from)
+            out << QStringLiteral("%1 ist ab %2 ausgetreten; von diesem Tag an kennt die "
+                                  "Uhr '%3' nicht mehr\n")
+                       .arg(employee.name(),
+                            OfficeTime::dateText(*from, OfficeTime::DateForm::Weekday), logon);
+        else
+            out << QStringLiteral("Der Austritt von %1 ist zurückgenommen\n").arg(employee.name());
+    }
+};
+
+class EmployeeHistoryCommand : public EmployeeCommand
+{
+public:
+    using EmployeeCommand::EmployeeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("history")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis();
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Zeigt den Mitarbeiter ANMELDENAME, wie er steht, dann die Änderungen an ihm, "
+            "älteste zuerst: Zeitpunkt, wer, Spalte, alter und neuer Wert und Grund.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        const AdminConnection connection(target(parser));
+        EmployeeRecord employee;
+        QVector<AuditEntry> entries;
+        QTimeZone zone;
+        connection.run([&](const QSqlDatabase &db) {
+            employee = EmployeeRecords::load(db, Employees::byLogon(db, logon).id);
+            entries = AuditTrail::history(db, QStringLiteral("Mitarbeiter"), employee.employee.id);
+            zone = Settings::timeZone(db);
+        });
+        out << QStringLiteral("Mitarbeiter %1\t%2\t%3")
+                   .arg(QString::number(employee.employee.id), employee.employee.logon,
+                        employee.employee.name());
+        if (employee.ausgetretenAb)
+            out << QStringLiteral("\tausgetreten ab %1")
+                       .arg(OfficeTime::dateText(*employee.ausgetretenAb,
+                                                 OfficeTime::DateForm::Weekday));
+        out << '\n';
+        printTrail(entries, zone, out);
+    }
+};
 
 } // namespace
 
-QStringList EmployeeAddCommand::words() const
+void addEmployeeCommands(AdminTool &tool, const ChangeContext &context)
 {
-    return {QStringLiteral("employee"), QStringLiteral("add")};
-}
-
-QString EmployeeAddCommand::synopsis() const
-{
-    return DatabaseOptions::synopsis(sources)
-        + QStringLiteral(" --logon ANMELDENAME --first VORNAME --last NACHNAME");
-}
-
-QString EmployeeAddCommand::summary() const
-{
-    return QStringLiteral("Trägt einen Mitarbeiter ein und gibt seine neue ID aus.");
-}
-
-void EmployeeAddCommand::addOptions(QCommandLineParser &parser) const
-{
-    DatabaseOptions::add(parser, sources);
-    parser.addOption(QCommandLineOption(
-        QStringLiteral("logon"),
-        QStringLiteral("Der Anmeldename des Mitarbeiters, genau wie das System ihn nennt "
-                       "(id -un); an ihm erkennt die Stempeluhr den Mitarbeiter."),
-        QStringLiteral("ANMELDENAME")));
-    parser.addOption(QCommandLineOption(QStringLiteral("first"), QStringLiteral("Vorname."),
-                                        QStringLiteral("VORNAME")));
-    parser.addOption(QCommandLineOption(QStringLiteral("last"), QStringLiteral("Nachname."),
-                                        QStringLiteral("NACHNAME")));
-}
-
-void EmployeeAddCommand::run(const QCommandLineParser &parser, QTextStream &out) const
-{
-    const QString logon = requiredValue(parser, QStringLiteral("logon"));
-    const QString first = requiredValue(parser, QStringLiteral("first"));
-    const QString last = requiredValue(parser, QStringLiteral("last"));
-    const DatabaseTarget target = DatabaseOptions::target(parser, sources);
-    // In the order the options were always checked: the logon's length before the names,
-    // its blanks after them.
-    checkOption(QStringLiteral("logon"), logon,
-                Employees::textProblem(logon, TextLimits::longestLogonName));
-    checkOption(QStringLiteral("first"), first, Employees::nameProblem(first));
-    checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
-    checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
-
-    const AdminConnection connection(target);
-    out << Employees::add(connection.database(), first, last, logon) << '\n';
-}
-
-QStringList EmployeeListCommand::words() const
-{
-    return {QStringLiteral("employee"), QStringLiteral("list")};
-}
-
-QString EmployeeListCommand::synopsis() const
-{
-    return DatabaseOptions::synopsis(sources);
-}
-
-QString EmployeeListCommand::summary() const
-{
-    return QStringLiteral("Gibt ID, Anmeldename und Namen jedes Mitarbeiters aus, einen je Zeile, "
-                          "durch Tabulatoren getrennt.");
-}
-
-void EmployeeListCommand::addOptions(QCommandLineParser &parser) const
-{
-    DatabaseOptions::add(parser, sources);
-}
-
-void EmployeeListCommand::run(const QCommandLineParser &parser, QTextStream &out) const
-{
-    const AdminConnection connection(DatabaseOptions::target(parser, sources));
-    // The whole list is read before anything is printed: an ID the clock cannot hold is
-    // refused, as everywhere, and a refused list prints nothing.
-    const QVector<Employee> employees
-        = Employees::all(connection.database(), Employees::Order::ById);
-    for (const Employee &employee : employees) {
-        // The name as the clock's status bar shows it: first name, a blank, last name.
-        out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\n';
-    }
+    tool.add(std::make_unique<EmployeeAddCommand>(context));
+    tool.add(std::make_unique<EmployeeListCommand>(context));
+    tool.add(std::make_unique<EmployeeRenameCommand>(context));
+    tool.add(std::make_unique<EmployeeLogonCommand>(context));
+    tool.add(std::make_unique<EmployeeLeaveCommand>(context));
+    tool.add(std::make_unique<EmployeeHistoryCommand>(context));
 }

@@ -1,25 +1,10 @@
 #pragma once
 
-#include "AdminCommand.h"
+#include "AuditTrail.h"
 
-// employee add: enters an employee into Mitarbeiter and prints the new ID.
-class EmployeeAddCommand : public AdminCommand
-{
-public:
-    QStringList words() const override;
-    QString synopsis() const override;
-    QString summary() const override;
-    void addOptions(QCommandLineParser &parser) const override;
-    void run(const QCommandLineParser &parser, QTextStream &out) const override;
-};
+class AdminTool;
 
-// employee list: prints ID, logon and name of every employee, one a line.
-class EmployeeListCommand : public AdminCommand
-{
-public:
-    QStringList words() const override;
-    QString synopsis() const override;
-    QString summary() const override;
-    void addOptions(QCommandLineParser &parser) const override;
-    void run(const QCommandLineParser &parser, QTextStream &out) const override;
-};
+// The commands of zeiterfassung-admin on employees: add and list them, rename them, give them
+// a new login name or a leaving day, and show the changes of one. context gives the login
+// name that the audit trail records and the local clock.
+void addEmployeeCommands(AdminTool &tool, const ChangeContext &context);

@@ -7,9 +7,10 @@
 #include "Closing.h"
 #include "Correction.h"
 #include "CsvExport.h"
+#include "EditCommands.h"
 #include "Failure.h"
 #include "MonthReport.h"
-#include "OfficeChecks.h"
+#include "OfficeCommand.h"
 #include "OfficeTime.h"
 #include "OpenRecords.h"
 #include "OutputFile.h"
@@ -23,104 +24,7 @@
 #include <QTextStream>
 #include <QTimeZone>
 
-#include <functional>
-
 namespace {
-
-constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
-
-// The options every office command shares, and the help lines they carry.
-class OfficeCommand : public AdminCommand
-{
-public:
-    explicit OfficeCommand(const ChangeContext &context)
-        : m_context(context)
-    {
-    }
-
-protected:
-    QString databaseSynopsis() const { return DatabaseOptions::synopsis(sources); }
-    void addDatabaseOptions(QCommandLineParser &parser) const
-    {
-        DatabaseOptions::add(parser, sources);
-    }
-
-    ChangeContext m_context;
-};
-
-void addValueOption(QCommandLineParser &parser, const QString &name, const QString &help,
-                    const QString &value)
-{
-    parser.addOption(QCommandLineOption(name, help, value));
-}
-
-// The one record ID after the command word.
-int recordId(const QCommandLineParser &parser)
-{
-    const QStringList arguments = parser.positionalArguments();
-    if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("Datensatz-ID fehlt"));
-    if (arguments.size() > 1)
-        throw UsageError(QStringLiteral("unerwartetes Argument '%1'").arg(arguments.at(1)));
-    bool ok = false;
-    const int id = arguments.first().toInt(&ok);
-    if (!ok || id <= 0)
-        throw UsageError(QStringLiteral("'%1' ist keine Datensatz-ID").arg(arguments.first()));
-    return id;
-}
-
-void noArguments(const QCommandLineParser &parser)
-{
-    if (!parser.positionalArguments().isEmpty())
-        throw UsageError(
-            QStringLiteral("unerwartetes Argument '%1'").arg(parser.positionalArguments().first()));
-}
-
-// An option that may be left out, but not given empty.
-QString optionalValue(const QCommandLineParser &parser, const QString &option)
-{
-    return parser.isSet(option) ? requiredValue(parser, option) : QString();
-}
-
-// The forms in which times, days and months are typed, as the help shows them.
-const QString timeForm = QStringLiteral("TT.MM.JJJJ HH:MM");
-const QString dateForm = QStringLiteral("TT.MM.JJJJ");
-const QString monthForm = QStringLiteral("MM.JJJJ");
-
-double timeValue(const QCommandLineParser &parser, const QString &option)
-{
-    const QString text = requiredValue(parser, option);
-    const std::optional<double> value = OfficeTime::parse(text);
-    if (!value)
-        throw UsageError(QStringLiteral("--%1 %2").arg(option, OfficeTime::timeRefusal(text)));
-    return *value;
-}
-
-std::optional<QDate> dateValue(const QCommandLineParser &parser, const QString &option)
-{
-    if (!parser.isSet(option))
-        return std::nullopt;
-    const QString text = parser.value(option);
-    const std::optional<QDate> date = OfficeTime::parseDate(text);
-    if (!date)
-        throw UsageError(QStringLiteral("--%1 %2").arg(option, OfficeTime::dateRefusal(text)));
-    return date;
-}
-
-// The office refuses some changes in its own words; here they point at the option or the
-// command that does it.
-void inCommandWords(const std::function<void()> &change)
-{
-    try {
-        change();
-    } catch (const ReasonMissing &missing) {
-        throw Failure(missing.message() + QStringLiteral(" (--reason)"));
-    } catch (const StillOpen &open) {
-        throw Failure(
-            QStringLiteral("Datensatz %1 ist noch offen: das fehlende Gehen mit 'close' nachtragen")
-                .arg(open.id()));
-    }
-}
 
 QString nameOf(const Employee &employee, int maid)
 {
@@ -141,24 +45,25 @@ public:
             "in Stunden und Minuten und 'sperrt die Uhr' für den letzten Datensatz eines "
             "Mitarbeiters von einem früheren Tag, 'Nachtschicht' für einen vom Vortag, den die "
             "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'älter' "
-            "für einen, auf den ein späterer folgt, und 'heute'.");
+            "für einen, auf den ein späterer folgt, 'heute' und 'ausgetreten' für den eines "
+            "Mitarbeiters, den die Uhr nach seinem Austritt nicht mehr kennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        noArguments(parser);
-        const DatabaseTarget target = DatabaseOptions::target(parser, sources);
-        const AdminConnection connection(target);
+        const DatabaseTarget database = target(parser);
+        const AdminConnection connection(database);
         QVector<OpenRecord> records;
         connection.run([&](const QSqlDatabase &db) {
-            records = OpenRecords::list(db, m_context.now(), target.uhr.nachtschicht);
+            records = OpenRecords::list(db, m_context.now(), database.uhr.nachtschicht);
         });
         for (const OpenRecord &open : records) {
             out << open.record.id << '\t' << open.employee.logon << '\t'
                 << nameOf(open.employee, open.record.maid) << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\t'
                 << OfficeTime::hoursMinutes(open.ageMinutes) << '\t'
-                << (open.blocksClock        ? QStringLiteral("sperrt die Uhr")
+                << (open.employeeLeft       ? QStringLiteral("ausgetreten")
+                        : open.blocksClock  ? QStringLiteral("sperrt die Uhr")
                         : open.nightShift   ? QStringLiteral("Nachtschicht")
                         : open.fromOtherDay ? QStringLiteral("älter")
                                             : QStringLiteral("heute"))
@@ -190,19 +95,17 @@ public:
         addDatabaseOptions(parser);
         addValueOption(parser, QStringLiteral("at"),
                        QStringLiteral("Das Gehen, Ortszeit, nicht vor dem Kommen."), timeForm);
-        addValueOption(parser, QStringLiteral("reason"),
-                       QStringLiteral("Warum das Gehen von Hand gebucht wird."),
-                       QStringLiteral("TEXT"));
+        addReasonOption(parser, QStringLiteral("Warum das Gehen von Hand gebucht wird."));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const int id = recordId(parser);
         const double at = timeValue(parser, QStringLiteral("at"));
-        const QString reason = requiredValue(parser, QStringLiteral("reason"));
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const QString why = reason(parser);
+        const AdminConnection connection(target(parser));
         inCommandWords([&] {
             connection.run(
-                [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, reason); });
+                [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
         });
         out << QStringLiteral("Datensatz %1 geschlossen: Gehen %2\n")
                    .arg(QString::number(id), OfficeTime::format(at));
@@ -234,25 +137,20 @@ public:
                        QStringLiteral("Das neue Kommen, Ortszeit."), timeForm);
         addValueOption(parser, QStringLiteral("departure"),
                        QStringLiteral("Das neue Gehen, Ortszeit."), timeForm);
-        addValueOption(parser, QStringLiteral("reason"),
-                       QStringLiteral("Warum die Zeit geändert wird."), QStringLiteral("TEXT"));
+        addReasonOption(parser, QStringLiteral("Warum die Zeit geändert wird."));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const int id = recordId(parser);
-        std::optional<double> arrival;
-        std::optional<double> departure;
-        if (parser.isSet(QStringLiteral("arrival")))
-            arrival = timeValue(parser, QStringLiteral("arrival"));
-        if (parser.isSet(QStringLiteral("departure")))
-            departure = timeValue(parser, QStringLiteral("departure"));
+        const std::optional<double> arrival = optionalTime(parser, QStringLiteral("arrival"));
+        const std::optional<double> departure = optionalTime(parser, QStringLiteral("departure"));
         if (!arrival && !departure)
             throw UsageError(QStringLiteral("--arrival, --departure oder beide angeben"));
-        const QString reason = requiredValue(parser, QStringLiteral("reason"));
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const QString why = reason(parser);
+        const AdminConnection connection(target(parser));
         inCommandWords([&] {
             connection.run([&](const QSqlDatabase &db) {
-                Correction(db, m_context).correct(id, arrival, departure, reason);
+                Correction(db, m_context).correct(id, arrival, departure, why);
             });
         });
         out << QStringLiteral("Datensatz %1 korrigiert\n").arg(id);
@@ -281,7 +179,7 @@ public:
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const int id = recordId(parser);
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const AdminConnection connection(target(parser));
         RecordHistory found;
         QTimeZone zone;
         connection.run([&](const QSqlDatabase &db) {
@@ -299,14 +197,7 @@ public:
             out << QStringLiteral("Datensatz %1 ist gelöscht\t%2\n")
                        .arg(QString::number(id), found.employeeText());
         }
-        for (const AuditEntry &entry : std::as_const(found.entries)) {
-            out << AuditTrail::momentText(entry, zone) << '\t' << entry.who() << '\t'
-                << entry.columnTitle() << '\t' << entry.oldText() << " -> "
-                << (entry.vorgang == AuditEntry::Delete ? QStringLiteral("(gelöscht)")
-                                                        : entry.newText())
-                << '\t' << (entry.grund.isNull() ? QStringLiteral("(ohne Grund)") : entry.grund)
-                << '\n';
-        }
+        printTrail(found.entries, zone, out);
     }
 };
 
@@ -326,12 +217,11 @@ public:
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        noArguments(parser);
-        const DatabaseTarget target = DatabaseOptions::target(parser, sources);
-        const AdminConnection connection(target);
+        const DatabaseTarget database = target(parser);
+        const AdminConnection connection(database);
         QVector<OpenRecord> present;
         connection.run([&](const QSqlDatabase &db) {
-            present = Presence::present(db, m_context.now(), target.uhr.nachtschicht);
+            present = Presence::present(db, m_context.now(), database.uhr.nachtschicht);
         });
         for (const OpenRecord &open : present)
             out << open.employee.logon << '\t' << open.employee.name() << '\t'
@@ -383,7 +273,6 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        noArguments(parser);
         const QString monthText = requiredValue(parser, QStringLiteral("month"));
         const std::optional<QDate> month = OfficeTime::parseMonth(monthText);
         if (!month)
@@ -400,7 +289,7 @@ public:
         if (csvToOutput && pdfToOutput)
             throw UsageError(QStringLiteral("--csv und --pdf können nicht beide auf die "
                                             "Standardausgabe schreiben"));
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const AdminConnection connection(target(parser));
         MonthReportData report;
         connection.run([&](const QSqlDatabase &db) {
             report
@@ -490,14 +379,13 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        noArguments(parser);
         BookingFilter filter;
         filter.logon = optionalValue(parser, QStringLiteral("employee"));
         filter.from = dateValue(parser, QStringLiteral("from"));
         filter.to = dateValue(parser, QStringLiteral("to"));
         if (filter.from && filter.to && *filter.from > *filter.to)
             throw UsageError(QStringLiteral("--from liegt nach --to"));
-        const AdminConnection connection(DatabaseOptions::target(parser, sources));
+        const AdminConnection connection(target(parser));
         QVector<Booking> bookings;
         connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
         for (const Booking &booking : bookings) {
@@ -525,6 +413,7 @@ void addOfficeCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<OpenCommand>(context));
     tool.add(std::make_unique<CloseCommand>(context));
     tool.add(std::make_unique<CorrectCommand>(context));
+    addEditCommands(tool, context);
     tool.add(std::make_unique<HistoryCommand>(context));
     tool.add(std::make_unique<PresentCommand>(context));
     tool.add(std::make_unique<ReportCommand>(context));

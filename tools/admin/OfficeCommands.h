@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AdminCommand.h"
 #include "AuditTrail.h"
 
 class AdminTool;
 
-// The office's commands of zeiterfassung-admin. context gives the login name that the
-// audit trail records and the local clock.
+// The office's commands of zeiterfassung-admin on the records: open, close, correct, add,
+// split, delete, history, present, report and bookings. context gives the login name that the audit
+// trail records and the local clock.
 void addOfficeCommands(AdminTool &tool, const ChangeContext &context);

@@ -1,5 +1,4 @@
 #include "AdminTool.h"
-#include "OfficeCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -55,8 +54,8 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    AdminTool tool = makeAdminTool();
-    addOfficeCommands(tool, systemChangeContext(QStringLiteral("zeiterfassung-admin")));
+    const AdminTool tool
+        = makeAdminTool(systemChangeContext(QStringLiteral("zeiterfassung-admin")));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,0 +1,64 @@
+#include "Addition.h"
+
+#include "Database.h"
+#include "DateTimeValue.h"
+#include "EditChecks.h"
+#include "EmployeeChanges.h"
+#include "Employees.h"
+#include "Failure.h"
+#include "IntegerValue.h"
+#include "OfficeChecks.h"
+#include "OfficeTime.h"
+#include "Settings.h"
+#include "TextLimits.h"
+#include "WallClock.h"
+
+#include <QVariant>
+
+Addition::Addition(const QSqlDatabase &db, ChangeContext context)
+    : m_db(db)
+    , m_context(std::move(context))
+{
+}
+
+int Addition::add(int maid, double arrival, std::optional<double> departure, const QString &remark,
+                  const QString &reason)
+{
+    const QString grund = requireReason(reason);
+    if (const std::optional<TextProblem> problem
+        = Employees::textProblem(remark, TextLimits::remarkLength))
+        throw Failure(Employees::problemText(QStringLiteral("Die Bemerkung"), remark, *problem));
+    const double now = WallClock::at(m_context.now(), Settings::timeZone(m_db));
+    requireNotFuture(arrival, now);
+    if (departure) {
+        requireNotFuture(*departure, now);
+        requireOrder(arrival, *departure);
+    }
+    int id = 0;
+    AuditTrail::change(m_db, m_context, grund, [&] {
+        EditChecks::lockEmployee(m_db, maid);
+        const EmployeeRecord employee = EmployeeRecords::load(m_db, maid);
+        const QDate day = DateTimeValue::toDate(arrival);
+        if (employee.ausgetretenAb && day >= *employee.ausgetretenAb)
+            throw Failure(QStringLiteral("%1 ist ab %2 ausgetreten; ein Datensatz am %3 passt "
+                                         "nicht dazu")
+                              .arg(employee.employee.name(),
+                                   OfficeTime::dateText(*employee.ausgetretenAb,
+                                                        OfficeTime::DateForm::Weekday),
+                                   OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)));
+        EditChecks::requireNoOverlap(m_db, maid, arrival, departure);
+        // An open record is present, as the clock books an arrival; a remark never given is
+        // none at all.
+        QSqlQuery inserted = Database::execute(
+            m_db,
+            QStringLiteral("insert into zeiten (maid, anwesend, zeitkommt, zeitgeht, bemerkung)"
+                           " values (?, ?, ?, ?, ?) returning id"),
+            {maid, !departure.has_value(), arrival,
+             departure ? QVariant(*departure) : QVariant(QMetaType::fromType<double>()),
+             remark.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark)});
+        if (!inserted.next())
+            throw Failure(QStringLiteral("Der neue Datensatz ist nicht wiederzufinden"));
+        id = IntegerValue::toInt32(inserted.value(0), QStringLiteral("id"));
+    });
+    return id;
+}

@@ -1,0 +1,144 @@
+#include "OfficeCommand.h"
+
+#include "Correction.h"
+#include "Failure.h"
+#include "OfficeChecks.h"
+#include "OfficeTime.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace {
+
+constexpr auto sources = DatabaseOptions::Sources::DbOrIni;
+const QString reasonOption = QStringLiteral("reason");
+
+} // namespace
+
+const QString OfficeCommand::timeForm = QStringLiteral("TT.MM.JJJJ HH:MM");
+const QString OfficeCommand::dateForm = QStringLiteral("TT.MM.JJJJ");
+const QString OfficeCommand::monthForm = QStringLiteral("MM.JJJJ");
+
+OfficeCommand::OfficeCommand(const ChangeContext &context)
+    : m_context(context)
+{
+}
+
+QString OfficeCommand::databaseSynopsis()
+{
+    return DatabaseOptions::synopsis(sources);
+}
+
+void OfficeCommand::addDatabaseOptions(QCommandLineParser &parser)
+{
+    DatabaseOptions::add(parser, sources);
+}
+
+DatabaseTarget OfficeCommand::target(const QCommandLineParser &parser)
+{
+    return DatabaseOptions::target(parser, sources);
+}
+
+void OfficeCommand::addValueOption(QCommandLineParser &parser, const QString &name,
+                                   const QString &help, const QString &valueName)
+{
+    parser.addOption(QCommandLineOption(name, help, valueName));
+}
+
+void OfficeCommand::addReasonOption(QCommandLineParser &parser, const QString &help)
+{
+    addValueOption(parser, reasonOption, help, QStringLiteral("TEXT"));
+}
+
+QString OfficeCommand::reason(const QCommandLineParser &parser)
+{
+    return requiredValue(parser, reasonOption);
+}
+
+QStringList OfficeCommand::arguments(const QCommandLineParser &parser, const QStringList &names)
+{
+    const QStringList given = parser.positionalArguments();
+    if (given.size() < names.size())
+        throw UsageError(QStringLiteral("%1 fehlt").arg(names.at(given.size())));
+    if (given.size() > names.size())
+        throw UsageError(QStringLiteral("unerwartetes Argument '%1'").arg(given.at(names.size())));
+    return given;
+}
+
+int OfficeCommand::recordId(const QCommandLineParser &parser)
+{
+    const QString text = arguments(parser, {QStringLiteral("Datensatz-ID")}).first();
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok || id <= 0)
+        throw UsageError(QStringLiteral("'%1' ist keine Datensatz-ID").arg(text));
+    return id;
+}
+
+QString OfficeCommand::optionalValue(const QCommandLineParser &parser, const QString &option)
+{
+    return parser.isSet(option) ? requiredValue(parser, option) : QString();
+}
+
+double OfficeCommand::timeValue(const QCommandLineParser &parser, const QString &option)
+{
+    const QString text = requiredValue(parser, option);
+    const std::optional<double> value = OfficeTime::parse(text);
+    if (!value)
+        throw UsageError(QStringLiteral("--%1 %2").arg(option, OfficeTime::timeRefusal(text)));
+    return *value;
+}
+
+std::optional<double> OfficeCommand::optionalTime(const QCommandLineParser &parser,
+                                                  const QString &option)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    return timeValue(parser, option);
+}
+
+std::optional<QDate> OfficeCommand::dateValue(const QCommandLineParser &parser,
+                                              const QString &option)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString text = requiredValue(parser, option);
+    const std::optional<QDate> date = OfficeTime::parseDate(text);
+    if (!date)
+        throw UsageError(QStringLiteral("--%1 %2").arg(option, OfficeTime::dateRefusal(text)));
+    return date;
+}
+
+void OfficeCommand::checkOption(const QString &option, const QString &value,
+                                const std::optional<TextProblem> &problem)
+{
+    if (problem)
+        throw Failure(Employees::problemText(QStringLiteral("--") + option, value, *problem));
+}
+
+void OfficeCommand::printTrail(const QVector<AuditEntry> &entries, const QTimeZone &zone,
+                               QTextStream &out)
+{
+    for (const AuditEntry &entry : entries) {
+        out << AuditTrail::momentText(entry, zone) << '\t' << entry.who() << '\t'
+            << entry.columnTitle() << '\t' << entry.oldText() << " -> "
+            << (entry.vorgang == AuditEntry::Delete ? QStringLiteral("(gelöscht)")
+                                                    : entry.newText())
+            << '\t' << (entry.grund.isNull() ? QStringLiteral("(ohne Grund)") : entry.grund)
+            << '\n';
+    }
+}
+
+void OfficeCommand::inCommandWords(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const ReasonMissing &missing) {
+        throw Failure(missing.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
+    } catch (const StillOpen &open) {
+        throw Failure(
+            QStringLiteral("Datensatz %1 ist noch offen: das fehlende Gehen mit 'close' nachtragen")
+                .arg(open.id()));
+    }
+}
