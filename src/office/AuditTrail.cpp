@@ -150,10 +150,20 @@ QString AuditEntry::newText() const
     return valueText(spalte, neuerWert);
 }
 
+QString AuditEntry::afterText() const
+{
+    return vorgang == Delete ? QStringLiteral("(gelöscht)") : newText();
+}
+
+QString AuditEntry::reasonText() const
+{
+    return grund.isNull() ? QStringLiteral("(ohne Grund)") : grund;
+}
+
 QString RecordHistory::employeeText() const
 {
     return employee.id != 0 ? QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon)
-                            : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
+                            : employee.nameFor(maid);
 }
 
 QString OfficeChange::description() const

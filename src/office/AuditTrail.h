@@ -52,6 +52,10 @@ struct AuditEntry
     QString columnTitle() const;
     QString oldText() const;
     QString newText() const;
+    // What a trail shows after the change: newText, or "(gelöscht)" for a deleted row.
+    QString afterText() const;
+    // The reason, or "(ohne Grund)" for a change made outside the office's commands.
+    QString reasonText() const;
 };
 
 // One change the office made to one record under one change note (a reason, a person, a

@@ -117,6 +117,11 @@ EmployeeChanges::EmployeeChanges(const QSqlDatabase &db, ChangeContext context)
 {
 }
 
+QString EmployeeChanges::addedReason()
+{
+    return QStringLiteral("Neu eingetragen");
+}
+
 int EmployeeChanges::add(const QString &vorname, const QString &nachname, const QString &logon,
                          const QString &reason)
 {

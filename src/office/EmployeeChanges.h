@@ -44,6 +44,9 @@ class EmployeeChanges
 public:
     EmployeeChanges(const QSqlDatabase &db, ChangeContext context);
 
+    // The reason an employee is entered with where the office gives none of its own.
+    static QString addedReason();
+
     // Enters an employee and returns the new ID. Refuses a name or login name with a problem
     // (Employees.h), a login name that another employee has already (the clock would find
     // neither of them) and an empty reason.

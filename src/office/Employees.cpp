@@ -10,6 +10,11 @@ QString Employee::name() const
     return QStringLiteral("%1 %2").arg(vorname, nachname);
 }
 
+QString Employee::nameFor(int maid) const
+{
+    return id != 0 ? name() : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
+}
+
 namespace Employees {
 
 namespace {

@@ -16,6 +16,9 @@ struct Employee
 
     // "Vorname Nachname", as the clock shows it.
     QString name() const;
+    // The name of the employee a record names by maid: this one's, or, where no employee
+    // has that ID (this one is empty), "(kein Mitarbeiter mit ID 7)".
+    QString nameFor(int maid) const;
 };
 
 // What keeps a text from being stored as a name or a login name.

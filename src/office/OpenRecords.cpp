@@ -8,6 +8,15 @@
 #include "StaleRecord.h"
 #include "WallClock.h"
 
+QString OpenRecord::stateText() const
+{
+    return employeeLeft ? QStringLiteral("ausgetreten")
+        : blocksClock   ? QStringLiteral("sperrt die Uhr")
+        : nightShift    ? QStringLiteral("Nachtschicht")
+        : fromOtherDay  ? QStringLiteral("älter")
+                        : QStringLiteral("heute");
+}
+
 namespace OpenRecords {
 
 QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nachtschicht)

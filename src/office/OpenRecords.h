@@ -26,6 +26,10 @@ struct OpenRecord
     // neither books on the record nor counts the employee as present (and neither of the two
     // above holds); only the office can close it.
     bool employeeLeft = false;
+
+    // The above in a word, as the office reads it: "ausgetreten", "sperrt die Uhr",
+    // "Nachtschicht", "älter" (another day, and a later record follows) or "heute".
+    QString stateText() const;
 };
 
 namespace OpenRecords {

@@ -37,10 +37,6 @@ protected:
 
 class EmployeeAddCommand : public EmployeeCommand
 {
-    // The reason an employee is entered with unless another is given: scripts add employees
-    // without one, as they always did.
-    static inline const QString addedReason = QStringLiteral("Neu eingetragen");
-
 public:
     using EmployeeCommand::EmployeeCommand;
     QStringList words() const override
@@ -71,7 +67,7 @@ public:
                        QStringLiteral("NACHNAME"));
         addReasonOption(parser,
                         QStringLiteral("Warum der Mitarbeiter eingetragen wird (ohne: \"%1\").")
-                            .arg(addedReason));
+                            .arg(EmployeeChanges::addedReason()));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
@@ -86,7 +82,9 @@ public:
         checkOption(QStringLiteral("first"), first, Employees::nameProblem(first));
         checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
         checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
-        const QString why = parser.isSet(QStringLiteral("reason")) ? reason(parser) : addedReason;
+        // Scripts add employees without a reason, as they always did.
+        const QString why = parser.isSet(QStringLiteral("reason")) ? reason(parser)
+                                                                   : EmployeeChanges::addedReason();
 
         const AdminConnection connection(database);
         int id = 0;

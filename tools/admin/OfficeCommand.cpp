@@ -122,11 +122,8 @@ void OfficeCommand::printTrail(const QVector<AuditEntry> &entries, const QTimeZo
 {
     for (const AuditEntry &entry : entries) {
         out << AuditTrail::momentText(entry, zone) << '\t' << entry.who() << '\t'
-            << entry.columnTitle() << '\t' << entry.oldText() << " -> "
-            << (entry.vorgang == AuditEntry::Delete ? QStringLiteral("(gelöscht)")
-                                                    : entry.newText())
-            << '\t' << (entry.grund.isNull() ? QStringLiteral("(ohne Grund)") : entry.grund)
-            << '\n';
+            << entry.columnTitle() << '\t' << entry.oldText() << " -> " << entry.afterText() << '\t'
+            << entry.reasonText() << '\n';
     }
 }
 

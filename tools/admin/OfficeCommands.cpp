@@ -26,12 +26,6 @@
 
 namespace {
 
-QString nameOf(const Employee &employee, int maid)
-{
-    return employee.id != 0 ? employee.name()
-                            : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
-}
-
 class OpenCommand : public OfficeCommand
 {
 public:
@@ -59,15 +53,9 @@ public:
         });
         for (const OpenRecord &open : records) {
             out << open.record.id << '\t' << open.employee.logon << '\t'
-                << nameOf(open.employee, open.record.maid) << '\t'
+                << open.employee.nameFor(open.record.maid) << '\t'
                 << OfficeTime::format(open.record.zeitkommt) << '\t'
-                << OfficeTime::hoursMinutes(open.ageMinutes) << '\t'
-                << (open.employeeLeft       ? QStringLiteral("ausgetreten")
-                        : open.blocksClock  ? QStringLiteral("sperrt die Uhr")
-                        : open.nightShift   ? QStringLiteral("Nachtschicht")
-                        : open.fromOtherDay ? QStringLiteral("älter")
-                                            : QStringLiteral("heute"))
-                << '\n';
+                << OfficeTime::hoursMinutes(open.ageMinutes) << '\t' << open.stateText() << '\n';
         }
     }
 };
@@ -397,7 +385,7 @@ public:
                     .replace(QLatin1Char('\r'), QLatin1Char(' '));
             };
             out << r.id << '\t' << booking.employee.logon << '\t'
-                << nameOf(booking.employee, r.maid) << '\t' << OfficeTime::isoText(r.zeitkommt)
+                << booking.employee.nameFor(r.maid) << '\t' << OfficeTime::isoText(r.zeitkommt)
                 << '\t' << (r.zeitgeht && !r.open() ? OfficeTime::isoText(*r.zeitgeht) : QString())
                 << '\t' << (r.open() ? "open" : "closed") << '\t' << r.korrekturKommt << '\t'
                 << r.korrekturgeht << '\t' << flat(r.bemerkung) << '\t' << flat(r.bemerkung2)
