@@ -5,6 +5,7 @@
 #include "BueroWidgets.h"
 #include "CsvExport.h"
 #include "DateTimeValue.h"
+#include "EditChecks.h"
 #include "EmployeeDialogs.h"
 #include "EmployeesPage.h"
 #include "HistoryPage.h"
@@ -62,24 +63,38 @@ struct TodayData
     QVector<OpenRecord> present;
 };
 
+// The employees, by name for choosing a month, and as the office changes them.
+struct EmployeesData
+{
+    QVector<Employee> byName;
+    QVector<EmployeeRecord> records;
+};
+
 struct StartData
 {
     QTimeZone zone;
-    QVector<Employee> employees;
+    EmployeesData employees;
     TodayData today;
 };
 
 struct HistoryData
 {
     QString title;
-    QVector<AuditEntry> entries;
+    bool month = false;
+    QVector<AuditEntry> entries; // a record's trail
+    QVector<OfficeChange> changes; // the office's changes of a month
 };
 
-TodayData today(const QSqlDatabase &db, const ChangeContext &context)
+TodayData today(const QSqlDatabase &db, const ChangeContext &context, int nachtschicht)
 {
     // One look at the open records serves both lists.
-    const QVector<OpenRecord> open = OpenRecords::list(db, context.now());
+    const QVector<OpenRecord> open = OpenRecords::list(db, context.now(), nachtschicht);
     return TodayData {open, Presence::present(open)};
+}
+
+EmployeesData employees(const QSqlDatabase &db)
+{
+    return EmployeesData {Employees::all(db), EmployeeRecords::all(db)};
 }
 
 // Whether widget is this window or one of its dialogs and boxes.
@@ -223,13 +238,18 @@ void BueroWindow::makeActions()
                            {QKeySequence(Qt::CTRL | Qt::Key_G)}, &BueroWindow::closeRecord);
     m_correctAction = action(QStringLiteral("Korrigieren"), QStringLiteral("&Korrigieren…"),
                              {QKeySequence(Qt::Key_F2)}, &BueroWindow::correctRecord);
-    // Adding, splitting and deleting records come with the office library's operations for
-    // them; until then the actions are there but disabled.
     m_addRecordAction = action(QStringLiteral("Hinzufuegen"), QStringLiteral("&Hinzufügen…"),
-                               {QKeySequence(Qt::Key_Insert)});
-    m_splitAction = action(QStringLiteral("Teilen"), QStringLiteral("&Teilen…"), {});
+                               {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addRecord);
+    m_addRecordAction->setToolTip(
+        QStringLiteral("Einen ganzen Datensatz am gewählten Tag nachtragen (Einfg)"));
+    m_splitAction = action(QStringLiteral("Teilen"), QStringLiteral("&Teilen…"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_T)}, &BueroWindow::splitRecord);
+    m_splitAction->setToolTip(
+        QStringLiteral("Eine Pause in den Datensatz einfügen: er wird zu zweien (Strg+T)"));
     m_deleteAction = action(QStringLiteral("Loeschen"), QStringLiteral("&Löschen…"),
-                            {QKeySequence(Qt::Key_Delete)});
+                            {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteRecord);
+    m_deleteAction->setToolTip(
+        QStringLiteral("Den Datensatz löschen, etwa ein doppeltes Kommen (Entf)"));
     m_recordHistoryAction
         = action(QStringLiteral("VerlaufDatensatz"), QStringLiteral("&Verlauf des Datensatzes"),
                  {QKeySequence(Qt::CTRL | Qt::Key_H)}, &BueroWindow::showRecordHistory);
@@ -263,12 +283,12 @@ void BueroWindow::makeActions()
     m_addEmployeeAction = action(QStringLiteral("MitarbeiterHinzufuegen"),
                                  QStringLiteral("Mitarbeiter &hinzufügen…"),
                                  {QKeySequence(Qt::CTRL | Qt::Key_N)}, &BueroWindow::addEmployee);
-    // Renaming, a new login name and the leaving date come with the office library's
-    // operations for them.
-    m_renameAction = action(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…"), {});
-    m_logonAction
-        = action(QStringLiteral("NeuerAnmeldename"), QStringLiteral("Neuer &Anmeldename…"), {});
-    m_leaveAction = action(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…"), {});
+    m_renameAction = action(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…"), {},
+                            &BueroWindow::renameEmployee);
+    m_logonAction = action(QStringLiteral("NeuerAnmeldename"),
+                           QStringLiteral("Neuer &Anmeldename…"), {}, &BueroWindow::changeLogon);
+    m_leaveAction = action(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…"), {},
+                           &BueroWindow::changeLeaving);
     m_employeeMonthAction
         = action(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);
@@ -313,6 +333,8 @@ void BueroWindow::makeMenus()
 
 void BueroWindow::start(const DatabaseTarget &target)
 {
+    // Who is in, as the clocks of this configuration count it.
+    m_nachtschicht = target.uhr.nachtschicht;
     connectTo(target);
 }
 
@@ -354,9 +376,11 @@ void BueroWindow::connected(const OpenResult &result)
             ? QStringLiteral("Datenbank: %1").arg(result.database)
             : QStringLiteral("Datenbank: %1 (Rolle %2)").arg(result.database, result.role));
     const ChangeContext context = m_context;
+    const int nachtschicht = m_nachtschicht;
     m_worker->fetch<StartData>(
-        [context](const QSqlDatabase &db) {
-            return StartData {Settings::timeZone(db), Employees::all(db), today(db, context)};
+        [context, nachtschicht](const QSqlDatabase &db) {
+            return StartData {Settings::timeZone(db), employees(db),
+                              today(db, context, nachtschicht)};
         },
         [this](const StartData &data) {
             m_zone = data.zone;
@@ -364,14 +388,14 @@ void BueroWindow::connected(const OpenResult &result)
             m_tabs->setEnabled(true);
             m_month->setMonth(DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone)));
             m_today->show(data.today.open, data.today.present);
-            m_employees->show(data.employees);
+            m_employees->show(data.employees.records);
             updateActions();
             emit ready();
             emit todayShown();
             emit employeesShown();
             // The month of the first employee comes next, so that it is there when the
             // office turns to it.
-            m_month->setEmployees(data.employees);
+            m_month->setEmployees(data.employees.byName);
             m_today->openView()->setFocus();
         },
         [this](const QString &message) { giveUp(message); });
@@ -462,17 +486,21 @@ void BueroWindow::loadToday()
     }
     m_todayLoad.running = true;
     const ChangeContext context = m_context;
-    m_worker->fetch<TodayData>([context](const QSqlDatabase &db) { return today(db, context); },
-                               [this](const TodayData &data) {
-                                   if (finish(m_todayLoad, &BueroWindow::loadToday))
-                                       return;
-                                   m_today->show(data.open, data.present);
-                                   emit todayShown();
-                               },
-                               [this](const QString &message) {
-                                   if (!finish(m_todayLoad, &BueroWindow::loadToday))
-                                       loadFailed(message);
-                               });
+    const int nachtschicht = m_nachtschicht;
+    m_worker->fetch<TodayData>(
+        [context, nachtschicht](const QSqlDatabase &db) {
+            return today(db, context, nachtschicht);
+        },
+        [this](const TodayData &data) {
+            if (finish(m_todayLoad, &BueroWindow::loadToday))
+                return;
+            m_today->show(data.open, data.present);
+            emit todayShown();
+        },
+        [this](const QString &message) {
+            if (!finish(m_todayLoad, &BueroWindow::loadToday))
+                loadFailed(message);
+        });
 }
 
 void BueroWindow::loadMonth()
@@ -519,26 +547,30 @@ void BueroWindow::loadHistory()
         [scope](const QSqlDatabase &db) {
             HistoryData data;
             if (scope.kind == HistoryScope::Month) {
-                const MonthSheet sheet = MonthSheets::build(db, scope.month, scope.employee);
-                data.entries = MonthSheets::changes(db, sheet);
-                data.title = QStringLiteral("Verlauf: %1, %2")
+                // The office's changes of the month as the report lists them, deleted
+                // records and records moved away included.
+                data.month = true;
+                data.changes = MonthSheets::build(db, scope.month, scope.employee).totals.changes;
+                data.title = QStringLiteral("Änderungen des Büros: %1, %2")
                                  .arg(scope.employee.name(), OfficeTime::monthTitle(scope.month));
                 return data;
             }
-            const std::optional<ZeitenRecord> record = ZeitenRecords::find(db, scope.recordId);
-            data.entries = AuditTrail::history(db, scope.recordId);
-            data.title = record
-                ? QStringLiteral("Verlauf von Datensatz %1: %2, gekommen %3")
-                      .arg(record->id)
-                      .arg(BueroTexts::employeeName(scope.employee, record->maid),
-                           BueroTexts::momentText(record->zeitkommt))
-                : QStringLiteral("Verlauf von Datensatz %1 (gelöscht)").arg(scope.recordId);
+            const RecordHistory found = AuditTrail::recordHistory(db, scope.recordId);
+            data.entries = found.entries;
+            data.title = found.record ? QStringLiteral("Verlauf von Datensatz %1: %2, gekommen %3")
+                                            .arg(QString::number(found.id), found.employeeText(),
+                                                 OfficeTime::format(found.record->zeitkommt))
+                                      : QStringLiteral("Verlauf von Datensatz %1 (gelöscht): %2")
+                                            .arg(QString::number(found.id), found.employeeText());
             return data;
         },
         [this](const HistoryData &data) {
             if (finish(m_historyLoad, &BueroWindow::loadHistory))
                 return;
-            m_history->show(data.title, data.entries, m_zone);
+            if (data.month)
+                m_history->showMonth(data.title, data.changes, m_zone);
+            else
+                m_history->showRecord(data.title, data.entries, m_zone);
             emit historyShown();
         },
         [this](const QString &message) {
@@ -554,20 +586,19 @@ void BueroWindow::loadEmployees()
         return;
     }
     m_employeesLoad.running = true;
-    m_worker->fetch<QVector<Employee>>(
-        [](const QSqlDatabase &db) { return Employees::all(db); },
-        [this](const QVector<Employee> &employees) {
-            if (finish(m_employeesLoad, &BueroWindow::loadEmployees))
-                return;
-            m_employees->show(employees);
-            m_month->setEmployees(employees);
-            updateActions();
-            emit employeesShown();
-        },
-        [this](const QString &message) {
-            if (!finish(m_employeesLoad, &BueroWindow::loadEmployees))
-                loadFailed(message);
-        });
+    m_worker->fetch<EmployeesData>([](const QSqlDatabase &db) { return employees(db); },
+                                   [this](const EmployeesData &data) {
+                                       if (finish(m_employeesLoad, &BueroWindow::loadEmployees))
+                                           return;
+                                       m_employees->show(data.records);
+                                       m_month->setEmployees(data.byName);
+                                       updateActions();
+                                       emit employeesShown();
+                                   },
+                                   [this](const QString &message) {
+                                       if (!finish(m_employeesLoad, &BueroWindow::loadEmployees))
+                                           loadFailed(message);
+                                   });
 }
 
 std::optional<BueroWindow::RecordChoice> BueroWindow::currentRecord() const
@@ -591,6 +622,9 @@ void BueroWindow::updateActions()
     const bool monthShown = m_ready && m_month->employee().has_value();
     m_closeAction->setEnabled(record && record->record.open());
     m_correctAction->setEnabled(record.has_value());
+    m_splitAction->setEnabled(record && !record->record.open());
+    m_deleteAction->setEnabled(record.has_value());
+    m_addRecordAction->setEnabled(monthShown && page() == Page::Month && m_month->showsChoice());
     m_recordHistoryAction->setEnabled(record.has_value());
     m_monthHistoryAction->setEnabled(monthShown);
     m_previousAction->setEnabled(m_ready);
@@ -603,11 +637,11 @@ void BueroWindow::updateActions()
     m_exportEmployeeCsvAction->setEnabled(monthShown);
     m_exportEmployeePdfAction->setEnabled(monthShown);
     m_addEmployeeAction->setEnabled(m_ready);
-    m_employeeMonthAction->setEnabled(m_ready && page() == Page::Employees
-                                      && m_employees->selected().has_value());
-    for (QAction *waiting : {m_addRecordAction, m_splitAction, m_deleteAction, m_renameAction,
-                             m_logonAction, m_leaveAction})
-        waiting->setEnabled(false);
+    const bool employeeChosen
+        = m_ready && page() == Page::Employees && m_employees->selected().has_value();
+    for (QAction *onEmployee :
+         {m_employeeMonthAction, m_renameAction, m_logonAction, m_leaveAction})
+        onEmployee->setEnabled(employeeChosen);
 }
 
 void BueroWindow::openChange(ChangeDialog *dialog)
@@ -620,24 +654,40 @@ void BueroWindow::openChange(ChangeDialog *dialog)
                     return;
                 guarded->setSaving(true);
                 const ChangeContext context = m_context;
-                m_worker->run([change, context](const QSqlDatabase &db) { change(db, context); },
-                              [this, guarded] {
-                                  if (guarded) {
-                                      guarded->setSaving(false);
-                                      guarded->accept();
-                                  }
-                                  statusBar()->showMessage(QStringLiteral("Gespeichert."), 5000);
-                                  emit changeStored();
-                                  refresh();
-                              },
-                              [this, guarded](const QString &message) {
-                                  if (!guarded) {
-                                      m_prompts.error(this, message);
-                                      return;
-                                  }
-                                  guarded->setSaving(false);
-                                  m_prompts.error(guarded, message);
-                              });
+                // Set on the worker's thread, read on the window's once the job is done.
+                auto meanwhile = std::make_shared<bool>(false);
+                m_worker->run(
+                    [change, context, meanwhile](const QSqlDatabase &db) {
+                        try {
+                            change(db, context);
+                        } catch (const ChangedMeanwhile &) {
+                            *meanwhile = true;
+                            throw;
+                        }
+                    },
+                    [this, guarded] {
+                        if (guarded) {
+                            guarded->setSaving(false);
+                            guarded->accept();
+                        }
+                        statusBar()->showMessage(QStringLiteral("Gespeichert."), 5000);
+                        emit changeStored();
+                        refresh();
+                    },
+                    [this, guarded, meanwhile](const QString &message) {
+                        if (!guarded) {
+                            m_prompts.error(this, message);
+                            return;
+                        }
+                        guarded->setSaving(false);
+                        m_prompts.error(guarded, message);
+                        // What the dialog shows is outdated: it closes, and the
+                        // window shows what is there now, to begin again from.
+                        if (*meanwhile && guarded) {
+                            guarded->reject();
+                            refresh();
+                        }
+                    });
             });
     dialog->open();
 }
@@ -656,6 +706,32 @@ void BueroWindow::correctRecord()
     if (!choice)
         return;
     openChange(new CorrectRecordDialog(choice->record, choice->employee, this));
+}
+
+void BueroWindow::addRecord()
+{
+    const std::optional<Employee> employee = m_month->employee();
+    if (page() != Page::Month || !employee || !m_month->showsChoice())
+        return;
+    const std::optional<SheetDay> day = m_month->selectedDay();
+    openChange(
+        new AddRecordDialog(m_month->sheet().employee, day ? day->date : m_month->month(), this));
+}
+
+void BueroWindow::splitRecord()
+{
+    const std::optional<RecordChoice> choice = currentRecord();
+    if (!choice || choice->record.open())
+        return;
+    openChange(new SplitRecordDialog(choice->record, choice->employee, this));
+}
+
+void BueroWindow::deleteRecord()
+{
+    const std::optional<RecordChoice> choice = currentRecord();
+    if (!choice)
+        return;
+    openChange(new DeleteRecordDialog(choice->record, choice->employee, this));
 }
 
 void BueroWindow::activateRecord()
@@ -698,12 +774,41 @@ void BueroWindow::addEmployee()
     openChange(new AddEmployeeDialog(this));
 }
 
-void BueroWindow::showEmployeeMonth()
+std::optional<EmployeeRecord> BueroWindow::currentEmployee() const
 {
-    const std::optional<Employee> employee = m_employees->selected();
+    if (!m_ready || page() != Page::Employees)
+        return std::nullopt;
+    return m_employees->selected();
+}
+
+void BueroWindow::renameEmployee()
+{
+    if (const std::optional<EmployeeRecord> employee = currentEmployee())
+        openChange(new RenameEmployeeDialog(*employee, this));
+}
+
+void BueroWindow::changeLogon()
+{
+    if (const std::optional<EmployeeRecord> employee = currentEmployee())
+        openChange(new LogonDialog(*employee, this));
+}
+
+void BueroWindow::changeLeaving()
+{
+    const std::optional<EmployeeRecord> employee = currentEmployee();
     if (!employee)
         return;
-    m_month->chooseEmployee(employee->id);
+    // Today on the company's wall clock, as the clock counts days.
+    const QDate today = DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone));
+    openChange(new LeaveDialog(*employee, today, this));
+}
+
+void BueroWindow::showEmployeeMonth()
+{
+    const std::optional<EmployeeRecord> employee = currentEmployee();
+    if (!employee)
+        return;
+    m_month->chooseEmployee(employee->employee.id);
     showPage(Page::Month);
 }
 

@@ -3,6 +3,7 @@
 #include "AuditTrail.h"
 #include "ChangeDialog.h"
 #include "DatabaseConnection.h"
+#include "EmployeeChanges.h"
 #include "Employees.h"
 #include "ReportFiles.h"
 #include "ZeitenRecord.h"
@@ -118,10 +119,18 @@ private:
     void updateActions();
     void closeRecord();
     void correctRecord();
+    void addRecord();
+    void splitRecord();
+    void deleteRecord();
     void activateRecord();
     void showRecordHistory();
     void showMonthHistory();
     void addEmployee();
+    // The employee chosen on "Mitarbeiter", as it was loaded.
+    std::optional<EmployeeRecord> currentEmployee() const;
+    void renameEmployee();
+    void changeLogon();
+    void changeLeaving();
     void showEmployeeMonth();
     // Runs the dialog's change when it asks to save; closes it and loads again once stored.
     void openChange(ChangeDialog *dialog);
@@ -131,6 +140,8 @@ private:
     std::unique_ptr<OfficeWorker> m_worker;
     bool m_ready = false;
     QTimeZone m_zone;
+    // [uhr] nachtschicht of the configuration file: who is in, as its clocks count it.
+    int m_nachtschicht = 0;
 
     QTabWidget *m_tabs = nullptr;
     TodayPage *m_today = nullptr;

@@ -49,6 +49,18 @@ QString ChangeDialog::reason() const
     return m_reason ? m_reason->text() : QString();
 }
 
+void ChangeDialog::focusReason()
+{
+    if (m_reason)
+        m_reason->setFocus();
+}
+
+void ChangeDialog::proposeReason(const QString &text)
+{
+    if (m_reason)
+        m_reason->setText(text);
+}
+
 void ChangeDialog::addFact(const QString &label, const QString &text)
 {
     auto *fact = new QLabel(text, this);

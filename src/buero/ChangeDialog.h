@@ -51,6 +51,10 @@ protected:
     void addFact(const QString &label, const QString &text);
     void addInput(const QString &label, QWidget *input);
     QFormLayout *form() const { return m_form; }
+    // Where the keyboard starts when the change asks for nothing but its reason.
+    void focusReason();
+    // Proposes a reason, which the office may keep or replace.
+    void proposeReason(const QString &text);
 
     void showEvent(QShowEvent *event) override;
 

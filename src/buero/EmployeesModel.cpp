@@ -1,13 +1,15 @@
 #include "EmployeesModel.h"
 
+#include "OfficeTime.h"
+
 EmployeesModel::EmployeesModel(QObject *parent)
     : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Nachname"), QStringLiteral("Vorname"),
-                       QStringLiteral("Anmeldename")},
+                       QStringLiteral("Anmeldename"), QStringLiteral("Ausgetreten ab")},
                       parent)
 {
 }
 
-void EmployeesModel::setEmployees(const QVector<Employee> &employees)
+void EmployeesModel::setEmployees(const QVector<EmployeeRecord> &employees)
 {
     beginResetModel();
     m_employees = employees;
@@ -16,11 +18,18 @@ void EmployeesModel::setEmployees(const QVector<Employee> &employees)
 
 QVariant EmployeesModel::cell(int row, int column, int role) const
 {
-    const Employee &employee = m_employees.at(row);
+    const EmployeeRecord &record = m_employees.at(row);
+    const Employee &employee = record.employee;
     if (role == KeyRole)
         return employee.id;
     if (role == Qt::TextAlignmentRole && column == Id)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    // The leaving day sorts as a date, and those who have not left last.
+    if (role == SortRole && column == AusgetretenAb)
+        return record.ausgetretenAb ? QVariant(*record.ausgetretenAb)
+                                    : QVariant(QDate(9999, 12, 31));
+    if (role == SortRole)
+        role = Qt::DisplayRole;
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (static_cast<Column>(column)) {
@@ -33,6 +42,10 @@ QVariant EmployeesModel::cell(int row, int column, int role) const
         return employee.vorname;
     case Logon:
         return employee.logon;
+    case AusgetretenAb:
+        return record.ausgetretenAb
+            ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Weekday)
+            : QString();
     }
     return QVariant();
 }

@@ -24,6 +24,7 @@ EmployeesPage::EmployeesPage(const QList<QAction *> &actions, QWidget *parent)
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_proxy->setSortLocaleAware(true);
+    m_proxy->setSortRole(EmployeesModel::SortRole);
     // Every column is searched: a name, a login name or an ID.
     m_proxy->setFilterKeyColumn(-1);
     m_view = BueroWidgets::table(m_proxy, QStringLiteral("Mitarbeiter"), this);
@@ -63,18 +64,18 @@ EmployeesPage::EmployeesPage(const QList<QAction *> &actions, QWidget *parent)
     connect(m_view, &QTableView::activated, this, &EmployeesPage::employeeActivated);
 }
 
-void EmployeesPage::show(const QVector<Employee> &employees)
+void EmployeesPage::show(const QVector<EmployeeRecord> &employees)
 {
-    const std::optional<Employee> before = selected();
+    const std::optional<EmployeeRecord> before = selected();
     m_model->setEmployees(employees);
     if (before)
-        select(before->id);
+        select(before->employee.id);
     if (!m_view->currentIndex().isValid() && m_proxy->rowCount() > 0)
         m_view->setCurrentIndex(m_proxy->index(0, 0));
     emit selectionChanged();
 }
 
-std::optional<Employee> EmployeesPage::selected() const
+std::optional<EmployeeRecord> EmployeesPage::selected() const
 {
     const QModelIndex current = m_proxy->mapToSource(m_view->currentIndex());
     if (!current.isValid())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Employees.h"
+#include "EmployeeChanges.h"
 
 #include <QVector>
 #include <QWidget>
@@ -23,8 +23,8 @@ public:
     EmployeesPage(const QList<QAction *> &actions, QWidget *parent = nullptr);
 
     // Keeps the selected employee selected where there is still.
-    void show(const QVector<Employee> &employees);
-    std::optional<Employee> selected() const;
+    void show(const QVector<EmployeeRecord> &employees);
+    std::optional<EmployeeRecord> selected() const;
     void select(int id);
 
     QTableView *view() const { return m_view; }

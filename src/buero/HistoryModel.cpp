@@ -1,9 +1,12 @@
 #include "HistoryModel.h"
 
+#include "OfficeTime.h"
+
 HistoryModel::HistoryModel(QObject *parent)
-    : BueroTableModel({QStringLiteral("Zeitpunkt"), QStringLiteral("Datensatz"),
-                       QStringLiteral("Vorgang"), QStringLiteral("Feld"), QStringLiteral("Vorher"),
-                       QStringLiteral("Nachher"), QStringLiteral("Grund"), QStringLiteral("Wer")},
+    : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Zeitpunkt"),
+                       QStringLiteral("Datensatz"), QStringLiteral("Vorgang"),
+                       QStringLiteral("Feld"), QStringLiteral("Vorher"), QStringLiteral("Nachher"),
+                       QStringLiteral("Grund"), QStringLiteral("Wer")},
                       parent)
 {
 }
@@ -11,21 +14,37 @@ HistoryModel::HistoryModel(QObject *parent)
 void HistoryModel::setEntries(const QVector<AuditEntry> &entries, const QTimeZone &zone)
 {
     beginResetModel();
-    m_entries = entries;
+    m_rows.clear();
+    for (const AuditEntry &entry : entries)
+        m_rows.append(Row {QDate(), entry});
+    m_zone = zone;
+    endResetModel();
+}
+
+void HistoryModel::setChanges(const QVector<OfficeChange> &changes, const QTimeZone &zone)
+{
+    beginResetModel();
+    m_rows.clear();
+    for (const OfficeChange &change : changes) {
+        for (const AuditEntry &entry : change.entries)
+            m_rows.append(Row {change.day, entry});
+    }
     m_zone = zone;
     endResetModel();
 }
 
 QVariant HistoryModel::cell(int row, int column, int role) const
 {
-    const AuditEntry &entry = m_entries.at(row);
+    const Row &shown = m_rows.at(row);
+    const AuditEntry &entry = shown.entry;
     if (role == KeyRole)
         return entry.zeitenId;
     if (role != Qt::DisplayRole)
         return QVariant();
-    const auto shown
-        = [](const QString &value) { return value.isNull() ? QStringLiteral("(leer)") : value; };
     switch (static_cast<Column>(column)) {
+    case Day:
+        return shown.day.isValid() ? OfficeTime::dateText(shown.day, OfficeTime::DateForm::Weekday)
+                                   : QString();
     case Moment:
         return AuditTrail::momentText(entry, m_zone);
     case Record:
@@ -35,14 +54,13 @@ QVariant HistoryModel::cell(int row, int column, int role) const
             : entry.vorgang == AuditEntry::Delete  ? QStringLiteral("gelöscht")
                                                    : QStringLiteral("geändert");
     case Field:
-        return entry.spalte;
+        return entry.columnTitle();
     case Before:
-        return shown(entry.alterWert);
+        return entry.oldText();
     case After:
-        return entry.vorgang == AuditEntry::Delete ? QStringLiteral("(gelöscht)")
-                                                   : shown(entry.neuerWert);
+        return entry.afterText();
     case Reason:
-        return entry.grund.isNull() ? QStringLiteral("(ohne Grund)") : entry.grund;
+        return entry.reasonText();
     case Who:
         return entry.who();
     }

@@ -41,14 +41,28 @@ HistoryPage::HistoryPage(const QList<QAction *> &actions, QWidget *parent)
     layout->addLayout(buttons);
 }
 
-void HistoryPage::show(const QString &title, const QVector<AuditEntry> &entries,
-                       const QTimeZone &zone)
+void HistoryPage::showRecord(const QString &title, const QVector<AuditEntry> &entries,
+                             const QTimeZone &zone)
 {
-    m_heading->setText(entries.isEmpty() ? title + QStringLiteral(": keine Änderungen") : title);
-    m_view->setAccessibleDescription(m_heading->text());
     m_model->setEntries(entries, zone);
+    shown(title, entries.isEmpty(), false);
+}
+
+void HistoryPage::showMonth(const QString &title, const QVector<OfficeChange> &changes,
+                            const QTimeZone &zone)
+{
+    m_model->setChanges(changes, zone);
+    shown(title, changes.isEmpty(), true);
+}
+
+void HistoryPage::shown(const QString &title, bool empty, bool byDay)
+{
+    m_heading->setText(empty ? title + QStringLiteral(": keine Änderungen") : title);
+    m_view->setAccessibleDescription(m_heading->text());
+    // A record's changes all concern its own day, which the title names.
+    m_view->setColumnHidden(HistoryModel::Day, !byDay);
     if (m_model->rowCount() > 0)
-        m_view->setCurrentIndex(m_model->index(m_model->rowCount() - 1, 0));
+        m_view->setCurrentIndex(m_model->index(m_model->rowCount() - 1, HistoryModel::Moment));
 }
 
 QString HistoryPage::title() const

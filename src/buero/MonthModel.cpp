@@ -1,10 +1,10 @@
 #include "MonthModel.h"
 
-#include "BueroTexts.h"
 #include "OfficeTime.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QStringList>
 
 MonthModel::MonthModel(QObject *parent)
@@ -31,12 +31,23 @@ QVariant MonthModel::cell(int row, int column, int role) const
         return QBrush(QColor(0xee, 0xee, 0xee));
     if (role == Qt::ForegroundRole && column == Notes && day.figures && day.figures->flags != 0)
         return QBrush(QColor(0xa0, 0x10, 0x10));
+    // A day the office changed stands out in the list, besides its note "korrigiert".
+    const bool corrected = day.figures && day.figures->corrected;
+    if (role == Qt::FontRole && corrected && (column == Day || column == Notes)) {
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+    }
+    if (role == Qt::DecorationRole && corrected && column == Day)
+        return QColor(0xd0, 0x8a, 0x00);
+    if (role == Qt::ToolTipRole && corrected)
+        return QStringLiteral("Vom Büro geändert (Verlauf des Monats: Strg+Umschalt+H)");
     if (role == Qt::TextAlignmentRole && (column == Worked || column == Break || column == Over8))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (column == Day)
-        return BueroTexts::dayText(day.date);
+        return OfficeTime::dateText(day.date, OfficeTime::DateForm::Weekday);
     if (!day.figures)
         return QString();
     const DayRow &figures = *day.figures;

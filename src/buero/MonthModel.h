@@ -5,7 +5,8 @@
 
 // One employee's month for "Monat": a row for every day, with the day's arrivals and
 // departures (one per record), the worked time, the breaks, the time beyond 8 hours and
-// the working-time flags. Days without records stay empty; weekends are shaded.
+// the working-time notes, "korrigiert" among them. Days without records stay empty; weekends
+// are shaded; a day the office changed is marked.
 class MonthModel : public BueroTableModel
 {
     Q_OBJECT

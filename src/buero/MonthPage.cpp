@@ -1,6 +1,5 @@
 #include "MonthPage.h"
 
-#include "BueroTexts.h"
 #include "BueroWidgets.h"
 #include "DayRecordsModel.h"
 #include "MonthModel.h"
@@ -198,7 +197,8 @@ void MonthPage::showDay()
     const std::optional<SheetDay> day = selectedDay();
     m_records->setDay(day ? *day : SheetDay());
     m_dayHeading->setText(
-        day ? QStringLiteral("&Buchungen am %1").arg(BueroTexts::dayText(day->date))
+        day ? QStringLiteral("&Buchungen am %1")
+                  .arg(OfficeTime::dateText(day->date, OfficeTime::DateForm::Weekday))
             : QStringLiteral("&Buchungen des Tages"));
     if (m_records->rowCount() > 0)
         m_recordsView->setCurrentIndex(m_records->index(0, 0));
@@ -213,9 +213,8 @@ void MonthPage::showTotals()
                  .arg(OfficeTime::hoursMinutes(totals.workedMinutes),
                       OfficeTime::decimalHours(totals.workedMinutes))
           << QStringLiteral("Über 8 Std: %1").arg(OfficeTime::hoursMinutes(totals.over8Minutes))
-          << QStringLiteral("Arbeitstage: %1").arg(totals.workDays)
-          << QStringLiteral("Tage mit Hinweis: %1").arg(totals.flaggedDays)
-          << QStringLiteral("offene Datensätze: %1").arg(totals.openRecords);
+          // As the report counts them, the days the office changed among them.
+          << totals.totalsText();
     m_totals->setText(parts.join(QStringLiteral("   ·   ")));
 }
 

@@ -1,6 +1,5 @@
 #include "OpenRecordsModel.h"
 
-#include "BueroTexts.h"
 #include "OfficeTime.h"
 
 #include <QBrush>
@@ -47,17 +46,15 @@ QVariant OpenRecordsModel::cell(int row, int column, int role) const
     case Id:
         return open.record.id;
     case Name:
-        return BueroTexts::employeeName(open.employee, open.record.maid);
+        return open.employee.nameFor(open.record.maid);
     case Logon:
         return open.employee.logon;
     case Arrival:
-        return BueroTexts::momentText(open.record.zeitkommt);
+        return OfficeTime::format(open.record.zeitkommt);
     case Age:
         return OfficeTime::hoursMinutes(open.ageMinutes);
     case State:
-        return open.blocksClock ? QStringLiteral("sperrt die Uhr")
-            : open.fromOtherDay ? QStringLiteral("anderer Tag")
-                                : QStringLiteral("heute");
+        return open.stateText();
     }
     return QVariant();
 }

@@ -27,6 +27,7 @@ TimeInput::TimeInput(const QString &name, double value, QWidget *parent)
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_date->setCalendarPopup(true);
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    setObjectName(name);
     m_date->setObjectName(name + QStringLiteral("Datum"));
     m_time->setObjectName(name + QStringLiteral("Uhrzeit"));
     m_date->setAccessibleName(QStringLiteral("%1, Datum").arg(name));

@@ -3,8 +3,6 @@
 #include "Database.h"
 #include "DateTimeValue.h"
 
-#include <algorithm>
-
 namespace MonthSheets {
 
 MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee)
@@ -41,20 +39,6 @@ MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &emp
             sheet.days[day.day() - 1].records.append(record);
     }
     return sheet;
-}
-
-QVector<AuditEntry> changes(const QSqlDatabase &db, const MonthSheet &sheet)
-{
-    QVector<AuditEntry> entries;
-    for (const SheetDay &day : sheet.days) {
-        for (const ZeitenRecord &record : day.records)
-            entries += AuditTrail::history(db, record.id);
-    }
-    // Each record's rows are in the order made; across records the moment decides.
-    std::stable_sort(entries.begin(), entries.end(), [](const AuditEntry &a, const AuditEntry &b) {
-        return a.zeitpunktUtc < b.zeitpunktUtc;
-    });
-    return entries;
 }
 
 } // namespace MonthSheets

@@ -32,10 +32,8 @@ struct MonthSheet
 
 namespace MonthSheets {
 
-// month is any day of the month.
+// month is any day of the month. The office's changes of the month are the report's
+// (totals.changes), deleted records and records moved away included.
 MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee);
-
-// The changes of the month's records, in the order they were made.
-QVector<AuditEntry> changes(const QSqlDatabase &db, const MonthSheet &sheet);
 
 } // namespace MonthSheets

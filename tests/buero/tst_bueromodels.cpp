@@ -10,6 +10,7 @@
 #include "PresenceModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QFont>
 #include <QSortFilterProxyModel>
 #include <QtTest/QTest>
 
@@ -66,6 +67,11 @@ MonthSheet february()
     night.flags = DayRow::Over10Hours | DayRow::BreakUnder45;
     sheet.days[27].figures = night;
     sheet.days[27].records = {closed(13, at(2026, 2, 28, 20, 0), at(2026, 3, 1, 7, 0))};
+    // The office deleted the only record of the 20th: the day stays, marked.
+    DayRow deleted;
+    deleted.date = QDate(2026, 2, 20);
+    deleted.corrected = true;
+    sheet.days[19].figures = deleted;
     DayRow stillOpen;
     stillOpen.date = QDate(2026, 2, 10);
     stillOpen.records = 1;
@@ -74,7 +80,7 @@ MonthSheet february()
     sheet.days[9].figures = stillOpen;
     sheet.days[9].records = {open(14, at(2026, 2, 10, 9, 15))};
     sheet.totals.employee = anna;
-    sheet.totals.days = {normal, stillOpen, night};
+    sheet.totals.days = {normal, stillOpen, deleted, night};
     return sheet;
 }
 
@@ -133,6 +139,13 @@ void tst_BueroModels::monthHasARowForEveryDay()
     QCOMPARE(text(model, 9, MonthModel::Departures), QStringLiteral("offen"));
     QCOMPARE(text(model, 9, MonthModel::Notes), QStringLiteral("offen"));
 
+    // A day the office changed says so, and stands out.
+    QCOMPARE(text(model, 19, MonthModel::Arrivals), QString());
+    QCOMPARE(text(model, 19, MonthModel::Notes), QStringLiteral("korrigiert"));
+    QVERIFY(model.index(19, MonthModel::Day).data(Qt::FontRole).value<QFont>().italic());
+    QVERIFY(model.index(19, MonthModel::Day).data(Qt::DecorationRole).isValid());
+    QVERIFY(!model.index(1, MonthModel::Day).data(Qt::DecorationRole).isValid());
+
     QCOMPARE(model.rowOfKey(QDate(2026, 2, 28)), 27);
     model.setSheet(MonthSheet());
     QCOMPARE(model.rowCount(), 0);
@@ -170,7 +183,7 @@ void tst_BueroModels::openRecordsThatBlockTheClockComeFirst()
     QCOMPARE(text(model, 0, OpenRecordsModel::Arrival), QStringLiteral("Mo 09.03.2026 08:00"));
     QCOMPARE(text(model, 0, OpenRecordsModel::Age), QStringLiteral("1:15"));
     QCOMPARE(text(model, 1, OpenRecordsModel::Name), QStringLiteral("(kein Mitarbeiter mit ID 0)"));
-    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("anderer Tag"));
+    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("älter"));
     QCOMPARE(text(model, 2, OpenRecordsModel::State), QStringLiteral("heute"));
     QCOMPARE(model.record(2).employee.logon, QStringLiteral("bob"));
     model.setRecords({});
@@ -205,16 +218,44 @@ void tst_BueroModels::history()
     byHand.vorgang = AuditEntry::Delete;
     byHand.spalte = QStringLiteral("Bemerkung");
     byHand.zeitpunktUtc = at(2026, 3, 10, 8, 5);
-    model.setEntries({changed, byHand}, QTimeZone("Europe/Berlin"));
+    const QTimeZone berlin("Europe/Berlin");
+    model.setEntries({changed, byHand}, berlin);
     QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(text(model, 0, HistoryModel::Moment), QStringLiteral("2026-03-10 09:00:00"));
+    // As the office reads the trail everywhere: the library's words and times.
+    QCOMPARE(text(model, 0, HistoryModel::Day), QString());
+    QCOMPARE(text(model, 0, HistoryModel::Moment), QStringLiteral("Di 10.03.2026 09:00:00"));
     QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("geändert"));
-    QCOMPARE(text(model, 0, HistoryModel::After), QStringLiteral("2026-02-02 12:15:00"));
+    QCOMPARE(text(model, 0, HistoryModel::Field), QStringLiteral("Geht"));
+    QCOMPARE(text(model, 0, HistoryModel::Before), QStringLiteral("Mo 02.02.2026 12:00"));
+    QCOMPARE(text(model, 0, HistoryModel::After), QStringLiteral("Mo 02.02.2026 12:15"));
     QCOMPARE(text(model, 0, HistoryModel::Who), QStringLiteral("ilka (zeiterfassung-buero)"));
+    QCOMPARE(text(model, 1, HistoryModel::Field), QStringLiteral("Bemerkung Kommt"));
     QCOMPARE(text(model, 1, HistoryModel::Before), QStringLiteral("(leer)"));
     QCOMPARE(text(model, 1, HistoryModel::After), QStringLiteral("(gelöscht)"));
     QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("(ohne Grund)"));
     QCOMPARE(text(model, 1, HistoryModel::Who), QStringLiteral("unbekannt"));
+
+    // A month's changes, a row per changed column, with the day of the record.
+    OfficeChange deletion;
+    deletion.zeitenId = 12;
+    deletion.day = QDate(2026, 2, 2);
+    deletion.vorgang = AuditEntry::Delete;
+    AuditEntry arrival;
+    arrival.zeitenId = 12;
+    arrival.vorgang = AuditEntry::Delete;
+    arrival.spalte = QStringLiteral("Zeitkommt");
+    arrival.alterWert = QStringLiteral("2026-02-02 12:30:00");
+    arrival.grund = QStringLiteral("doppelt");
+    deletion.entries = {arrival, arrival};
+    deletion.entries[1].spalte = QStringLiteral("MAid");
+    deletion.entries[1].alterWert = QStringLiteral("1");
+    model.setChanges({deletion}, berlin);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(text(model, 0, HistoryModel::Day), QStringLiteral("Mo 02.02.2026"));
+    QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("gelöscht"));
+    QCOMPARE(text(model, 0, HistoryModel::Before), QStringLiteral("Mo 02.02.2026 12:30"));
+    QCOMPARE(text(model, 1, HistoryModel::Field), QStringLiteral("Mitarbeiter"));
+    QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("doppelt"));
 }
 
 void tst_BueroModels::employeesSortAndSearch()
@@ -225,14 +266,20 @@ void tst_BueroModels::employeesSortAndSearch()
     proxy.setFilterKeyColumn(-1);
     proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSortRole(EmployeesModel::SortRole);
+    const Employee bob {10, QStringLiteral("Bert"), QStringLiteral("Ohm"), QStringLiteral("bob")};
+    const Employee dora {9, QStringLiteral("Dora"), QStringLiteral("Abel"), QStringLiteral("dora")};
     model.setEmployees(
-        {anna,
-         {10, QStringLiteral("Bert"), QStringLiteral("Ohm"), QStringLiteral("bob")},
-         {9, QStringLiteral("Dora"), QStringLiteral("Abel"), QStringLiteral("dora")}});
-    // IDs sort as numbers: 9 before 10.
+        {{anna, std::nullopt}, {bob, QDate(2026, 12, 1)}, {dora, QDate(2026, 3, 31)}});
+    QCOMPARE(text(proxy, 1, EmployeesModel::AusgetretenAb), QStringLiteral("Di 01.12.2026"));
+    QCOMPARE(text(proxy, 0, EmployeesModel::AusgetretenAb), QString());
+    // IDs sort as numbers: 9 before 10; leaving days as days, those who stay last.
     proxy.sort(EmployeesModel::Id);
     QCOMPARE(text(proxy, 0, EmployeesModel::Id), QStringLiteral("1"));
     QCOMPARE(text(proxy, 1, EmployeesModel::Id), QStringLiteral("9"));
+    proxy.sort(EmployeesModel::AusgetretenAb);
+    QCOMPARE(text(proxy, 0, EmployeesModel::Logon), QStringLiteral("dora"));
+    QCOMPARE(text(proxy, 2, EmployeesModel::Logon), QStringLiteral("anna"));
     proxy.setFilterFixedString(QStringLiteral("OHM"));
     QCOMPARE(proxy.rowCount(), 1);
     QCOMPARE(text(proxy, 0, EmployeesModel::Logon), QStringLiteral("bob"));

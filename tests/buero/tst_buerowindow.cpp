@@ -12,6 +12,7 @@
 #include "EmployeeDialogs.h"
 #include "EmployeesPage.h"
 #include "Failure.h"
+#include "HistoryModel.h"
 #include "HistoryPage.h"
 #include "MonthModel.h"
 #include "MonthPage.h"
@@ -24,9 +25,11 @@
 #include "TimeInput.h"
 #include "TodayPage.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
@@ -52,20 +55,14 @@ using TestSupport::ZeitenRow;
 
 namespace {
 
-// The office, in the company's zone, works on Tuesday, 10 March 2026, at 09:00.
-const QDateTime now(QDate(2026, 3, 10), QTime(9, 0), QTimeZone(TestSupport::companyTimeZone));
+using TestSupport::at;
 
+// Ilka at the office's moment (TestSupport::officeNow), through the given program.
 ChangeContext context(const QString &program)
 {
-    return ChangeContext {QStringLiteral("ilka"), [] { return now; }, program};
-}
-
-double at(const QString &text)
-{
-    const std::optional<double> value = OfficeTime::parse(text);
-    if (!value)
-        throw Failure(QStringLiteral("bad fixture time ") + text);
-    return *value;
+    ChangeContext office = TestSupport::officeContext();
+    office.program = program;
+    return office;
 }
 
 // Three employees and their records early in March 2026, made in the same order on every
@@ -80,6 +77,7 @@ struct March
     int annaForgotten = 0; // Mon 9 March, 08:00, open: the clock is blocked for Anna
     int bobToday = 0; // Tue 10 March, 08:30, open: Bob is in
     int carlOlderOpen = 0; // Wed 4 March, open, followed by a closed one
+    int auditMark = 0; // the audit rows the fixture's employees left
 
     explicit March(TestDatabase &db)
     {
@@ -110,6 +108,20 @@ struct March
         bobToday = open(bob, "2026-03-10 08:30");
         carlOlderOpen = open(carl, "2026-03-04 10:00");
         closed(carl, "2026-03-05 10:00", "2026-03-05 12:00");
+        auditMark
+            = db.scalar(QStringLiteral("select coalesce(max(id), 0) from aenderungen")).toInt();
+    }
+
+    // "%forgotten" and the like in a command replaced by the IDs.
+    QStringList withIds(QStringList command) const
+    {
+        for (QString &argument : command) {
+            argument.replace(QLatin1String("%forgotten"), QString::number(annaForgotten));
+            argument.replace(QLatin1String("%morning"), QString::number(annaMorning));
+            argument.replace(QLatin1String("%afternoon"), QString::number(annaAfternoon));
+            argument.replace(QLatin1String("%carlOlder"), QString::number(carlOlderOpen));
+        }
+        return command;
     }
 };
 
@@ -157,8 +169,18 @@ struct Office
     QSignalSpy month {&window, &BueroWindow::monthShown};
     QSignalSpy history {&window, &BueroWindow::historyShown};
     QSignalSpy stored {&window, &BueroWindow::changeStored};
+    QSignalSpy employees {&window, &BueroWindow::employeesShown};
     QSignalSpy exported {&window, &BueroWindow::exported};
     QSignalSpy gaveUp {&window, &BueroWindow::gaveUp};
+    // Qt's model tester on every table of the window, as the window changes and reloads it.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+
+    Office()
+    {
+        for (QTableView *view : window.findChildren<QTableView *>())
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
 
     void start(const DatabaseTarget &target)
     {
@@ -182,14 +204,30 @@ QList<ZeitenRow> rowsOf(TestDatabase &db)
     return db.zeiten();
 }
 
-// The audit rows, every column but the ID and the program.
-QStringList auditOf(TestDatabase &db)
+// The employees as the office changes them, leaving day included.
+QStringList employeesOf(TestDatabase &db)
+{
+    QStringList rows;
+    for (const EmployeeRecord &record : EmployeeRecords::all(db.connection()))
+        rows << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(record.employee.id)
+                    .arg(record.employee.vorname, record.employee.nachname, record.employee.logon,
+                         record.ausgetretenAb ? record.ausgetretenAb->toString(Qt::ISODate)
+                                              : QStringLiteral("-"));
+    return rows;
+}
+
+// The audit rows after those of the fixture (March::auditMark), every column but the ID
+// and the program.
+QStringList auditOf(TestDatabase &db, int after)
 {
     QStringList rows;
     QSqlQuery query(db.connection());
-    if (!query.exec(QStringLiteral(
-            "select tabelle, datensatzid, vorgang, spalte, alterwert, neuerwert, grund,"
-            " benutzer, rolle, zeitpunktutc from aenderungen order by id")))
+    query.prepare(
+        QStringLiteral("select tabelle, datensatzid, vorgang, spalte, alterwert, neuerwert, grund,"
+                       " benutzer, rolle, zeitpunktutc from aenderungen where id>? order by id"));
+    query.addBindValue(after);
+    if (!query.exec())
         throw Failure(QStringLiteral("cannot read the audit rows"));
     while (query.next()) {
         QStringList values;
@@ -206,17 +244,11 @@ TestSupport::ToolRun runTool(const QStringList &arguments)
     return TestSupport::runAdmin(arguments, context(QStringLiteral("zeiterfassung-admin")));
 }
 
-QStringList dbOptions(TestDatabase &db)
-{
-    QStringList options {QStringLiteral("--db"), QString::fromUtf8(db.main())};
-    if (!db.password().isEmpty())
-        options << QStringLiteral("--password") << QString::fromUtf8(db.password());
-    return options;
-}
+using TestSupport::dbOptions;
 
-// Chooses employee, month and day on "Monat" and the record in the day's list; waits for
-// the month to be shown.
-void chooseRecord(Office &office, int employee, const QDate &day, int record)
+// Chooses employee and month on "Monat" and the day in the month's list; waits for the month
+// to be shown.
+void chooseDay(Office &office, int employee, const QDate &day)
 {
     office.window.showPage(BueroWindow::Page::Month);
     MonthPage &page = office.monthPage();
@@ -227,10 +259,19 @@ void chooseRecord(Office &office, int employee, const QDate &day, int record)
                                  && page.sheet().employee.id == employee,
                              20000);
     page.selectDay(day);
+    page.daysView()->setFocus();
+}
+
+// The same, and the record in the day's list.
+void chooseRecord(Office &office, int employee, const QDate &day, int record)
+{
+    chooseDay(office, employee, day);
+    MonthPage &page = office.monthPage();
     auto *records = static_cast<DayRecordsModel *>(page.recordsView()->model());
     const int row = records->rowOfKey(record);
     QVERIFY2(row >= 0, "the record is not among the day's");
     page.recordsView()->setCurrentIndex(records->index(row, 0));
+    page.recordsView()->setFocus();
 }
 
 // Selects the open record on "Heute".
@@ -238,6 +279,7 @@ void chooseOpen(Office &office, int record)
 {
     office.window.showPage(BueroWindow::Page::Today);
     QTableView *view = office.window.todayPage()->openView();
+    view->setFocus();
     for (int row = 0; row < view->model()->rowCount(); ++row) {
         if (view->model()->index(row, 0).data(Qt::UserRole).toInt() == record) {
             view->setCurrentIndex(view->model()->index(row, 0));
@@ -245,6 +287,16 @@ void chooseOpen(Office &office, int record)
         }
     }
     QFAIL("the record is not among the open ones");
+}
+
+// Selects the employee on "Mitarbeiter".
+void chooseEmployee(Office &office, int id)
+{
+    office.window.showPage(BueroWindow::Page::Employees);
+    EmployeesPage &page = *office.window.employeesPage();
+    page.select(id);
+    QVERIFY(page.selected() && page.selected()->employee.id == id);
+    page.view()->setFocus();
 }
 
 // The dialog the window opened, once it shows; none after 5 s.
@@ -267,6 +319,29 @@ void setTime(TimeInput *input, const QString &text)
     input->timeEdit()->setTime(DateTimeValue::toTime(value));
 }
 
+// Fills a dialog's inputs, each given as "name=value" by its object name: a time
+// ("2026-03-09 16:05"), a day ("31.03.2026"), a text, typed, or a check box ("ja", "nein").
+void fill(QDialog *dialog, const QStringList &inputs)
+{
+    for (const QString &input : inputs) {
+        const QString name = input.section(QLatin1Char('='), 0, 0);
+        const QString value = input.section(QLatin1Char('='), 1);
+        if (auto *time = dialog->findChild<TimeInput *>(name)) {
+            setTime(time, value);
+        } else if (auto *day = dialog->findChild<QDateEdit *>(name)) {
+            day->setDate(*OfficeTime::parseDate(value));
+        } else if (auto *box = dialog->findChild<QCheckBox *>(name)) {
+            box->setChecked(value == QLatin1String("ja"));
+        } else if (auto *text = dialog->findChild<QLineEdit *>(name)) {
+            text->setFocus();
+            text->clear();
+            QTest::keyClicks(text, value);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no input %1 in %2").arg(name, dialog->objectName())));
+        }
+    }
+}
+
 void typeReason(QDialog *dialog, const QString &reason)
 {
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Grund"));
@@ -282,8 +357,94 @@ void pressEnter(QDialog *dialog)
     QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("Grund")), Qt::Key_Return);
 }
 
-// What a test drives through the window, and what the command line does for it.
-enum class Drive { CloseOnToday, CorrectDeparture, CorrectOpenArrival, CloseInMonth };
+// What a test drives through the window: which dialog it opens, on what, and how.
+enum class Drive {
+    CloseOnToday, // Enter on Anna's forgotten record under "Heute"
+    CloseInMonth, // the action on the same record in the month
+    CorrectMorning, // F2 on Anna's morning of 2 March
+    CorrectOpenArrival, // the action on Anna's forgotten record
+    AddOnAnnasDay, // Insert on Anna's 3 March, a day without records
+    AddForCarl, // the action on Carl's 6 March
+    SplitMorning, // Ctrl+T on Anna's morning of 2 March
+    DeleteAfternoon, // Delete on Anna's afternoon of 2 March
+    DeleteOnToday, // Delete on Carl's older open record under "Heute"
+    DeleteForgotten, // the action on Anna's forgotten record, the one the clock books on
+    AddEmployee, // Ctrl+N
+    RenameAnna, // the actions on Anna under "Mitarbeiter"
+    NewLogonForAnna,
+    AnnaLeaves,
+};
+
+// Opens the dialog of drive; none when it does not show.
+ChangeDialog *openDialog(Office &office, const March &march, Drive drive)
+{
+    const auto key = [](QWidget *where, int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(where, static_cast<Qt::Key>(key), modifiers);
+    };
+    // The window's shortcuts work in the active window.
+    office.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&office.window))
+        return nullptr;
+    MonthPage &page = office.monthPage();
+    switch (drive) {
+    case Drive::CloseOnToday:
+        chooseOpen(office, march.annaForgotten);
+        key(office.window.todayPage()->openView(), Qt::Key_Return);
+        break;
+    case Drive::CloseInMonth:
+        chooseRecord(office, march.anna, QDate(2026, 3, 9), march.annaForgotten);
+        office.action("GehenNachtragen")->trigger();
+        break;
+    case Drive::CorrectMorning:
+        chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaMorning);
+        key(page.recordsView(), Qt::Key_F2);
+        break;
+    case Drive::CorrectOpenArrival:
+        chooseRecord(office, march.anna, QDate(2026, 3, 9), march.annaForgotten);
+        office.action("Korrigieren")->trigger();
+        break;
+    case Drive::AddOnAnnasDay:
+        chooseDay(office, march.anna, QDate(2026, 3, 3));
+        key(page.daysView(), Qt::Key_Insert);
+        break;
+    case Drive::AddForCarl:
+        chooseDay(office, march.carl, QDate(2026, 3, 6));
+        office.action("Hinzufuegen")->trigger();
+        break;
+    case Drive::SplitMorning:
+        chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaMorning);
+        key(page.recordsView(), Qt::Key_T, Qt::ControlModifier);
+        break;
+    case Drive::DeleteAfternoon:
+        chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaAfternoon);
+        key(page.recordsView(), Qt::Key_Delete);
+        break;
+    case Drive::DeleteOnToday:
+        chooseOpen(office, march.carlOlderOpen);
+        key(office.window.todayPage()->openView(), Qt::Key_Delete);
+        break;
+    case Drive::DeleteForgotten:
+        chooseOpen(office, march.annaForgotten);
+        office.action("Loeschen")->trigger();
+        break;
+    case Drive::AddEmployee:
+        key(&office.window, Qt::Key_N, Qt::ControlModifier);
+        break;
+    case Drive::RenameAnna:
+        chooseEmployee(office, march.anna);
+        office.action("Umbenennen")->trigger();
+        break;
+    case Drive::NewLogonForAnna:
+        chooseEmployee(office, march.anna);
+        office.action("NeuerAnmeldename")->trigger();
+        break;
+    case Drive::AnnaLeaves:
+        chooseEmployee(office, march.anna);
+        office.action("Austritt")->trigger();
+        break;
+    }
+    return openedDialog<ChangeDialog>(office);
+}
 
 } // namespace
 
@@ -301,10 +462,13 @@ private slots:
         QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     }
     void opensOnTodayWithTheMonthOfTheFirstEmployee();
+    void todayCountsTheConfiguredNightShift();
     void changesAsTheCommandLine_data();
     void changesAsTheCommandLine();
     void refusedChangesLeaveNothing_data();
     void refusedChangesLeaveNothing();
+    void changedMeanwhileIsRefused_data();
+    void changedMeanwhileIsRefused();
     void monthsByKeyboard();
     void historyOfARecordAndOfTheMonth();
     void addEmployee();
@@ -356,31 +520,105 @@ void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
     QCOMPARE(office.prompts.errors, QStringList());
 }
 
+void tst_BueroWindow::todayCountsTheConfiguredNightShift()
+{
+    // Dora came on Monday at 22:00; the clocks count a night shift of 12 hours.
+    TestDatabase db;
+    const March march(db);
+    const int dora
+        = db.addEmployee(QStringLiteral("dora"), QStringLiteral("Dora"), QStringLiteral("Abel"));
+    ZeitenRow night;
+    night.maid = dora;
+    night.anwesend = true;
+    night.zeitkommt = at(QStringLiteral("2026-03-09 22:00"));
+    const int id = db.addZeiten(night);
+    ClockSettings uhr;
+    uhr.nachtschicht = 12;
+    Office office;
+    office.start(DatabaseTarget::fromConfiguration(configurationPathFor(TestSupport::writeIni(
+        db.directory(), db.main(), db.password(), QStringLiteral("Zeiterfassung"), uhr))));
+    ZE_WAIT_FOR(office.today, 0);
+
+    // As the command line's open and present with this file: Dora is in.
+    QAbstractItemModel *present = office.window.todayPage()->presentView()->model();
+    QStringList names;
+    for (int row = 0; row < present->rowCount(); ++row)
+        names << present->index(row, 0).data().toString();
+    QCOMPARE(names, (QStringList {"Dora Abel", "Bert Ohm"}));
+    QAbstractItemModel *open = office.window.todayPage()->openView()->model();
+    for (int row = 0; row < open->rowCount(); ++row) {
+        if (open->index(row, 0).data().toInt() == id)
+            QCOMPARE(open->index(row, 5).data().toString(), QStringLiteral("Nachtschicht"));
+    }
+    Q_UNUSED(march);
+}
+
 void tst_BueroWindow::changesAsTheCommandLine_data()
 {
     QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<QStringList>("command");
+    const QString why = QStringLiteral("Zettel vom Schichtleiter");
+    const QStringList because {QStringLiteral("--reason"), why};
     QTest::newRow("Gehen nachtragen unter Heute")
-        << Drive::CloseOnToday << QStringList {"close",    "%forgotten",
-                                               "--at",     "2026-03-09 16:05",
-                                               "--reason", "Zettel vom Schichtleiter"};
+        << Drive::CloseOnToday << QStringList {"Gehen=2026-03-09 16:05"} << why
+        << QStringList {"close", "%forgotten", "--at", "2026-03-09 16:05"} + because;
     QTest::newRow("Gehen nachtragen im Monat")
-        << Drive::CloseInMonth << QStringList {"close",    "%forgotten",
-                                               "--at",     "2026-03-09 16:05",
-                                               "--reason", "Zettel vom Schichtleiter"};
+        << Drive::CloseInMonth << QStringList {"Gehen=2026-03-09 16:05"} << why
+        << QStringList {"close", "%forgotten", "--at", "2026-03-09 16:05"} + because;
     QTest::newRow("Gehen korrigieren")
-        << Drive::CorrectDeparture
-        << QStringList {"correct",          "%morning", "--departure",
-                        "2026-03-02 12:15", "--reason", "Zettel vom Schichtleiter"};
+        << Drive::CorrectMorning << QStringList {"Gehen=2026-03-02 12:15"} << why
+        << QStringList {"correct", "%morning", "--departure", "2026-03-02 12:15"} + because;
     QTest::newRow("Kommen eines offenen Datensatzes")
-        << Drive::CorrectOpenArrival
-        << QStringList {"correct",          "%forgotten", "--arrival",
-                        "2026-03-09 07:50", "--reason",   "Zettel vom Schichtleiter"};
+        << Drive::CorrectOpenArrival << QStringList {"Kommen=2026-03-09 07:50"} << why
+        << QStringList {"correct", "%forgotten", "--arrival", "2026-03-09 07:50"} + because;
+    QTest::newRow("Tag nachtragen")
+        << Drive::AddOnAnnasDay
+        << QStringList {"Kommen=2026-03-03 07:45", "Gehen=2026-03-03 15:30",
+                        "Bemerkung=Dienstreise"}
+        << why
+        << QStringList {"add",         "anna",
+                        "--arrival",   "2026-03-03 07:45",
+                        "--departure", "2026-03-03 15:30",
+                        "--remark",    "Dienstreise"}
+            + because;
+    QTest::newRow("offenen Datensatz nachtragen")
+        << Drive::AddForCarl << QStringList {"Kommen=2026-03-06 08:00", "Offen=ja"} << why
+        << QStringList {"add", "carl", "--arrival", "2026-03-06 08:00"} + because;
+    QTest::newRow("Pause einfügen")
+        << Drive::SplitMorning
+        << QStringList {"Pausenbeginn=2026-03-02 10:00", "Pausenende=2026-03-02 10:15"} << why
+        << QStringList {"split",    "%morning",        "--at", "2026-03-02 10:00",
+                        "--resume", "2026-03-02 10:15"}
+            + because;
+    QTest::newRow("Datensatz löschen") << Drive::DeleteAfternoon << QStringList() << why
+                                       << QStringList {"delete", "%afternoon"} + because;
+    QTest::newRow("älteren offenen Datensatz löschen unter Heute")
+        << Drive::DeleteOnToday << QStringList() << why
+        << QStringList {"delete", "%carlOlder"} + because;
+    // The window proposes the reason the command line gives when none is given.
+    QTest::newRow("Mitarbeiter hinzufügen")
+        << Drive::AddEmployee << QStringList {"Vorname=Dora", "Nachname=Abel", "Anmeldename=dora"}
+        << "Neu eingetragen"
+        << QStringList {"employee", "add", "--logon", "dora", "--first", "Dora", "--last", "Abel"};
+    QTest::newRow("umbenennen") << Drive::RenameAnna << QStringList {"Nachname=Kurz"} << why
+                                << QStringList {"employee", "rename", "anna", "--last", "Kurz"}
+            + because;
+    QTest::newRow("neuer Anmeldename")
+        << Drive::NewLogonForAnna << QStringList {"Anmeldename=akurz"} << why
+        << QStringList {"employee", "logon", "anna", "akurz"} + because;
+    QTest::newRow("Austritt") << Drive::AnnaLeaves << QStringList {"AusgetretenAb=31.03.2026"}
+                              << why
+                              << QStringList {"employee", "leave", "anna", "--from", "31.03.2026"}
+            + because;
 }
 
 void tst_BueroWindow::changesAsTheCommandLine()
 {
     QFETCH(Drive, drive);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, reason);
     QFETCH(QStringList, command);
 
     TestDatabase byWindow;
@@ -392,71 +630,33 @@ void tst_BueroWindow::changesAsTheCommandLine()
     Office office;
     office.start(byWindow);
     ZE_WAIT_FOR(office.month, 0);
-    ChangeDialog *dialog = nullptr;
-    switch (drive) {
-    case Drive::CloseOnToday: {
-        chooseOpen(office, march.annaForgotten);
-        // Enter on the open record opens "Gehen nachtragen".
-        QTest::keyClick(office.window.todayPage()->openView(), Qt::Key_Return);
-        auto *close = openedDialog<CloseRecordDialog>(office);
-        QVERIFY(close);
-        setTime(close->departure(), QStringLiteral("2026-03-09 16:05"));
-        dialog = close;
-        break;
-    }
-    case Drive::CloseInMonth: {
-        chooseRecord(office, march.anna, QDate(2026, 3, 9), march.annaForgotten);
-        office.action("GehenNachtragen")->trigger();
-        auto *close = openedDialog<CloseRecordDialog>(office);
-        QVERIFY(close);
-        setTime(close->departure(), QStringLiteral("2026-03-09 16:05"));
-        dialog = close;
-        break;
-    }
-    case Drive::CorrectDeparture: {
-        chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaMorning);
-        QTest::keyClick(office.monthPage().recordsView(), Qt::Key_F2);
-        auto *correct = openedDialog<CorrectRecordDialog>(office);
-        QVERIFY(correct);
-        setTime(correct->departure(), QStringLiteral("2026-03-02 12:15"));
-        dialog = correct;
-        break;
-    }
-    case Drive::CorrectOpenArrival: {
-        chooseRecord(office, march.anna, QDate(2026, 3, 9), march.annaForgotten);
-        office.action("Korrigieren")->trigger();
-        auto *correct = openedDialog<CorrectRecordDialog>(office);
-        QVERIFY(correct);
-        QVERIFY(!correct->departure());
-        setTime(correct->arrival(), QStringLiteral("2026-03-09 07:50"));
-        dialog = correct;
-        break;
-    }
-    }
+    ChangeDialog *dialog = openDialog(office, march, drive);
     QVERIFY(dialog);
+    fill(dialog, inputs);
+    if (!command.contains(QStringLiteral("--reason")))
+        QCOMPARE(dialog->reason(), reason);
     // Without a reason nothing can be saved.
+    typeReason(dialog, QString());
     QVERIFY(!dialog->saveButton()->isEnabled());
-    typeReason(dialog, QStringLiteral("Zettel vom Schichtleiter"));
+    typeReason(dialog, reason);
     QVERIFY(dialog->saveButton()->isEnabled());
     pressEnter(dialog);
     ZE_WAIT_FOR(office.stored, 0);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(office.prompts.errors, QStringList());
 
-    for (QString &argument : command) {
-        argument.replace(QLatin1String("%forgotten"), QString::number(march.annaForgotten));
-        argument.replace(QLatin1String("%morning"), QString::number(march.annaMorning));
-    }
-    const TestSupport::ToolRun run = runTool(command + dbOptions(byCommand));
+    const TestSupport::ToolRun run = runTool(march.withIds(command) + dbOptions(byCommand));
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
     QCOMPARE(rowsOf(byWindow), rowsOf(byCommand));
-    const QStringList audit = auditOf(byWindow);
+    QCOMPARE(employeesOf(byWindow), employeesOf(byCommand));
+    const QStringList audit = auditOf(byWindow, march.auditMark);
     QVERIFY(!audit.isEmpty());
-    QCOMPARE(audit, auditOf(byCommand));
+    QCOMPARE(audit, auditOf(byCommand, twin.auditMark));
     QCOMPARE(byWindow
-                 .scalar(QStringLiteral("select count(*) from aenderungen where programm<>?"),
-                         {QStringLiteral("zeiterfassung-buero")})
+                 .scalar(QStringLiteral("select count(*) from aenderungen where id>? and "
+                                        "programm<>?"),
+                         {march.auditMark, QStringLiteral("zeiterfassung-buero")})
                  .toInt(),
              0);
 }
@@ -464,56 +664,58 @@ void tst_BueroWindow::changesAsTheCommandLine()
 void tst_BueroWindow::refusedChangesLeaveNothing_data()
 {
     QTest::addColumn<Drive>("drive");
-    QTest::addColumn<QString>("arrival");
-    QTest::addColumn<QString>("departure");
+    QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("reason");
     // What the refusal names (the library words it); none: Save cannot even be pressed.
     QTest::addColumn<QStringList>("refusal");
-    QTest::newRow("Gehen vor dem Kommen") << Drive::CloseOnToday << QString() << "2026-03-09 07:00"
-                                          << "vergessen" << QStringList {"07:00", "08:00"};
-    QTest::newRow("Gehen in der Zukunft") << Drive::CloseOnToday << QString() << "2026-03-10 09:01"
-                                          << "vergessen" << QStringList {"09:01"};
+    QTest::newRow("Gehen vor dem Kommen")
+        << Drive::CloseOnToday << QStringList {"Gehen=2026-03-09 07:00"} << "vergessen"
+        << QStringList {"07:00", "08:00"};
+    QTest::newRow("Gehen in der Zukunft")
+        << Drive::CloseOnToday << QStringList {"Gehen=2026-03-10 09:01"} << "vergessen"
+        << QStringList {"09:01"};
     QTest::newRow("Kommen nach dem Gehen")
-        << Drive::CorrectDeparture << "2026-03-02 12:30" << QString() << "Zettel"
+        << Drive::CorrectMorning << QStringList {"Kommen=2026-03-02 12:30"} << "Zettel"
         << QStringList {"12:00", "12:30"};
-    QTest::newRow("Grund aus Leerzeichen") << Drive::CloseOnToday << QString() << "2026-03-09 16:00"
-                                           << "   " << QStringList();
+    QTest::newRow("Grund aus Leerzeichen")
+        << Drive::CloseOnToday << QStringList {"Gehen=2026-03-09 16:00"} << "   " << QStringList();
     QTest::newRow("nichts geändert")
-        << Drive::CorrectDeparture << QString() << QString() << "Zettel" << QStringList();
+        << Drive::CorrectMorning << QStringList() << "Zettel" << QStringList();
+    QTest::newRow("nachgetragener Tag überschneidet sich")
+        << Drive::AddOnAnnasDay << QStringList {"Kommen=2026-03-02 11:00", "Gehen=2026-03-02 13:00"}
+        << "vergessen" << QStringList {"überschneidet sich mit Datensatz"};
+    QTest::newRow("Pause außerhalb des Datensatzes")
+        << Drive::SplitMorning
+        << QStringList {"Pausenbeginn=2026-03-02 12:10", "Pausenende=2026-03-02 12:20"} << "Mittag"
+        << QStringList {"liegt nicht innerhalb", "08:00", "12:00"};
+    QTest::newRow("offenen Datensatz löschen, auf den die Uhr bucht")
+        << Drive::DeleteForgotten << QStringList() << "doppelt"
+        << QStringList {"bucht das nächste Gehen"};
+    QTest::newRow("Anmeldename eines anderen")
+        << Drive::NewLogonForAnna << QStringList {"Anmeldename=bob"} << "Heirat"
+        << QStringList {"bob"};
+    QTest::newRow("Austritt vor dem letzten Datensatz")
+        << Drive::AnnaLeaves << QStringList {"AusgetretenAb=09.03.2026"} << "Vertrag endet"
+        << QStringList {"Mo 09.03.2026", "passt nicht"};
 }
 
 void tst_BueroWindow::refusedChangesLeaveNothing()
 {
     QFETCH(Drive, drive);
-    QFETCH(QString, arrival);
-    QFETCH(QString, departure);
+    QFETCH(QStringList, inputs);
     QFETCH(QString, reason);
     QFETCH(QStringList, refusal);
 
     TestDatabase db;
     const March march(db);
     const QList<ZeitenRow> before = rowsOf(db);
+    const QStringList employees = employeesOf(db);
     Office office;
     office.start(db);
     ZE_WAIT_FOR(office.month, 0);
-    ChangeDialog *dialog = nullptr;
-    if (drive == Drive::CloseOnToday) {
-        chooseOpen(office, march.annaForgotten);
-        office.action("GehenNachtragen")->trigger();
-        auto *close = openedDialog<CloseRecordDialog>(office);
-        QVERIFY(close);
-        setTime(close->departure(), departure);
-        dialog = close;
-    } else {
-        chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaMorning);
-        office.action("Korrigieren")->trigger();
-        auto *correct = openedDialog<CorrectRecordDialog>(office);
-        QVERIFY(correct);
-        if (!arrival.isEmpty())
-            setTime(correct->arrival(), arrival);
-        dialog = correct;
-    }
+    ChangeDialog *dialog = openDialog(office, march, drive);
     QVERIFY(dialog);
+    fill(dialog, inputs);
     typeReason(dialog, reason);
     if (refusal.isEmpty()) {
         QVERIFY(!dialog->saveButton()->isEnabled());
@@ -523,6 +725,7 @@ void tst_BueroWindow::refusedChangesLeaveNothing()
     } else {
         pressEnter(dialog);
         QTRY_COMPARE_WITH_TIMEOUT(office.prompts.errors.size(), 1, 20000);
+        // Shown as the library says it.
         for (const QString &fragment : refusal)
             QVERIFY2(office.prompts.errors.first().contains(fragment),
                      qPrintable(office.prompts.errors.first()));
@@ -536,7 +739,69 @@ void tst_BueroWindow::refusedChangesLeaveNothing()
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(rowsOf(db), before);
-    QCOMPARE(auditOf(db), QStringList());
+    QCOMPARE(employeesOf(db), employees);
+    QCOMPARE(auditOf(db, march.auditMark), QStringList());
+}
+
+void tst_BueroWindow::changedMeanwhileIsRefused_data()
+{
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("refusal");
+    QTest::newRow("Datensatz") << Drive::CorrectMorning << QStringList {"Gehen=2026-03-02 12:15"}
+                               << QStringList {"Gehen=2026-03-02 12:20"}
+                               << QStringList {"Datensatz %morning wurde inzwischen geändert",
+                                               "Gehen: gesehen Mo 02.03.2026 12:00, jetzt Mo "
+                                               "02.03.2026 12:15"};
+    QTest::newRow("Mitarbeiter") << Drive::RenameAnna << QStringList {"Nachname=Kurz"}
+                                 << QStringList {"Nachname=Lang"}
+                                 << QStringList {"inzwischen geändert", "Berg", "Kurz"};
+}
+
+void tst_BueroWindow::changedMeanwhileIsRefused()
+{
+    QFETCH(Drive, drive);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, refusal);
+
+    // Two offices have the same thing open in a dialog; the first saves.
+    TestDatabase db;
+    const March march(db);
+    Office one;
+    Office two;
+    one.start(db);
+    two.start(db);
+    ZE_WAIT_FOR(one.month, 0);
+    ZE_WAIT_FOR(two.month, 0);
+    ChangeDialog *dialogOne = openDialog(one, march, drive);
+    ChangeDialog *dialogTwo = openDialog(two, march, drive);
+    QVERIFY(dialogOne && dialogTwo);
+    fill(dialogOne, first);
+    typeReason(dialogOne, QStringLiteral("erste"));
+    fill(dialogTwo, second);
+    typeReason(dialogTwo, QStringLiteral("zweite"));
+    pressEnter(dialogOne);
+    ZE_WAIT_FOR(one.stored, 0);
+    const QList<ZeitenRow> rows = rowsOf(db);
+    const QStringList employees = employeesOf(db);
+    const QStringList audit = auditOf(db, march.auditMark);
+
+    // The second is refused with what it saw and what is there now; nothing of it is
+    // stored, and its window shows what is there now.
+    const int shown = static_cast<int>(two.month.count() + two.employees.count());
+    pressEnter(dialogTwo);
+    QTRY_COMPARE_WITH_TIMEOUT(two.prompts.errors.size(), 1, 20000);
+    for (const QString &fragment : march.withIds(refusal))
+        QVERIFY2(two.prompts.errors.first().contains(fragment),
+                 qPrintable(two.prompts.errors.first()));
+    QTRY_VERIFY(two.window.findChild<ChangeDialog *>() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(two.month.count() + two.employees.count() > shown, 20000);
+    QCOMPARE(two.stored.count(), 0);
+    QCOMPARE(rowsOf(db), rows);
+    QCOMPARE(employeesOf(db), employees);
+    QCOMPARE(auditOf(db, march.auditMark), audit);
 }
 
 void tst_BueroWindow::monthsByKeyboard()
@@ -609,6 +874,12 @@ void tst_BueroWindow::historyOfARecordAndOfTheMonth()
                     + dbOptions(db))
                 .status
             == 0);
+    // A duplicate deleted: it lives on in the trail, and in the month's changes.
+    QVERIFY(
+        runTool(QStringList {"delete", QString::number(march.annaAfternoon), "--reason", "doppelt"}
+                + dbOptions(db))
+            .status
+        == 0);
 
     Office office;
     office.start(db);
@@ -619,22 +890,45 @@ void tst_BueroWindow::historyOfARecordAndOfTheMonth()
     QCOMPARE(office.window.page(), BueroWindow::Page::History);
     QAbstractItemModel *entries = office.window.historyPage()->view()->model();
     QCOMPARE(entries->rowCount(), 2);
-    QCOMPARE(entries->index(0, 3).data().toString(), QStringLiteral("Zeitgeht"));
-    QCOMPARE(entries->index(0, 4).data().toString(), QStringLiteral("2026-03-02 12:00:00"));
-    QCOMPARE(entries->index(0, 5).data().toString(), QStringLiteral("2026-03-02 12:10:00"));
-    QCOMPARE(entries->index(0, 6).data().toString(), QStringLiteral("erste"));
-    QCOMPARE(entries->index(1, 6).data().toString(), QStringLiteral("zweite"));
-    QVERIFY(office.window.historyPage()->title().contains(QStringLiteral("Anna Berg")));
+    const auto cell = [entries](int row, HistoryModel::Column column) {
+        return entries->index(row, column).data().toString();
+    };
+    QCOMPARE(cell(0, HistoryModel::Field), QStringLiteral("Geht"));
+    QCOMPARE(cell(0, HistoryModel::Before), QStringLiteral("Mo 02.03.2026 12:00"));
+    QCOMPARE(cell(0, HistoryModel::After), QStringLiteral("Mo 02.03.2026 12:10"));
+    QCOMPARE(cell(0, HistoryModel::Moment), QStringLiteral("Di 10.03.2026 09:00:00"));
+    QCOMPARE(cell(0, HistoryModel::Reason), QStringLiteral("erste"));
+    QCOMPARE(cell(1, HistoryModel::Reason), QStringLiteral("zweite"));
+    QVERIFY(office.window.historyPage()->title().contains(QStringLiteral("Anna Berg (anna)")));
+    QVERIFY(office.window.historyPage()->view()->isColumnHidden(HistoryModel::Day));
 
-    // The month: every change of Anna's March, the close of the 9th among them.
+    // The month: the office's changes of Anna's March by day, the deleted record among them.
     office.action("VerlaufMonat")->trigger();
     ZE_WAIT_FOR(office.history, 1);
-    QCOMPARE(entries->rowCount(), 4); // the close sets the departure and the presence
     QStringList reasons;
-    for (int row = 0; row < entries->rowCount(); ++row)
-        reasons << entries->index(row, 6).data().toString();
-    QCOMPARE(reasons, (QStringList {"erste", "zweite", "dritte", "dritte"}));
-    QCOMPARE(office.window.historyPage()->title(), QStringLiteral("Verlauf: Anna Berg, März 2026"));
+    for (int row = 0; row < entries->rowCount(); ++row) {
+        if (!reasons.contains(cell(row, HistoryModel::Reason)))
+            reasons << cell(row, HistoryModel::Reason);
+    }
+    QCOMPARE(reasons, (QStringList {"erste", "zweite", "doppelt", "dritte"}));
+    QVERIFY(!office.window.historyPage()->view()->isColumnHidden(HistoryModel::Day));
+    QCOMPARE(cell(0, HistoryModel::Day), QStringLiteral("Mo 02.03.2026"));
+    QCOMPARE(office.window.historyPage()->title(),
+             QStringLiteral("Änderungen des Büros: Anna Berg, März 2026"));
+
+    // The days the office changed are marked in the month.
+    office.window.showPage(BueroWindow::Page::Month);
+    auto *days = static_cast<MonthModel *>(office.monthPage().daysView()->model());
+    QCOMPARE(days->index(1, MonthModel::Notes).data().toString(), QStringLiteral("korrigiert"));
+    QVERIFY(days->index(8, MonthModel::Notes)
+                .data()
+                .toString()
+                .endsWith(QStringLiteral(", korrigiert")));
+    QCOMPARE(days->index(2, MonthModel::Notes).data().toString(), QString());
+    QVERIFY(office.monthPage()
+                .findChild<QLabel *>(QStringLiteral("Summen"))
+                ->text()
+                .contains(QStringLiteral("2 korrigierte Tage")));
 }
 
 void tst_BueroWindow::addEmployee()
@@ -809,9 +1103,17 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
     closed.zeitgeht = at(QStringLiteral("2026-03-09 16:00"));
     const Employee anna {march.anna, QStringLiteral("Anna"), QStringLiteral("Berg"),
                          QStringLiteral("anna")};
+    const EmployeeRecord left {anna, QDate(2026, 3, 31)};
     CloseRecordDialog close(open, anna);
     CorrectRecordDialog correct(closed, anna);
+    AddRecordDialog addRecord(anna, QDate(2026, 3, 3));
+    SplitRecordDialog split(closed, anna);
+    closed.bemerkung = QStringLiteral("doppelt gedrückt");
+    DeleteRecordDialog remove(closed, anna);
     AddEmployeeDialog add;
+    RenameEmployeeDialog rename(left);
+    LogonDialog logon(left);
+    LeaveDialog leave(left, QDate(2026, 3, 10));
     OfficeLoginDialog login(QStringLiteral("postgresql://zeituhr@server/zeiterfassung"), QString(),
                             QStringLiteral("Die Rolle darf nur buchen."));
 
@@ -836,7 +1138,8 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
         office.window.showPage(static_cast<BueroWindow::Page>(page));
         check(&office.window);
     }
-    for (QWidget *dialog : QList<QWidget *> {&close, &correct, &add, &login}) {
+    for (QWidget *dialog : QList<QWidget *> {&close, &correct, &addRecord, &split, &remove, &add,
+                                             &rename, &logon, &leave, &login}) {
         dialog->show();
         check(dialog);
     }
