@@ -255,7 +255,8 @@ RecordHistory recordHistory(const QSqlDatabase &db, int zeitenId)
     return found;
 }
 
-QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, const QDate &end)
+QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, const QDate &end,
+                                    std::optional<int> maid)
 {
     // Every row of the records the office changed that count in the period now, or whose
     // arrival lay in it before a change: the rows without a reason too, since they tell
@@ -263,6 +264,13 @@ QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, 
     // "YYYY-MM-DD HH:MM:SS", which sort as text.
     const QString from = OfficeTime::dateText(first, OfficeTime::DateForm::Iso);
     const QString to = OfficeTime::dateText(end, OfficeTime::DateForm::Iso);
+    // Without the employee, a server reads the whole period's records of everyone to know
+    // which of them were changed: at a million records, most of a month switch.
+    QVariantList bindings;
+    if (maid)
+        bindings << *maid;
+    bindings << DateTimeValue::fromDate(first) << DateTimeValue::fromDate(end) << from << to << from
+             << to;
     QSqlQuery query = Database::execute(
         db,
         QStringLiteral(
@@ -271,13 +279,13 @@ QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, 
             " where a.tabelle='Zeiten' and a.datensatzid in (select b.datensatzid"
             " from aenderungen b where b.tabelle='Zeiten' and b.grund is not null)"
             " and (a.datensatzid in (select y.id from zeiten y"
-            " where y.zeitkommt>=? and y.zeitkommt<?)"
+            " where %2y.zeitkommt>=? and y.zeitkommt<?)"
             " or a.datensatzid in (select c.datensatzid from aenderungen c"
             " where c.tabelle='Zeiten' and c.spalte='Zeitkommt'"
             " and ((c.alterwert>=? and c.alterwert<?) or (c.neuerwert>=? and c.neuerwert<?))))"
             " order by a.id")
-            .arg(entryColumns),
-        {DateTimeValue::fromDate(first), DateTimeValue::fromDate(end), from, to, from, to});
+            .arg(entryColumns, maid ? QStringLiteral("y.maid=? and ") : QString()),
+        bindings);
 
     struct Record
     {

@@ -117,8 +117,11 @@ RecordHistory recordHistory(const QSqlDatabase &db, int zeitenId);
 
 // The office's changes (rows with a reason) of the records that count on a day from first up
 // to before end, or counted there before a change moved or deleted them; ordered by the
-// record's day, then as they were made.
-QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, const QDate &end);
+// record's day, then as they were made. With maid, of the records that count there now only
+// that employee's are looked at (the index on the employee's records finds them); the
+// others are any employee's, and the caller keeps those of the employee it asks for.
+QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, const QDate &end,
+                                    std::optional<int> maid = std::nullopt);
 
 // The moment of an entry as the company's wall clock showed it: "Di 10.03.2026 09:00:00".
 QString momentText(const AuditEntry &entry, const QTimeZone &zone);

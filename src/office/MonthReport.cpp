@@ -189,8 +189,9 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         byEmployee[record.maid].append(record);
     }
     QHash<int, QVector<OfficeChange>> changesOf;
-    const QVector<OfficeChange> changes
-        = AuditTrail::officeChanges(db, report.month, report.month.addMonths(1));
+    const QVector<OfficeChange> changes = AuditTrail::officeChanges(
+        db, report.month, report.month.addMonths(1),
+        logon.isEmpty() ? std::nullopt : std::optional<int>(employees.first().id));
     for (const OfficeChange &change : changes) {
         // A record moved out of the month may have been changed again where it lies now.
         const bool inMonth
