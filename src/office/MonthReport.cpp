@@ -5,6 +5,7 @@
 #include "Accounts.h"
 #include "CompanySettings.h"
 #include "Database.h"
+#include "PublicHolidays.h"
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
 #include "Settings.h"
@@ -353,9 +354,9 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
             changesOf[change.maid].append(change);
     }
 
-    // The accounts, where the company's state tells the holidays.
+    // The accounts, where the company's state tells the holidays (known from 1991 on).
     std::optional<AccountBook> book;
-    if (CompanySettings::state(db)) {
+    if (CompanySettings::state(db) && PublicHolidays::covers(report.month.year())) {
         QHash<int, std::optional<QDate>> left;
         for (const EmployeeRecord &record : EmployeeRecords::all(db))
             left.insert(record.employee.id, record.ausgetretenAb);
