@@ -13,6 +13,80 @@
 
 #include <algorithm>
 
+namespace {
+
+// An open record comes without a departure, a closed one without its departure with its
+// arrival: it counts nothing, as in the month report.
+const QString departure
+    = QStringLiteral("case when anwesend then null else coalesce(zeitgeht, zeitkommt) end");
+
+QVariantList bindings(const QDate &from, const QDate &to, const std::optional<int> &maid)
+{
+    QVariantList values {DateTimeValue::fromDate(from), DateTimeValue::fromDate(to)};
+    if (maid)
+        values << *maid;
+    return values;
+}
+
+QString range(bool oneEmployee)
+{
+    return oneEmployee ? QStringLiteral("zeitkommt>=? and zeitkommt<? and maid=?")
+                       : QStringLiteral("zeitkommt>=? and zeitkommt<?");
+}
+
+// Whether an older record's day and worked minutes come out of the server exactly as the
+// month report counts them (DateTimeValue::toDate, OfficeTime::minutesBetween): a closed
+// record with its departure on its arrival's day, not within two milliseconds of the next
+// midnight, that day and the one after no day on which the zone's offset changes, and a
+// length that is no half minute give or take a billionth (floor(x + 0.5) is llround then).
+// Every other record comes whole.
+QString exactCondition(const std::vector<QDate> &changes)
+{
+    const QString length = QStringLiteral("((zeitgeht - zeitkommt) * 1440)");
+    QStringList conditions {
+        QStringLiteral("not coalesce(anwesend, false)"),
+        QStringLiteral("zeitgeht >= zeitkommt"),
+        QStringLiteral("floor(zeitkommt) = floor(zeitgeht)"),
+        // The arrival lies before the departure on the same day, so this holds for it too.
+        QStringLiteral("zeitgeht - floor(zeitgeht) < 0.99999998"),
+        QStringLiteral("abs(%1 - floor(%1) - 0.5) > 0.000000001").arg(length),
+    };
+    QStringList days;
+    for (const QDate &change : changes) {
+        for (const QDate &day : {change.addDays(-1), change})
+            days << QString::number(static_cast<qint64>(DateTimeValue::fromDate(day)));
+    }
+    if (!days.isEmpty())
+        conditions
+            << QStringLiteral("floor(zeitkommt) not in (%1)").arg(days.join(QLatin1Char(',')));
+    return QStringLiteral("case when %1 then 1 else 0 end")
+        .arg(conditions.join(QStringLiteral(" and ")));
+}
+
+// The older records that need no more than their day and worked minutes: employee, day
+// (days since 30.12.1899) and minutes, all whole numbers.
+QString simpleRecords(const std::vector<QDate> &changes, bool oneEmployee)
+{
+    return QStringLiteral("select maid, floor(zeitkommt)::integer, floor((zeitgeht - zeitkommt) "
+                          "* 1440 + 0.5)::integer from zeiten where %1 and %2 = 1")
+        .arg(range(oneEmployee), exactCondition(changes));
+}
+
+// The other older records, whole.
+QString otherRecords(const std::vector<QDate> &changes, bool oneEmployee)
+{
+    return QStringLiteral("select maid, zeitkommt, %1 from zeiten where %2 and %3 = 0")
+        .arg(departure, range(oneEmployee), exactCondition(changes));
+}
+
+QString wholeRecords(bool oneEmployee)
+{
+    return QStringLiteral("select maid, zeitkommt, %1 from zeiten where %2")
+        .arg(departure, range(oneEmployee));
+}
+
+} // namespace
+
 namespace Accounts {
 
 AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
@@ -52,37 +126,67 @@ AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &emplo
     book.calendar.emplace(state, CompanySettings::holidays(db), zone, fromYear, toYear);
     const CompanyCalendar &calendar = *book.calendar;
 
-    // The records from the first day needed, one query for all; the table's order does not
-    // matter, the rules sort each employee's.
-    QString statement = QStringLiteral("select maid, anwesend, zeitkommt, zeitgeht from zeiten "
-                                       "where zeitkommt>=? and zeitkommt<?");
-    QVariantList bindings {DateTimeValue::fromDate(first),
-                           DateTimeValue::fromDate(book.lastMonth.addMonths(1))};
-    if (employees.size() == 1) {
-        statement += QStringLiteral(" and maid=?");
-        bindings << employees.first().employee.id;
-    }
-    QSqlQuery query = Database::execute(db, statement, bindings);
-    while (query.next()) {
+    // The records, one query for all employees asked for (the table's order does not matter,
+    // the rules sort each employee's). Those of the years asked for, and of the week before,
+    // come whole: their hours, rests and flags are shown. On a server, older ones come apart:
+    // they only carry the balance, for which a day needs its worked time and whether it had
+    // records, and most of them come as three whole numbers, which the server hands over far
+    // faster than times; a payroll reads years of records. SQLite reads times as fast as it
+    // tests a record, and everything comes whole.
+    const QDate end = book.lastMonth.addMonths(1);
+    const QDate recent = Database::engineOf(db) == Database::Engine::PostgreSQL
+        ? std::max(first, QDate(book.firstMonth.year(), 1, 1).addDays(-7))
+        : first;
+    const std::optional<int> onlyOne
+        = employees.size() == 1 ? std::optional<int>(employees.first().employee.id) : std::nullopt;
+    const auto inputOf = [&](const QVariant &maidValue) -> AccountInput * {
         bool ok = false;
-        const qint64 maid = query.value(0).toLongLong(&ok);
-        const auto found = ok ? position.constFind(static_cast<int>(maid)) : position.constEnd();
-        if (found == position.constEnd() || maid != static_cast<int>(maid))
-            continue; // nobody asked for, or an employee who is no more
-        AccountInput &input = book.employees[*found].input;
-        const double arrival = query.value(2).toDouble();
-        if (query.value(1).toBool()) {
-            input.records.push_back({arrival, std::nullopt});
-            continue;
+        const qint64 maid = maidValue.toLongLong(&ok);
+        const auto found = ok && maid == static_cast<int>(maid)
+            ? position.constFind(static_cast<int>(maid))
+            : position.constEnd();
+        // Nobody asked for, or an employee who is no more.
+        return found == position.constEnd() ? nullptr : &book.employees[*found].input;
+    };
+    if (first < recent) {
+        QSqlQuery query
+            = Database::execute(db, simpleRecords(calendar.offsetChangeDays(), onlyOne.has_value()),
+                                bindings(first, recent, onlyOne));
+        while (query.next()) {
+            AccountInput *input = inputOf(query.value(0));
+            if (!input)
+                continue;
+            const qint64 day = query.value(1).toLongLong();
+            // A record of no length at the start of its day stands for it: the day had
+            // records. Its worked time is the record's own.
+            input->records.push_back({static_cast<double>(day), static_cast<double>(day)});
+            input->worked.push_back(
+                {CompanyCalendar::dateOfDay(day), query.value(2).toLongLong() * 60});
         }
-        // A closed record without a departure counts nothing, as in the month report.
-        const QVariant geht = query.value(3);
-        const double departure = geht.isNull() ? arrival : geht.toDouble();
-        input.records.push_back({arrival, departure});
-        const qint64 minutes = calendar.minutesBetween(arrival, departure);
-        if (minutes >= 0)
-            input.worked.push_back({DateTimeValue::toDate(arrival), minutes * 60});
     }
+    const auto readWhole = [&](const QString &statement, const QVariantList &values) {
+        QSqlQuery query = Database::execute(db, statement, values);
+        while (query.next()) {
+            AccountInput *input = inputOf(query.value(0));
+            if (!input)
+                continue;
+            const double arrival = query.value(1).toDouble();
+            const QVariant geht = query.value(2);
+            if (geht.isNull()) {
+                input->records.push_back({arrival, std::nullopt});
+                continue;
+            }
+            const double departure = geht.toDouble();
+            input->records.push_back({arrival, departure});
+            const qint64 minutes = calendar.minutesBetween(arrival, departure);
+            if (minutes >= 0)
+                input->worked.push_back({DateTimeValue::toDate(arrival), minutes * 60});
+        }
+    };
+    if (first < recent)
+        readWhole(otherRecords(calendar.offsetChangeDays(), onlyOne.has_value()),
+                  bindings(first, recent, onlyOne));
+    readWhole(wholeRecords(onlyOne.has_value()), bindings(recent, end, onlyOne));
 
     for (EmployeeAccountOf &of : book.employees) {
         try {

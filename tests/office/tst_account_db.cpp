@@ -4,7 +4,9 @@
 // these check the way through the database, the commands and the files.
 
 #include "AccountFigures.h"
+#include "Accounts.h"
 #include "AuditTrail.h"
+#include "DateTimeValue.h"
 #include "Failure.h"
 #include "MonthReport.h"
 #include "OfficeSupport.h"
@@ -138,6 +140,7 @@ private slots:
     void absenceRefusals();
     void absencesBesideRecordsAndEachOther();
     void balanceCarriedAcrossTheYear();
+    void olderRecordsCarryTheBalanceAsTheyCount();
     void lawFlagsInTheReport_data();
     void lawFlagsInTheReport();
     void reportWithTheAccount();
@@ -441,6 +444,61 @@ void tst_AccountDb::balanceCarriedAcrossTheYear()
                                         "Std, Übertrag -153:00 Std, Saldo gesamt -313:00 "
                                         "Std\n")),
         qPrintable(run.out));
+}
+
+void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db,
+                   {"employee hours anna --from 2025-01-01 --hours-per-week 40",
+                    "absence add anna --from 2025-03-03 --to 2025-03-03 --kind Urlaub"}));
+    const auto time = [](const QString &day, int hour, int minute, double second) {
+        return DateTimeValue::combine(DateTimeValue::fromDate(QDate::fromString(day, Qt::ISODate)),
+                                      (hour * 3600 + minute * 60 + second) / 86400.0);
+    };
+    const auto add = [&](double arrival, std::optional<double> departure, bool open = false) {
+        ZeitenRow row;
+        row.maid = company.anna;
+        row.anwesend = open;
+        row.zeitkommt = arrival;
+        if (departure)
+            row.zeitgeht = *departure;
+        db.addZeiten(row);
+    };
+    // Records of a year before the one asked for, of every kind the counting tells apart.
+    add(time("2025-03-03", 8, 0, 0), time("2025-03-03", 16, 30, 0)); // beside a day of Urlaub
+    add(time("2025-03-04", 22, 0, 0), time("2025-03-05", 6, 0, 0)); // across midnight
+    add(time("2025-03-06", 8, 0, 0), time("2025-03-06", 8, 10, 30)); // 10.5 minutes
+    add(time("2025-03-07", 10, 0, 0), time("2025-03-07", 9, 0, 0)); // departure before arrival
+    add(time("2025-03-10", 8, 0, 0), std::nullopt, true); // open
+    add(time("2025-03-10", 12, 0, 0), std::nullopt); // closed without a departure
+    add(time("2025-03-11", 23, 59, 59.9996), time("2025-03-12", 1, 0, 0)); // rounds to the 12th
+    add(time("2025-03-29", 20, 0, 0), time("2025-03-29", 23, 0, 0)); // the day before summer time
+    add(time("2025-03-30", 1, 0, 0), time("2025-03-30", 5, 0, 0)); // 3 hours passed
+    add(time("2025-03-31", 8, 0, 0.0000001), time("2025-03-31", 12, 0, 0)); // as the clock sends
+
+    // Asked for 2026, 2025's records only carry the balance; asked for both years, they are
+    // counted day by day. The balance is the same either way.
+    const QSqlDatabase connection = db.connection();
+    const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
+    const AccountBook alone
+        = Accounts::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 3, 1));
+    const AccountBook both
+        = Accounts::compute(connection, anna, QDate(2025, 1, 1), QDate(2026, 3, 1));
+    const EmployeeAccount &short_ = alone.employees.front().account;
+    const EmployeeAccount &long_ = both.employees.front().account;
+    QCOMPARE(long_.months.size(), std::size_t(15));
+    // March 2025 worked as the month report counts it; 3 March's Urlaub credits nothing beside
+    // 8.5 hours worked.
+    const MonthReportData march = MonthReport::build(connection, QDate(2025, 3, 1));
+    QCOMPARE(long_.months.at(2).worked, march.employees.first().workedMinutes * 60);
+    QCOMPARE(long_.months.at(2).ist, long_.months.at(2).worked);
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(short_.months.at(i).carried, long_.months.at(12 + i).carried);
+        QCOMPARE(short_.months.at(i).balance, long_.months.at(12 + i).balance);
+    }
 }
 
 void tst_AccountDb::lawFlagsInTheReport_data()

@@ -145,6 +145,16 @@ int CompanyCalendar::offsetAt(qint64 wallSecond) const
     return WallClock::offsetFromUtc(value, m_zone);
 }
 
+std::vector<QDate> CompanyCalendar::offsetChangeDays() const
+{
+    std::vector<QDate> days;
+    for (std::size_t i = 0; i < m_days.size(); ++i) {
+        if (m_days[i].offsetChanges)
+            days.push_back(QDate::fromJulianDay(m_firstDay + static_cast<qint64>(i)));
+    }
+    return days;
+}
+
 int CompanyCalendar::offsetAtValue(double wallClock) const
 {
     const Day *day = tabulated(DateTimeValue::toDate(wallClock));

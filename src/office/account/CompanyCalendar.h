@@ -57,6 +57,11 @@ public:
     // the minute, less the change of the zone's offset), with the offsets from the table.
     qint64 minutesBetween(double from, double to) const;
 
+    // The tabulated days on which the zone's offset changes (the change to or from summer
+    // time), in order: only a record that touches one of them, or the day before, needs more
+    // than its wall-clock readings to tell the time that passed.
+    std::vector<QDate> offsetChangeDays() const;
+
     // The same on wall-clock seconds (wallSecond()), the form the account computes in.
     qint64 secondsPassed(qint64 fromWallSecond, qint64 toWallSecond) const;
 
