@@ -34,13 +34,16 @@ QString range(bool oneEmployee)
                        : QStringLiteral("zeitkommt>=? and zeitkommt<?");
 }
 
-// Whether an older record's day and worked minutes come out of the server exactly as the
-// month report counts them (DateTimeValue::toDate, OfficeTime::minutesBetween): a closed
-// record with its departure on its arrival's day, not within two milliseconds of the next
-// midnight, that day and the one after no day on which the zone's offset changes, and a
-// length that is no half minute give or take a billionth (floor(x + 0.5) is llround then).
-// Every other record comes whole.
-QString exactCondition(const std::vector<QDate> &changes)
+// PostgreSQL's records older than the years asked for, in one pass. Where a record's day and
+// worked minutes come out of the server exactly as the month report counts them
+// (DateTimeValue::toDate, OfficeTime::minutesBetween), it comes as its day, negated (days
+// since 30.12.1899, so a negative number), and its minutes; otherwise whole, as its arrival
+// (a positive number) and its departure. Exact are: a closed record with its departure on its
+// arrival's day, not within two milliseconds of the next midnight, that day and the one after
+// no day on which the zone's offset changes, and a length that is no half minute give or take
+// a billionth (floor(x + 0.5) is llround then). OFFSET 0 keeps the server from repeating the
+// test in each column.
+QString olderRecords(const std::vector<QDate> &changes, bool oneEmployee)
 {
     const QString length = QStringLiteral("((zeitgeht - zeitkommt) * 1440)");
     QStringList conditions {
@@ -59,24 +62,11 @@ QString exactCondition(const std::vector<QDate> &changes)
     if (!days.isEmpty())
         conditions
             << QStringLiteral("floor(zeitkommt) not in (%1)").arg(days.join(QLatin1Char(',')));
-    return QStringLiteral("case when %1 then 1 else 0 end")
-        .arg(conditions.join(QStringLiteral(" and ")));
-}
-
-// The older records that need no more than their day and worked minutes: employee, day
-// (days since 30.12.1899) and minutes, all whole numbers.
-QString simpleRecords(const std::vector<QDate> &changes, bool oneEmployee)
-{
-    return QStringLiteral("select maid, floor(zeitkommt)::integer, floor((zeitgeht - zeitkommt) "
-                          "* 1440 + 0.5)::integer from zeiten where %1 and %2 = 1")
-        .arg(range(oneEmployee), exactCondition(changes));
-}
-
-// The other older records, whole.
-QString otherRecords(const std::vector<QDate> &changes, bool oneEmployee)
-{
-    return QStringLiteral("select maid, zeitkommt, %1 from zeiten where %2 and %3 = 0")
-        .arg(departure, range(oneEmployee), exactCondition(changes));
+    return QStringLiteral("select maid, case when exact then -floor(zeitkommt) else zeitkommt end, "
+                          "case when exact then floor(%1 + 0.5) else %2 end from (select maid, "
+                          "zeitkommt, zeitgeht, anwesend, (%3) as exact from zeiten where %4 "
+                          "offset 0) older")
+        .arg(length, departure, conditions.join(QStringLiteral(" and ")), range(oneEmployee));
 }
 
 QString wholeRecords(bool oneEmployee)
@@ -130,9 +120,9 @@ AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &emplo
     // the rules sort each employee's). Those of the years asked for, and of the week before,
     // come whole: their hours, rests and flags are shown. On a server, older ones come apart:
     // they only carry the balance, for which a day needs its worked time and whether it had
-    // records, and most of them come as three whole numbers, which the server hands over far
-    // faster than times; a payroll reads years of records. SQLite reads times as fast as it
-    // tests a record, and everything comes whole.
+    // records, and most of them come as their day and minutes, short numbers which the
+    // server hands over far faster than times; a payroll reads years of records. SQLite reads
+    // times as fast as it tests a record, and everything comes whole.
     const QDate end = book.lastMonth.addMonths(1);
     const QDate recent = Database::engineOf(db) == Database::Engine::PostgreSQL
         ? std::max(first, QDate(book.firstMonth.year(), 1, 1).addDays(-7))
@@ -148,45 +138,44 @@ AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &emplo
         // Nobody asked for, or an employee who is no more.
         return found == position.constEnd() ? nullptr : &book.employees[*found].input;
     };
+    const auto addWhole = [&](AccountInput &input, double arrival, const QVariant &geht) {
+        if (geht.isNull()) {
+            input.records.push_back({arrival, std::nullopt});
+            return;
+        }
+        const double departure = geht.toDouble();
+        input.records.push_back({arrival, departure});
+        const qint64 minutes = calendar.minutesBetween(arrival, departure);
+        if (minutes >= 0)
+            input.worked.push_back({DateTimeValue::toDate(arrival), minutes * 60});
+    };
     if (first < recent) {
         QSqlQuery query
-            = Database::execute(db, simpleRecords(calendar.offsetChangeDays(), onlyOne.has_value()),
+            = Database::execute(db, olderRecords(calendar.offsetChangeDays(), onlyOne.has_value()),
                                 bindings(first, recent, onlyOne));
         while (query.next()) {
             AccountInput *input = inputOf(query.value(0));
             if (!input)
                 continue;
-            const qint64 day = query.value(1).toLongLong();
+            const double arrivalOrDay = query.value(1).toDouble();
+            if (arrivalOrDay > 0) {
+                addWhole(*input, arrivalOrDay, query.value(2));
+                continue;
+            }
             // A record of no length at the start of its day stands for it: the day had
             // records. Its worked time is the record's own.
+            const qint64 day = static_cast<qint64>(-arrivalOrDay);
             input->records.push_back({static_cast<double>(day), static_cast<double>(day)});
             input->worked.push_back(
                 {CompanyCalendar::dateOfDay(day), query.value(2).toLongLong() * 60});
         }
     }
-    const auto readWhole = [&](const QString &statement, const QVariantList &values) {
-        QSqlQuery query = Database::execute(db, statement, values);
-        while (query.next()) {
-            AccountInput *input = inputOf(query.value(0));
-            if (!input)
-                continue;
-            const double arrival = query.value(1).toDouble();
-            const QVariant geht = query.value(2);
-            if (geht.isNull()) {
-                input->records.push_back({arrival, std::nullopt});
-                continue;
-            }
-            const double departure = geht.toDouble();
-            input->records.push_back({arrival, departure});
-            const qint64 minutes = calendar.minutesBetween(arrival, departure);
-            if (minutes >= 0)
-                input->worked.push_back({DateTimeValue::toDate(arrival), minutes * 60});
-        }
-    };
-    if (first < recent)
-        readWhole(otherRecords(calendar.offsetChangeDays(), onlyOne.has_value()),
-                  bindings(first, recent, onlyOne));
-    readWhole(wholeRecords(onlyOne.has_value()), bindings(recent, end, onlyOne));
+    QSqlQuery query
+        = Database::execute(db, wholeRecords(onlyOne.has_value()), bindings(recent, end, onlyOne));
+    while (query.next()) {
+        if (AccountInput *input = inputOf(query.value(0)))
+            addWhole(*input, query.value(1).toDouble(), query.value(2));
+    }
 
     for (EmployeeAccountOf &of : book.employees) {
         try {
