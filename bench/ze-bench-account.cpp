@@ -169,7 +169,7 @@ void fill(const QString &main, const QByteArray &password)
                      .arg(firstMonday));
         });
         if (Database::engineOf(db) == Database::Engine::PostgreSQL)
-            exec(db, QStringLiteral("analyze"));
+            exec(db, QStringLiteral("vacuum analyze")); // as a server that ran a while
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
 }
