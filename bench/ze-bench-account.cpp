@@ -1,18 +1,34 @@
-// The working-time account's rules alone, without the database: the account of 500
-// employees for a whole year, from values made up in memory. Prints tab-separated rows of
-// milliseconds (median of 9 runs); the figures go to bench/README.md, nothing asserts them.
+// The working-time account: its rules alone, without the database, and the office's commands
+// on a database of 1,000,000 Zeiten rows. Prints tab-separated rows of milliseconds; the
+// figures go to bench/README.md, nothing asserts them.
 //
-//   ze-bench-account
+//   ze-bench-account                     the rules for 500 employees and a year, in memory
+//                                        (median of 9 runs)
+//   ze-bench-account db DB [PASSWORD]    fills DB (an SQLite file to create or an empty
+//                                        PostgreSQL database) and times account, payroll and
+//                                        report as zeiterfassung-admin runs them (median of 5)
 //
-// Each employee works every workday of 2026 in two records (a night shift every fourth
-// week), takes 30 days of vacation and 5 sick days; a third change to part-time on 1 July.
-// "since 2021" counts an account opened five years earlier, with records for all its years.
+// In memory, each employee works every workday of 2026 in two records (a night shift every
+// fourth week), takes 30 days of vacation and 5 sick days; a third change to part-time on
+// 1 July. "since 2021" counts an account opened five years earlier, with records for all its
+// years. The database holds 500 employees in Bavaria with accounts opened on 1 January 2023,
+// two records on each of their workdays from 2 January 2023 on (a quarter of them on nights
+// every fourth week), 1,000,000 records in all, up to October 2026; three weeks of vacation
+// and a week of sickness a year, on days without records; a third change to part-time on
+// 1 July 2025.
 
 #include "Account.h"
 
+#include "AdminTool.h"
+#include "Database.h"
 #include "DateTimeValue.h"
+#include "Failure.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -74,10 +90,161 @@ double medianMs(const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+void exec(const QSqlDatabase &db, const QString &statement)
+{
+    Database::executeDirectly(db, statement);
+}
+
+// Days since 30.12.1899: 1 January 2023, a Monday after it, and the days of the years.
+constexpr int january2023 = 44927;
+constexpr int firstMonday = 44928;
+
+void fill(const QString &main, const QByteArray &password)
+{
+    Database::initialise(QStringLiteral("bench-init"), main, password,
+                         QStringLiteral("Europe/Berlin"));
+    {
+        const QSqlDatabase db = Database::open(QStringLiteral("bench-fill"), main, password, {});
+        Database::inTransaction(db, [&] {
+            exec(db,
+                 QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 "
+                                "from n where i < %1) insert into Mitarbeiter (Vorname, "
+                                "Nachname, logon) select 'Vorname', 'Nachname' || i, 'ma' || "
+                                "i from n")
+                     .arg(employees));
+            exec(db,
+                 QStringLiteral("insert into Einstellungen (Schluessel, Wert) values "
+                                "('Bundesland', 'BY')"));
+            // Years 0 to 3 (2023 to 2026) by their first day.
+            const QString years = QStringLiteral("with recursive y(n, d) as (select 0, %1 union "
+                                                 "all select n + 1, case when n + 1 = 2 then d + "
+                                                 "366 else d + 365 end from y where n < 3) ")
+                                      .arg(january2023);
+            exec(db,
+                 QStringLiteral("insert into Sollstunden (MAid, GueltigAb, Wochensekunden, "
+                                "Arbeitstage) select ID, %1, 144000, 31 from Mitarbeiter")
+                     .arg(january2023));
+            exec(db,
+                 QStringLiteral("insert into Sollstunden (MAid, GueltigAb, Wochensekunden, "
+                                "Arbeitstage) select ID, 45839, 72000, 7 from Mitarbeiter "
+                                "where ID % 3 = 0"));
+            exec(db,
+                 years
+                     + QStringLiteral("insert into Urlaubsanspruch (MAid, Jahr, Halbtage) select "
+                                      "m.ID, 2023 + y.n, 60 from Mitarbeiter m, y"));
+            // Three weeks in summer and a week of sickness in February, each year.
+            exec(db,
+                 years
+                     + QStringLiteral("insert into Abwesenheiten (MAid, Von, Bis, Art, Halb) "
+                                      "select m.ID, y.d + 190 + m.ID % 20, y.d + 210 + m.ID % 20, "
+                                      "'Urlaub', false from Mitarbeiter m, y"));
+            exec(db,
+                 years
+                     + QStringLiteral("insert into Abwesenheiten (MAid, Von, Bis, Art, Halb) "
+                                      "select m.ID, y.d + 36 + m.ID % 30, y.d + 40 + m.ID % 30, "
+                                      "'Krank', false from Mitarbeiter m, y"));
+            exec(db,
+                 years
+                     + QStringLiteral("insert into Betriebsfeiertage (Datum, Name, Halb) select "
+                                      "y.d + 357, 'Heiligabend', true from y union all select "
+                                      "y.d + 364, 'Silvester', true from y"));
+            // Two records a workday, none on a day of absence; every fourth week a quarter of
+            // the employees work nights (22:00-02:00, 02:30-06:00).
+            exec(db,
+                 QStringLiteral(
+                     "with recursive d(day) as (select %1 union all select day + 1 from d where "
+                     "day < %1 + 1600), "
+                     "shift(maid, day, part, night) as (select m.ID, d.day, p.part, "
+                     "case when m.ID % 4 = 0 and ((d.day - %1) / 7 + m.ID) % 4 = 0 then 1 else 0 "
+                     "end from Mitarbeiter m, d, (select 0 as part union all select 1) p "
+                     "where d.day % 7 >= 2 and not exists (select 1 from Abwesenheiten a where "
+                     "a.MAid = m.ID and a.Von <= d.day and a.Bis >= d.day)) "
+                     "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, KorrekturKommt, "
+                     "Korrekturgeht) select maid, false, "
+                     "day + (case when night = 1 then (case part when 0 then 1320 else 1590 end) "
+                     "else (case part when 0 then 420 else 750 end) + maid % 60 end) / 1440.0, "
+                     "day + (case when night = 1 then (case part when 0 then 1560 else 1800 end) "
+                     "else (case part when 0 then 720 else 975 end) + maid % 60 end) / 1440.0, "
+                     "0, 0 from shift order by day, maid, part limit 1000000")
+                     .arg(firstMonday));
+        });
+        if (Database::engineOf(db) == Database::Engine::PostgreSQL)
+            exec(db, QStringLiteral("vacuum analyze")); // as a server that ran a while
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
+}
+
+// zeiterfassung-admin run in this process, as the office runs it: the median of 5 runs after
+// one that warms the caches.
+double adminMs(const AdminTool &tool, const QStringList &arguments)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 6; ++run) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QElapsedTimer timer;
+        timer.start();
+        const int status = tool.run(arguments, outStream, errStream);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (status != 0)
+            throw Failure(arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + err);
+        if (run > 0)
+            times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+int onTheDatabase(const QString &main, const QByteArray &password)
+{
+    fill(main, password);
+    QStringList target {QStringLiteral("--db"), main};
+    if (!password.isEmpty())
+        target << QStringLiteral("--password") << QString::fromUtf8(password);
+    // The office works in November 2026, after the records' last month.
+    const AdminTool tool = makeAdminTool(ChangeContext {
+        QStringLiteral("bench"),
+        [] { return QDateTime(QDate(2026, 11, 10), QTime(9, 0), QTimeZone("Europe/Berlin")); }});
+    QTemporaryDir directory;
+    const QString payroll = directory.filePath(QStringLiteral("lohn.csv"));
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+    } cases[] = {
+        {"account --year 2025, 500 employees", {"account", "--year", "2025"}},
+        {"account --year 2026 (to November), 500 employees", {"account", "--year", "2026"}},
+        {"account --year 2025, one employee", {"account", "--year", "2025", "--employee", "ma250"}},
+        {"payroll --month 2025-06", {"payroll", "--month", "2025-06", "--csv", payroll}},
+        {"payroll --month 2026-10", {"payroll", "--month", "2026-10", "--csv", payroll}},
+        {"report --month 2026-10, 500 employees", {"report", "--month", "2026-10"}},
+        {"report --month 2026-10, one employee",
+         {"report", "--month", "2026-10", "--employee", "ma250"}},
+    };
+    for (const auto &measured : cases)
+        std::printf("%s\t%d\t%.1f\n", measured.name, employees,
+                    adminMs(tool, measured.arguments + target));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("db")) {
+        try {
+            std::printf("case\temployees\tms\n");
+            return onTheDatabase(arguments.at(2), arguments.value(3).toUtf8());
+        } catch (const Failure &failure) {
+            std::fprintf(stderr, "ze-bench-account: %s\n", failure.what());
+            return 1;
+        }
+    }
     const QTimeZone zone("Europe/Berlin");
     std::printf("case\temployees\tms\n");
     for (int firstYear : {2026, 2021}) {

@@ -7,9 +7,9 @@
 --
 -- uhr    the clock's role: its password stands in every workstation's Zeiterfassung.ini.
 -- buero  the office's role, for the office's commands of zeiterfassung-admin.
--- The owner alone creates and upgrades the tables, changes the settings and may change or
--- delete rows of the audit table Aenderungen; the two roles add to it only through the
--- triggers on Zeiten and Mitarbeiter.
+-- The owner alone creates and upgrades the tables, changes the schema version and the time
+-- zone and may change or delete rows of the audit table Aenderungen; the two roles add to it
+-- only through the triggers on the tables they change.
 \set ON_ERROR_STOP on
 BEGIN;
 
@@ -24,7 +24,14 @@ GRANT SELECT, INSERT, UPDATE ON Zeiten TO :"uhr";
 -- changes and deletes records.
 GRANT SELECT, INSERT, UPDATE ON Mitarbeiter TO :"buero";
 GRANT SELECT, INSERT, UPDATE, DELETE ON Zeiten TO :"buero";
-GRANT SELECT ON Aenderungen, Einstellungen TO :"buero";
+GRANT SELECT ON Aenderungen TO :"buero";
+
+-- The office keeps the working-time account: the company's state and name (a trigger lets it
+-- change no other setting), the company's holidays, the employees' hours, vacation, opening
+-- balances and absences, and the months whose payroll it exported.
+GRANT SELECT, INSERT, UPDATE ON Einstellungen TO :"buero";
+GRANT SELECT, INSERT, UPDATE, DELETE ON Sollstunden, Urlaubsanspruch, Anfangssaldo,
+    Abwesenheiten, Betriebsfeiertage, Monatsabschluesse TO :"buero";
 
 -- Tables made by hand with serial IDs draw new IDs from a sequence.
 SELECT pg_get_serial_sequence('zeiten', 'id') AS zeiten_ids,

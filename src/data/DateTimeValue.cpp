@@ -6,10 +6,12 @@ namespace DateTimeValue {
 
 namespace {
 // A function, not a file-level object: other files' static values may be built from
-// date-time values before a file-level date here would exist.
-QDate epoch()
+// date-time values before a file-level date here would exist. Its Julian day is worked out
+// once: the office converts a value for each of a million records.
+qint64 epochJulianDay()
 {
-    return QDate(1899, 12, 30);
+    static const qint64 day = QDate(1899, 12, 30).toJulianDay();
+    return day;
 }
 
 constexpr qint64 msPerWholeDay = static_cast<qint64>(msPerDay);
@@ -38,7 +40,7 @@ DayAndTime split(double value)
 
 double fromDate(const QDate &date)
 {
-    return static_cast<double>(epoch().daysTo(date));
+    return date.isValid() ? static_cast<double>(date.toJulianDay() - epochJulianDay()) : 0.0;
 }
 
 double fromTime(const QTime &time)
@@ -65,7 +67,7 @@ double wholeDays(double value)
 QDate toDate(double value)
 {
     // A value a hair short of midnight is the next day at 00:00, not this day at 00:00.
-    return epoch().addDays(split(value).day);
+    return QDate::fromJulianDay(epochJulianDay() + split(value).day);
 }
 
 QTime toTime(double value)

@@ -21,13 +21,19 @@
 //   3  Mitarbeiter.AusgetretenAb, the day from which the clock knows an employee no more;
 //      triggers that record every change of Mitarbeiter in Aenderungen and keep an employee
 //      that records point to from being deleted; Aenderungen.DatensatzID bigint on
-//      PostgreSQL.
+//      PostgreSQL;
+//   4  the working-time account: Sollstunden (contracted hours from a day on), Urlaubsanspruch
+//      (vacation per year), Anfangssaldo (the account's opening balance), Abwesenheiten,
+//      Betriebsfeiertage (the company's own days) and Monatsabschluesse (the months whose
+//      payroll was exported), every change of them recorded in Aenderungen; the company's
+//      state and name in Einstellungen, whose changes are recorded too, and on PostgreSQL
+//      only the owner changes the keys other than those two.
 // A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
 // a new database and an upgraded one are alike. The clock never changes the schema and works
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 3;
+inline constexpr int currentVersion = 4;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
@@ -42,6 +48,18 @@ inline constexpr char leftFromColumn[] = "AusgetretenAb";
 // Keys in Einstellungen.
 inline constexpr char versionKey[] = "Schemaversion";
 inline constexpr char timeZoneKey[] = "Zeitzone";
+// Version 4: the company's state ("BY"), which decides the public holidays, and its name for
+// the timesheets. The office's role may change these two, only the owner the others.
+inline constexpr char stateKey[] = "Bundesland";
+inline constexpr char companyNameKey[] = "Firmenname";
+
+// The tables of the working-time account (version 4).
+inline constexpr char contractTable[] = "Sollstunden";
+inline constexpr char vacationTable[] = "Urlaubsanspruch";
+inline constexpr char openingTable[] = "Anfangssaldo";
+inline constexpr char absenceTable[] = "Abwesenheiten";
+inline constexpr char companyHolidayTable[] = "Betriebsfeiertage";
+inline constexpr char closedMonthTable[] = "Monatsabschluesse";
 
 // The table that keeps the password verifier of a protected SQLite file.
 QString createPasswordTable();

@@ -56,6 +56,52 @@ constexpr AuditedTable zeiten {"Zeiten", zeitenColumns, std::size(zeitenColumns)
 constexpr AuditedTable mitarbeiter {"Mitarbeiter", mitarbeiterColumns,
                                     std::size(mitarbeiterColumns)};
 
+// The working-time account's tables (version 4): the office's settings, every change of
+// them recorded, like the employees'.
+constexpr Column sollstundenColumns[] = {
+    {"ID", Kind::Number, false},          {"MAid", Kind::Number, false},
+    {"GueltigAb", Kind::Time, false},     {"Wochensekunden", Kind::Number, false},
+    {"Arbeitstage", Kind::Number, false},
+};
+constexpr Column urlaubsanspruchColumns[] = {
+    {"ID", Kind::Number, false},
+    {"MAid", Kind::Number, false},
+    {"Jahr", Kind::Number, false},
+    {"Halbtage", Kind::Number, false},
+};
+constexpr Column anfangssaldoColumns[] = {
+    {"ID", Kind::Number, false},
+    {"MAid", Kind::Number, false},
+    {"Datum", Kind::Time, false},
+    {"Sekunden", Kind::Number, false},
+};
+constexpr Column abwesenheitenColumns[] = {
+    {"ID", Kind::Number, false},  {"MAid", Kind::Number, false}, {"Von", Kind::Time, false},
+    {"Bis", Kind::Time, false},   {"Art", Kind::Text, false},    {"Halb", Kind::YesNo, false},
+    {"Grund", Kind::Text, false},
+};
+constexpr Column betriebsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},
+    {"Datum", Kind::Time, false},
+    {"Name", Kind::Text, false},
+    {"Halb", Kind::YesNo, false},
+};
+constexpr Column monatsabschluesseColumns[] = {
+    {"ID", Kind::Number, false},
+    {"Monat", Kind::Time, false},
+    {"Benutzer", Kind::Text, false},
+    {"ZeitpunktUTC", Kind::Number, false},
+};
+
+constexpr AuditedTable accountTables[] = {
+    {"Sollstunden", sollstundenColumns, std::size(sollstundenColumns)},
+    {"Urlaubsanspruch", urlaubsanspruchColumns, std::size(urlaubsanspruchColumns)},
+    {"Anfangssaldo", anfangssaldoColumns, std::size(anfangssaldoColumns)},
+    {"Abwesenheiten", abwesenheitenColumns, std::size(abwesenheitenColumns)},
+    {"Betriebsfeiertage", betriebsfeiertageColumns, std::size(betriebsfeiertageColumns)},
+    {"Monatsabschluesse", monatsabschluesseColumns, std::size(monatsabschluesseColumns)},
+};
+
 // The table that passes the change note to SQLite's triggers.
 const QString sqliteContext = QLatin1String(Schema::auditNoteTable);
 
@@ -354,6 +400,155 @@ QStringList postgresqlEmployeeTriggers(const QString &schema)
     };
 }
 
+QStringList sqliteTableTriggers(const AuditedTable &table)
+{
+    const QString name = QLatin1String(table.name);
+    return {
+        QStringLiteral("CREATE TRIGGER %1Angelegt AFTER INSERT ON %1 BEGIN %2 END")
+            .arg(name, sqliteInsert(table, Operation::Insert)),
+        QStringLiteral("CREATE TRIGGER %1Geaendert AFTER UPDATE ON %1 BEGIN %2 END")
+            .arg(name, sqliteInsert(table, Operation::Update)),
+        QStringLiteral("CREATE TRIGGER %1Geloescht AFTER DELETE ON %1 BEGIN %2 END")
+            .arg(name, sqliteInsert(table, Operation::Delete)),
+    };
+}
+
+QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema)
+{
+    const QString name = QLatin1String(table.name);
+    const QString function = name + QStringLiteral("Protokollieren");
+    QStringList statements {
+        postgresqlFunction(function, table, schema),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1() FROM PUBLIC").arg(function),
+    };
+    for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
+        const QString suffix = operation[0] == 'I' ? QStringLiteral("Angelegt")
+            : operation[0] == 'U'                  ? QStringLiteral("Geaendert")
+                                                   : QStringLiteral("Geloescht");
+        statements << QStringLiteral("CREATE TRIGGER %1%2 AFTER %3 ON %1 FOR EACH ROW EXECUTE "
+                                     "FUNCTION %4()")
+                          .arg(name, suffix, QLatin1String(operation), function);
+    }
+    return statements;
+}
+
+// Einstellungen holds one setting a row, named by its key: a change is recorded as the
+// setting's row of the trail, with the key as its column and DatensatzID 0. The schema
+// version is the schema's own bookkeeping, which upgrade lists; it is not recorded.
+const QString versionUnrecorded = QStringLiteral("'Schemaversion'");
+
+QString settingRow(const QString &engineNote, Operation operation)
+{
+    const QString row
+        = operation == Operation::Delete ? QStringLiteral("OLD") : QStringLiteral("NEW");
+    const QString before
+        = operation == Operation::Insert ? QStringLiteral("NULL") : QStringLiteral("OLD.Wert");
+    const QString after
+        = operation == Operation::Delete ? QStringLiteral("NULL") : QStringLiteral("NEW.Wert");
+    return QStringLiteral("'Einstellungen', 0, '%1', %2.Schluessel, %3, %4, %5")
+        .arg(operationName(operation), row, before, after, engineNote);
+}
+
+QStringList sqliteSettingTriggers()
+{
+    const QString note = QStringLiteral("k.Grund, k.Benutzer, k.Programm, NULL, "
+                                        "coalesce(k.ZeitpunktUTC, julianday('now') - 2415018.5)");
+    const QString from = QStringLiteral("FROM (SELECT 1) AS w LEFT JOIN %1 AS k "
+                                        "ON k.rowid = (SELECT min(rowid) FROM %1)")
+                             .arg(sqliteContext);
+    const auto trigger
+        = [&](const char *name, const char *event, Operation operation, const QString &when) {
+              return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON Einstellungen WHEN %3 BEGIN "
+                                    "INSERT INTO Aenderungen (%4) SELECT %5 %6; END")
+                  .arg(QLatin1String(name), QLatin1String(event), when, auditColumns,
+                       settingRow(note, operation), from);
+          };
+    return {
+        trigger("EinstellungenAngelegt", "INSERT", Operation::Insert,
+                QStringLiteral("NEW.Schluessel IS NOT %1").arg(versionUnrecorded)),
+        trigger("EinstellungenGeaendert", "UPDATE", Operation::Update,
+                QStringLiteral("NEW.Schluessel IS NOT %1 AND (OLD.Wert IS NOT NEW.Wert OR "
+                               "OLD.Schluessel IS NOT NEW.Schluessel)")
+                    .arg(versionUnrecorded)),
+        trigger("EinstellungenGeloescht", "DELETE", Operation::Delete,
+                QStringLiteral("OLD.Schluessel IS NOT %1").arg(versionUnrecorded)),
+    };
+}
+
+QStringList postgresqlSettingTriggers(const QString &schema)
+{
+    const QString note
+        = QStringLiteral("note_reason, note_user, note_program, session_user, note_moment");
+    const QString function
+        = QStringLiteral("CREATE FUNCTION EinstellungenProtokollieren() RETURNS trigger "
+                         "LANGUAGE plpgsql SECURITY DEFINER SET search_path = %1, pg_temp AS "
+                         "$body$\n"
+                         "DECLARE\n"
+                         "  note_reason text := %2;\n"
+                         "  note_user text := %3;\n"
+                         "  note_program text := coalesce(%4, %5);\n"
+                         "  note_moment double precision := coalesce(%6::double precision, "
+                         "extract(epoch from now()) / 86400 + 25569);\n"
+                         "BEGIN\n"
+                         "  IF TG_OP = 'INSERT' THEN\n"
+                         "    INSERT INTO Aenderungen (%7) SELECT %8 WHERE NEW.Schluessel <> %11;\n"
+                         "    RETURN NEW;\n"
+                         "  ELSIF TG_OP = 'UPDATE' THEN\n"
+                         "    INSERT INTO Aenderungen (%7) SELECT %9 WHERE NEW.Schluessel <> %11"
+                         " AND (OLD.Wert IS DISTINCT FROM NEW.Wert"
+                         " OR OLD.Schluessel IS DISTINCT FROM NEW.Schluessel);\n"
+                         "    RETURN NEW;\n"
+                         "  END IF;\n"
+                         "  INSERT INTO Aenderungen (%7) SELECT %10 WHERE OLD.Schluessel <> %11;\n"
+                         "  RETURN OLD;\n"
+                         "END\n$body$")
+              .arg(schema, setting(settingReason), setting(settingUser), setting(settingProgram),
+                   setting(QStringLiteral("application_name")), setting(settingMoment),
+                   auditColumns, settingRow(note, Operation::Insert),
+                   settingRow(note, Operation::Update), settingRow(note, Operation::Delete),
+                   versionUnrecorded);
+    // The office's role changes the company's state and name; the schema version and the
+    // time zone, which every duration depends on, only the owner of the table (and a
+    // superuser). The guard runs with the rights of whoever makes the change.
+    const QString guard
+        = QStringLiteral(
+              "CREATE FUNCTION EinstellungenDesEigentuemers() RETURNS trigger LANGUAGE plpgsql "
+              "SET search_path = %1, pg_temp AS $body$\n"
+              "DECLARE\n"
+              "  setting_key text := CASE WHEN TG_OP = 'DELETE' THEN OLD.Schluessel "
+              "ELSE NEW.Schluessel END;\n"
+              "BEGIN\n"
+              "  IF (setting_key NOT IN ('%2', '%3') OR (TG_OP = 'UPDATE' AND OLD.Schluessel NOT "
+              "IN "
+              "('%2', '%3')))\n"
+              "     AND NOT pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = "
+              "TG_RELID), 'MEMBER') THEN\n"
+              "    RAISE EXCEPTION USING MESSAGE = 'Die Einstellung ' || setting_key || ' ändert "
+              "nur "
+              "der Eigentümer der Datenbank (die Rolle, die init ausgeführt hat)';\n"
+              "  END IF;\n"
+              "  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n"
+              "  RETURN NEW;\n"
+              "END\n$body$")
+              .arg(schema, QLatin1String(Schema::stateKey), QLatin1String(Schema::companyNameKey));
+    QStringList statements {function,
+                            QStringLiteral("REVOKE ALL ON FUNCTION EinstellungenProtokollieren() "
+                                           "FROM PUBLIC")};
+    for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
+        const QString suffix = operation[0] == 'I' ? QStringLiteral("Angelegt")
+            : operation[0] == 'U'                  ? QStringLiteral("Geaendert")
+                                                   : QStringLiteral("Geloescht");
+        statements << QStringLiteral("CREATE TRIGGER Einstellungen%1 AFTER %2 ON Einstellungen "
+                                     "FOR EACH ROW EXECUTE FUNCTION EinstellungenProtokollieren()")
+                          .arg(suffix, QLatin1String(operation));
+    }
+    statements << guard
+               << QStringLiteral("CREATE TRIGGER EinstellungenNurEigentuemer BEFORE INSERT OR "
+                                 "UPDATE OR DELETE ON Einstellungen FOR EACH ROW EXECUTE FUNCTION "
+                                 "EinstellungenDesEigentuemers()");
+    return statements;
+}
+
 } // namespace
 
 QString createTable(Engine engine)
@@ -400,6 +595,17 @@ QStringList createTriggers(Engine engine, const QString &schema)
 QStringList createEmployeeTriggers(Engine engine, const QString &schema)
 {
     return engine == Engine::SQLite ? sqliteEmployeeTriggers() : postgresqlEmployeeTriggers(schema);
+}
+
+QStringList createAccountTriggers(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    for (const AuditedTable &table : accountTables)
+        statements += engine == Engine::SQLite ? sqliteTableTriggers(table)
+                                               : postgresqlTableTriggers(table, schema);
+    statements
+        += engine == Engine::SQLite ? sqliteSettingTriggers() : postgresqlSettingTriggers(schema);
+    return statements;
 }
 
 } // namespace Schema::Audit

@@ -25,6 +25,11 @@
 // new, changed and deleted employee, whoever makes the change: nobody books on that table.
 // Another trigger refuses to delete an employee, or to change the ID of one, while records
 // in Zeiten point to it.
+//
+// The triggers on the working-time account's tables (schema version 4) write every change
+// of them likewise, under their table's name. A changed setting in Einstellungen is a row
+// with DatensatzID 0 and the setting's key as its column; the schema version is not
+// recorded.
 namespace Schema::Audit {
 
 // The audit table as a fresh database gets it.
@@ -34,6 +39,10 @@ QString createTable(Database::Engine engine);
 QStringList createTriggers(Database::Engine engine, const QString &schema);
 // The triggers on Mitarbeiter, and the functions they run on PostgreSQL, in order.
 QStringList createEmployeeTriggers(Database::Engine engine, const QString &schema);
+// The triggers on the working-time account's tables and on Einstellungen (version 4), and
+// the functions they run on PostgreSQL, in order; on PostgreSQL also the guard that lets
+// only the owner change the settings other than the company's state and name.
+QStringList createAccountTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

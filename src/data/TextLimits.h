@@ -17,6 +17,12 @@ constexpr int logonLength = 128;
 // The longest login name the clock reads from the system (GetLogonName) and so can find: a
 // logon beyond it is never anyone's.
 constexpr int longestLogonName = logonLength - 1;
+// Abwesenheiten.Grund: why an employee is away ("Hochzeit", "Kur").
+constexpr int absenceReasonLength = 100;
+// Betriebsfeiertage.Name.
+constexpr int holidayNameLength = 50;
+// The company's name in Einstellungen, for the timesheets.
+constexpr int companyNameLength = 100;
 
 // The first `length` characters of text. A character outside the Basic Multilingual Plane
 // counts as one and is never cut in half, which would leave a lone surrogate that the

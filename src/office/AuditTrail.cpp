@@ -1,5 +1,8 @@
 #include "AuditTrail.h"
 
+#include "AccountFigures.h"
+#include "Workdays.h"
+
 #include "Database.h"
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
@@ -69,16 +72,38 @@ bool isTimeColumn(const QString &spalte)
     return spalte == QLatin1String("Zeitkommt") || spalte == QLatin1String("Zeitgeht");
 }
 
-// An employee's leaving day, stored as the midnight it begins with.
+// Days, stored as the midnight they begin with: an employee's leaving day, and the days of
+// the working-time account's tables.
 bool isDayColumn(const QString &spalte)
 {
-    return spalte == QLatin1String("AusgetretenAb");
+    static const QStringList days {QStringLiteral("AusgetretenAb"), QStringLiteral("GueltigAb"),
+                                   QStringLiteral("Datum"),         QStringLiteral("Von"),
+                                   QStringLiteral("Bis"),           QStringLiteral("Monat")};
+    return days.contains(spalte);
+}
+
+// The working-time account's numbers as the office types them: hours, days, workdays.
+std::optional<QString> accountValueText(const QString &spalte, const QString &value)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (spalte == QLatin1String("Wochensekunden") || spalte == QLatin1String("Sekunden"))
+        return AccountFigures::hours(number) + QStringLiteral(" Std");
+    if (spalte == QLatin1String("Halbtage"))
+        return AccountFigures::days(number) + QStringLiteral(" Tage");
+    if (spalte == QLatin1String("Arbeitstage") && number >= 0 && number <= 127)
+        return Workdays::fromMask(static_cast<unsigned char>(number)).text();
+    return std::nullopt;
 }
 
 QString valueText(const QString &spalte, const QString &value)
 {
     if (value.isNull())
         return QStringLiteral("(leer)");
+    if (const std::optional<QString> account = accountValueText(spalte, value))
+        return *account;
     if (isTimeColumn(spalte) || isDayColumn(spalte)) {
         if (const std::optional<double> time = storedTime(value))
             return isDayColumn(spalte)
@@ -136,6 +161,11 @@ QString AuditEntry::columnTitle() const
         {QStringLiteral("Bemerkung2"), QStringLiteral("Bemerkung Geht")},
         {QStringLiteral("logon"), QStringLiteral("Anmeldename")},
         {QStringLiteral("AusgetretenAb"), QStringLiteral("Ausgetreten ab")},
+        {QStringLiteral("GueltigAb"), QStringLiteral("Gültig ab")},
+        {QStringLiteral("Wochensekunden"), QStringLiteral("Wochenstunden")},
+        {QStringLiteral("Halbtage"), QStringLiteral("Urlaubstage")},
+        {QStringLiteral("Sekunden"), QStringLiteral("Saldo")},
+        {QStringLiteral("Halb"), QStringLiteral("Halber Tag")},
     };
     return titles.value(spalte, spalte);
 }

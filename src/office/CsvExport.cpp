@@ -1,13 +1,12 @@
 #include "CsvExport.h"
 
+#include "AccountFigures.h"
 #include "OfficeTime.h"
 #include "OutputFile.h"
 
 #include <QStringList>
 
 namespace CsvExport {
-
-namespace {
 
 QString field(const QString &text)
 {
@@ -21,6 +20,16 @@ QString field(const QString &text)
             + QLatin1Char('"');
     return value;
 }
+
+QByteArray document(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+namespace {
 
 constexpr auto form = OfficeTime::DateForm::Numeric;
 
@@ -55,22 +64,42 @@ QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
     QString text = line({QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
                          QStringLiteral("Datum"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
                          QStringLiteral("Arbeitszeit (Std)"), QStringLiteral("Pause (Std)"),
-                         QStringLiteral("Über 8 Std"), QStringLiteral("Hinweise")});
+                         QStringLiteral("Soll (Std)"), QStringLiteral("Ist (Std)"),
+                         QStringLiteral("Saldo (Std)"), QStringLiteral("Abwesenheit/Feiertag"),
+                         QStringLiteral("Hinweise")});
+    // The account's hours where the day or the month counts in the account; empty cells
+    // otherwise, never a zero that payroll could take for one.
+    const auto hours = [](qint64 seconds) { return AccountFigures::hours(seconds); };
     for (const EmployeeMonth &month : report.employees) {
         const QString name = field(month.employee.name());
         const QString logon = field(month.employee.logon);
         for (const DayRow &day : month.days) {
-            text += line({name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
-                          day.departureText(form), OfficeTime::decimalHours(day.workedMinutes),
-                          OfficeTime::decimalHours(day.breakMinutes),
-                          OfficeTime::decimalHours(day.over8Minutes()),
-                          field(day.notes().join(QStringLiteral(", ")))});
+            const bool counted = day.inAccount();
+            text += line(
+                {name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
+                 day.departureText(form),
+                 day.showsWorkedTime() ? OfficeTime::decimalHours(day.workedMinutes) : QString(),
+                 day.showsWorkedTime() ? OfficeTime::decimalHours(day.breakMinutes) : QString(),
+                 counted ? hours(day.account->soll) : QString(),
+                 counted ? hours(day.account->ist) : QString(),
+                 counted ? hours(day.account->saldo) : QString(), field(day.dayName()),
+                 field(day.notes().join(QStringLiteral(", ")))});
         }
+        QStringList totals {month.totalsText()};
+        for (const QString &part :
+             {month.accountText(hours), month.absencesText(), month.lawText(hours)}) {
+            if (!part.isEmpty())
+                totals << part;
+        }
+        const bool counted = month.account.has_value();
         text += line({name, logon, QString(), QString(), QString(),
                       OfficeTime::decimalHours(month.workedMinutes), QString(),
-                      OfficeTime::decimalHours(month.over8Minutes),
+                      counted ? hours(month.account->soll) : QString(),
+                      counted ? hours(month.account->ist) : QString(),
+                      counted ? hours(month.account->saldo) : QString(), QString(),
                       field(QStringLiteral("Summe %1: %2")
-                                .arg(OfficeTime::monthTitle(report.month), month.totalsText()))});
+                                .arg(OfficeTime::monthTitle(report.month),
+                                     totals.join(QStringLiteral("; "))))});
     }
     if (changes == MonthReport::Changes::Listed)
         text += QStringLiteral("\r\n") + changeLines(report);

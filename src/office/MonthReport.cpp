@@ -1,6 +1,11 @@
 #include "MonthReport.h"
 
+#include "AccountFigures.h"
+#include "AccountSettings.h"
+#include "Accounts.h"
+#include "CompanySettings.h"
 #include "Database.h"
+#include "PublicHolidays.h"
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
 #include "Settings.h"
@@ -11,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -63,9 +69,45 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTim
     return day;
 }
 
+// The account's checks of a day, as flags of the report.
+int accountFlags(const AccountDay &day)
+{
+    int flags = 0;
+    if (day.flags & AccountDay::RestUnder11Hours)
+        flags |= DayRow::RestUnder11Hours;
+    if (day.flags & AccountDay::AbsenceWithBookings)
+        flags |= DayRow::AbsenceWithBookings;
+    if (day.flags & AccountDay::OverlappingAbsences)
+        flags |= DayRow::OverlappingAbsences;
+    return flags;
+}
+
+// Whether the account has something to say of a day without records: a Soll, a credit, an
+// absence that takes the day, a holiday on a workday, a flag.
+bool accountShows(const AccountDay &day)
+{
+    if (day.flags != 0)
+        return true;
+    if (!day.inAccount)
+        return false;
+    for (int i = 0; i < day.absenceCount; ++i) {
+        if (day.absences[i].halfDays > 0)
+            return true;
+    }
+    return day.soll != 0 || day.credit != 0
+        || (day.workday && day.holiday != CompanyCalendar::Holiday::None);
+}
+
+// The employee's account, where the report counts one.
+struct AccountOfMonth
+{
+    const EmployeeAccountOf *of = nullptr;
+    const CompanyCalendar *calendar = nullptr;
+};
+
 EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records,
                       const QVector<OfficeChange> &changes, const QDate &first,
-                      const QTimeZone &zone)
+                      const QTimeZone &zone, const AccountOfMonth &account)
 {
     EmployeeMonth month;
     month.employee = employee;
@@ -84,9 +126,30 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
             }
         }
     }
-    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
-        DayRow day = dayOf(it.key(), it.value(), zone);
-        day.corrected = corrected.contains(day.date);
+    const QDate last = first.addMonths(1).addDays(-1);
+    if (account.of) {
+        const EmployeeAccount &counted = account.of->account;
+        const std::optional<QDate> &left = account.of->employee.ausgetretenAb;
+        if (counted.start && *counted.start <= last && (!left || *left > first))
+            month.account = counted.months.front();
+    }
+    for (QDate date = first; date <= last; date = date.addDays(1)) {
+        const auto found = byDay.constFind(date);
+        const bool listed = found != byDay.constEnd();
+        DayRow day = listed ? dayOf(date, found.value(), zone) : DayRow();
+        day.date = date;
+        day.corrected = corrected.contains(date);
+        bool shown = listed;
+        if (account.of) {
+            const AccountDay &counted = account.of->account.days.at(date.day() - 1);
+            day.account = counted;
+            day.flags |= accountFlags(counted);
+            day.holiday = account.calendar->holidayName(date);
+            shown = shown || accountShows(counted);
+        }
+        month.everyDay.append(day);
+        if (!shown)
+            continue;
         if (day.corrected)
             ++month.correctedDays;
         month.days.append(day);
@@ -118,6 +181,26 @@ QString DayRow::departureText(OfficeTime::DateForm form) const
     return lastDeparture ? OfficeTime::timeOnDay(*lastDeparture, date, form) : QString();
 }
 
+QString DayRow::dayName() const
+{
+    QStringList names;
+    if (account) {
+        for (int i = 0; i < account->absenceCount; ++i) {
+            const DayAbsence &absence = account->absences[i];
+            if (absence.halfDays == 0)
+                continue;
+            names << (absence.half
+                          ? QStringLiteral("%1 (halber Tag)").arg(absenceKindName(absence.kind))
+                          : absenceKindName(absence.kind));
+        }
+    }
+    if (names.isEmpty() && !holiday.isEmpty()) {
+        const bool half = account && account->holiday == CompanyCalendar::Holiday::CompanyHalf;
+        names << (half ? QStringLiteral("%1 (halber Tag)").arg(holiday) : holiday);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QStringList DayRow::notes() const
 {
     QStringList notes;
@@ -132,8 +215,26 @@ QStringList DayRow::notes() const
         notes.append(QStringLiteral("Pause unter 45 Min"));
     if (flags & BreakUnder30)
         notes.append(QStringLiteral("Pause unter 30 Min"));
+    if (flags & RestUnder11Hours)
+        notes.append(QStringLiteral("Ruhezeit %1 Std")
+                         .arg(OfficeTime::hoursMinutesOfSeconds(*account->restSeconds)));
+    if (flags & AbsenceWithBookings)
+        notes.append(QStringLiteral("Abwesenheit und Buchungen"));
+    if (flags & OverlappingAbsences)
+        notes.append(QStringLiteral("Abwesenheiten überschneiden sich"));
     if (corrected)
         notes.append(QStringLiteral("korrigiert"));
+    if (account) {
+        const auto law = [&](qint64 seconds, const char *what) {
+            if (seconds > 0)
+                notes.append(
+                    QStringLiteral("%1 %2 Std")
+                        .arg(QLatin1String(what), OfficeTime::hoursMinutesOfSeconds(seconds)));
+        };
+        law(account->nightSeconds, "Nachtarbeit");
+        law(account->sundaySeconds, "Sonntagsarbeit");
+        law(account->holidaySeconds, "Feiertagsarbeit");
+    }
     return notes;
 }
 
@@ -153,6 +254,55 @@ QString EmployeeMonth::totalsText() const
     return totals.join(QStringLiteral(", "));
 }
 
+QString EmployeeMonth::accountText(const std::function<QString(qint64)> &hours) const
+{
+    if (!account)
+        return {};
+    return QStringLiteral("Soll %1 Std, Ist %2 Std, Saldo %3 Std, Übertrag %4 Std, Saldo gesamt "
+                          "%5 Std")
+        .arg(hours(account->soll), hours(account->ist), hours(account->saldo),
+             hours(account->carried), hours(account->balance));
+}
+
+QString EmployeeMonth::absencesText() const
+{
+    if (!account)
+        return {};
+    const auto days = [](qint64 halfDays) {
+        return QStringLiteral("%1 Tage").arg(AccountFigures::days(halfDays));
+    };
+    QStringList parts;
+    QString vacation
+        = QStringLiteral("Urlaub im Monat %1").arg(days(account->halfDays(AbsenceKind::Urlaub)));
+    if (account->vacation)
+        vacation += QStringLiteral(", im Jahr %1, Resturlaub %2")
+                        .arg(days(account->vacation->taken), days(account->vacation->remaining));
+    parts << vacation;
+    for (const AbsenceKind kind :
+         {AbsenceKind::Krank, AbsenceKind::Sonderurlaub, AbsenceKind::Freizeitausgleich}) {
+        if (account->halfDays(kind) > 0)
+            parts << QStringLiteral("%1 %2").arg(absenceKindName(kind),
+                                                 days(account->halfDays(kind)));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString EmployeeMonth::lawText(const std::function<QString(qint64)> &hours) const
+{
+    if (!account)
+        return {};
+    QString text = QStringLiteral("Nachtarbeit %1 Std, Sonntagsarbeit %2 Std, Feiertagsarbeit %3 "
+                                  "Std")
+                       .arg(hours(account->nightSeconds), hours(account->sundaySeconds),
+                            hours(account->holidaySeconds));
+    if (account->restUnder11Hours > 0)
+        text += QStringLiteral(", ")
+            + OfficeTime::counted(account->restUnder11Hours,
+                                  QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
+                                  QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
+    return text;
+}
+
 QString MonthReportData::emptyText() const
 {
     return QStringLiteral("Keine Buchungen im %1").arg(OfficeTime::monthTitle(month));
@@ -166,6 +316,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
     report.month = QDate(month.year(), month.month(), 1);
     const QTimeZone zone = Settings::timeZone(db);
     report.zone = zone;
+    report.companyName = CompanySettings::companyName(db);
     QVector<Employee> employees;
     QString where;
     QVariantList bindings {DateTimeValue::fromDate(report.month),
@@ -177,16 +328,18 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
     } else {
         employees = Employees::all(db);
     }
-    QSqlQuery query = Database::execute(
-        db,
-        QStringLiteral("select %1 from zeiten z where z.zeitkommt>=? and z.zeitkommt<?%2"
-                       " order by z.zeitkommt, z.id")
-            .arg(ZeitenRecords::columns(QStringLiteral("z.")), where),
-        bindings);
     QMap<int, QVector<ZeitenRecord>> byEmployee;
-    while (query.next()) {
-        const ZeitenRecord record = ZeitenRecords::fromQuery(query);
-        byEmployee[record.maid].append(record);
+    {
+        QSqlQuery query = Database::execute(
+            db,
+            QStringLiteral("select %1 from zeiten z where z.zeitkommt>=? and z.zeitkommt<?%2"
+                           " order by z.zeitkommt, z.id")
+                .arg(ZeitenRecords::columns(QStringLiteral("z.")), where),
+            bindings);
+        while (query.next()) {
+            const ZeitenRecord record = ZeitenRecords::fromQuery(query);
+            byEmployee[record.maid].append(record);
+        }
     }
     QHash<int, QVector<OfficeChange>> changesOf;
     const QVector<OfficeChange> changes = AuditTrail::officeChanges(
@@ -201,12 +354,39 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         if (inMonth)
             changesOf[change.maid].append(change);
     }
-    for (const Employee &employee : std::as_const(employees)) {
-        if (logon.isEmpty() && !byEmployee.contains(employee.id)
-            && !changesOf.contains(employee.id))
+
+    // The accounts, where the company's state tells the holidays (known from 1991 on).
+    std::optional<AccountBook> book;
+    if (CompanySettings::state(db) && PublicHolidays::covers(report.month.year())) {
+        QHash<int, std::optional<QDate>> left;
+        for (const EmployeeRecord &record : EmployeeRecords::all(db))
+            left.insert(record.employee.id, record.ausgetretenAb);
+        QVector<EmployeeRecord> counted;
+        for (const Employee &employee : std::as_const(employees))
+            counted.append({employee, left.value(employee.id)});
+        book = Accounts::compute(db, counted, report.month, report.month, Account::Detail::Days);
+    } else if (AccountSettings::anyAccount(db)) {
+        report.accountNote = QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage "
+                                            "rechnet der Bericht kein Soll");
+    }
+
+    for (int i = 0; i < employees.size(); ++i) {
+        const Employee &employee = employees.at(i);
+        AccountOfMonth account;
+        if (book) {
+            account.of = &book->employees.at(static_cast<std::size_t>(i));
+            account.calendar = &*book->calendar;
+        }
+        EmployeeMonth month = monthOf(employee, byEmployee.value(employee.id),
+                                      changesOf.value(employee.id), report.month, zone, account);
+        const bool absent
+            = std::any_of(month.days.cbegin(), month.days.cend(), [](const DayRow &day) {
+                  return day.account && day.account->absenceCount > 0;
+              });
+        if (logon.isEmpty() && !byEmployee.contains(employee.id) && !changesOf.contains(employee.id)
+            && !month.account && !absent)
             continue;
-        report.employees.append(monthOf(employee, byEmployee.value(employee.id),
-                                        changesOf.value(employee.id), report.month, zone));
+        report.employees.append(month);
     }
     return report;
 }

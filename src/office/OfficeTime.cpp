@@ -231,6 +231,12 @@ QString hoursMinutes(qint64 minutes)
     return QStringLiteral("%1%2:%3").arg(sign).arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString hoursMinutesOfSeconds(qint64 seconds)
+{
+    const qint64 minutes = (std::llabs(seconds) + 30) / 60;
+    return hoursMinutes(seconds < 0 ? -minutes : minutes);
+}
+
 QString decimalHours(qint64 minutes)
 {
     // Whole hundredths, rounded half away from zero, written without the locale so the

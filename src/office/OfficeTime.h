@@ -67,6 +67,9 @@ qint64 minutesBetween(double from, double to, const QTimeZone &zone);
 
 // "8:05" for 485 minutes; "-0:10" for negative ones.
 QString hoursMinutes(qint64 minutes);
+// The same for seconds, rounded to the minute half away from zero: the working-time account
+// counts in seconds ("9:38" for a Soll of 9 hours 37 minutes 30 seconds).
+QString hoursMinutesOfSeconds(qint64 seconds);
 // "8,08" for 485 minutes: decimal hours with a German decimal comma, two places.
 QString decimalHours(qint64 minutes);
 

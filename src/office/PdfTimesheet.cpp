@@ -1,5 +1,6 @@
 #include "PdfTimesheet.h"
 
+#include "AccountFigures.h"
 #include "Failure.h"
 #include "OfficeTime.h"
 #include "OutputFile.h"
@@ -101,24 +102,79 @@ struct Column
 };
 
 const Column columns[] = {
-    {"Datum", 58, Qt::AlignLeft},        {"Tag", 24, Qt::AlignLeft},
-    {"Kommt", 38, Qt::AlignLeft},        {"Geht", 58, Qt::AlignLeft},
-    {"Arbeitszeit", 54, Qt::AlignRight}, {"Pause", 40, Qt::AlignRight},
-    {"Über 8 Std", 50, Qt::AlignRight},  {"Hinweise", 0, Qt::AlignLeft},
+    {"Datum", 50, Qt::AlignLeft},        {"Tag", 20, Qt::AlignLeft},
+    {"Kommt", 32, Qt::AlignLeft},        {"Geht", 50, Qt::AlignLeft},
+    {"Arbeitszeit", 50, Qt::AlignRight}, {"Pause", 34, Qt::AlignRight},
+    {"Soll", 36, Qt::AlignRight},        {"Ist", 36, Qt::AlignRight},
+    {"Saldo", 42, Qt::AlignRight},       {"Hinweise", 0, Qt::AlignLeft},
 };
+
+// A day without work of the employee's (weekend, holiday, day off by contract) is shaded.
+const QColor dayOff(236, 236, 236);
+
+bool isDayOff(const DayRow &day)
+{
+    if (day.account)
+        return !day.account->workday || day.account->holiday != CompanyCalendar::Holiday::None;
+    return day.date.dayOfWeek() >= Qt::Saturday || !day.holiday.isEmpty();
+}
+
+QStringList dayCells(const DayRow &day)
+{
+    const bool worked = day.showsWorkedTime();
+    const bool counted
+        = day.inAccount() && (day.account->soll != 0 || day.account->ist != 0 || day.records > 0);
+    QStringList notes = day.notes();
+    if (!day.dayName().isEmpty())
+        notes.prepend(day.dayName());
+    return {OfficeTime::dateText(day.date, OfficeTime::DateForm::Numeric),
+            OfficeTime::weekdayText(day.date),
+            day.arrivalText(),
+            day.departureText(OfficeTime::DateForm::DayMonth),
+            worked ? OfficeTime::hoursMinutes(day.workedMinutes) : QString(),
+            worked ? OfficeTime::hoursMinutes(day.breakMinutes) : QString(),
+            counted ? OfficeTime::hoursMinutesOfSeconds(day.account->soll) : QString(),
+            counted ? OfficeTime::hoursMinutesOfSeconds(day.account->ist) : QString(),
+            counted ? OfficeTime::hoursMinutesOfSeconds(day.account->saldo) : QString(),
+            notes.join(QStringLiteral(", "))};
+}
+
+// The room the last column leaves for its text.
+qreal lastColumnWidth(const Page &page)
+{
+    qreal x = 0;
+    for (const Column &column : columns)
+        x += column.width;
+    return page.width() - x - 4;
+}
+
+// The height of a row: one line, or as many as the last column's text needs, broken at
+// blanks, so that no note of a day is cut off.
+qreal rowHeight(Page &page, const QStringList &cells, const QFont &f)
+{
+    const qreal line = QFontMetricsF(f, page.painter().device()).height();
+    const QString last = cells.value(static_cast<int>(std::size(columns)) - 1);
+    const qreal text = last.isEmpty() ? line : page.paragraphHeight(lastColumnWidth(page), last, f);
+    return std::max(line, text) + 1.5;
+}
 
 void row(Page &page, const QStringList &cells, const QFont &f)
 {
+    const qreal height = rowHeight(page, cells, f);
     qreal x = 0;
     const int count = static_cast<int>(std::size(columns));
     for (int i = 0; i < count; ++i) {
-        const qreal width = columns[i].width > 0 ? columns[i].width : page.width() - x;
+        if (columns[i].width == 0) {
+            page.paragraph(x, lastColumnWidth(page), cells.value(i), f);
+            break;
+        }
         // A little room between right-aligned numbers and the next column.
-        const qreal inner = columns[i].align & Qt::AlignRight ? width - 8 : width - 4;
+        const qreal inner
+            = columns[i].align & Qt::AlignRight ? columns[i].width - 8 : columns[i].width - 4;
         page.text(x, inner, cells.value(i), f, columns[i].align);
-        x += width;
+        x += columns[i].width;
     }
-    page.advance(QFontMetricsF(f, page.painter().device()).height() + 1.5);
+    page.advance(height);
 }
 
 void chart(Page &page, const EmployeeMonth &month, const QDate &first, qreal height)
@@ -163,15 +219,38 @@ void chart(Page &page, const EmployeeMonth &month, const QDate &first, qreal hei
     page.advance(height);
 }
 
-void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
+// Two lines to sign on, side by side, for the employee and the employer.
+void signatures(Page &page)
 {
+    QPainter &painter = page.painter();
+    const qreal gap = 30;
+    const qreal width = (page.width() - gap) / 2;
+    page.advance(36);
+    painter.setPen(QPen(Qt::black, 0.5));
+    for (int i = 0; i < 2; ++i) {
+        const qreal x = i * (width + gap);
+        painter.drawLine(QPointF(x, page.y()), QPointF(x + width, page.y()));
+    }
+    page.advance(2);
+    page.text(0, width, QStringLiteral("Datum, Unterschrift Arbeitnehmer"), font(8));
+    page.text(width + gap, width, QStringLiteral("Datum, Unterschrift Arbeitgeber"), font(8));
+    page.advance(12);
+}
+
+void employeePage(Page &page, const EmployeeMonth &month, const MonthReportData &report)
+{
+    const QDate &first = report.month;
     page.text(0, page.width(),
               QStringLiteral("Stundenzettel %1").arg(OfficeTime::monthTitle(first)),
               font(16, true));
     page.advance(24);
+    if (!report.companyName.isEmpty()) {
+        page.text(0, page.width(), report.companyName, font(11, true));
+        page.advance(16);
+    }
     page.text(0, page.width(),
               QStringLiteral("%1 (%2)").arg(month.employee.name(), month.employee.logon), font(11));
-    page.advance(22);
+    page.advance(20);
 
     const QFont body = font(8);
     QStringList titles;
@@ -180,41 +259,69 @@ void employeePage(Page &page, const EmployeeMonth &month, const QDate &first)
     row(page, titles, font(8, true));
     page.painter().setPen(QPen(Qt::black, 0.5));
     page.painter().drawLine(QPointF(0, page.y()), QPointF(page.width(), page.y()));
-    page.advance(2);
-    for (const DayRow &day : month.days)
-        row(page,
-            {OfficeTime::dateText(day.date, OfficeTime::DateForm::Numeric),
-             OfficeTime::weekdayText(day.date), day.arrivalText(),
-             day.departureText(OfficeTime::DateForm::DayMonth),
-             OfficeTime::hoursMinutes(day.workedMinutes),
-             OfficeTime::hoursMinutes(day.breakMinutes),
-             OfficeTime::hoursMinutes(day.over8Minutes()), day.notes().join(QStringLiteral(", "))},
-            body);
-    if (month.days.isEmpty())
-        row(page, {QStringLiteral("Keine Buchungen")}, body);
+    page.advance(1);
+    for (const DayRow &day : month.everyDay) {
+        const QStringList cells = dayCells(day);
+        const qreal height = rowHeight(page, cells, body);
+        page.makeRoom(height);
+        if (isDayOff(day))
+            page.painter().fillRect(QRectF(0, page.y(), page.width(), height), dayOff);
+        row(page, cells, body);
+    }
+    page.painter().setPen(QPen(Qt::black, 0.5));
     page.painter().drawLine(QPointF(0, page.y()), QPointF(page.width(), page.y()));
     page.advance(8);
 
-    const QFont totals = font(9, true);
-    const auto total = [&](const QString &label, const QString &value) {
-        page.text(0, 150, label, totals);
-        page.text(150, 200, value, totals);
-        page.advance(14);
-    };
-    total(QStringLiteral("Summe Arbeitszeit"),
-          QStringLiteral("%1 Std (%2)")
-              .arg(OfficeTime::decimalHours(month.workedMinutes),
-                   OfficeTime::hoursMinutes(month.workedMinutes)));
-    total(QStringLiteral("Über 8 Std"),
-          QStringLiteral("%1 Std").arg(OfficeTime::decimalHours(month.over8Minutes)));
-    total(QStringLiteral("Arbeitstage"), QString::number(month.workDays));
-    total(QStringLiteral("Tage mit Hinweis"), QString::number(month.flaggedDays));
-    total(QStringLiteral("Offene Datensätze"), QString::number(month.openRecords));
-    total(QStringLiteral("Korrigierte Tage"), QString::number(month.correctedDays));
-    page.advance(10);
+    // The totals in two columns: the hours on the left, the days and the law's on the right.
+    const QFont totals = font(8.5, true);
+    const qreal half = page.width() / 2;
+    QList<QPair<QString, QString>> left {{QStringLiteral("Summe Arbeitszeit"),
+                                          QStringLiteral("%1 Std (%2)")
+                                              .arg(OfficeTime::decimalHours(month.workedMinutes),
+                                                   OfficeTime::hoursMinutes(month.workedMinutes))}};
+    QList<QPair<QString, QString>> right {
+        {QStringLiteral("Arbeitstage"), QString::number(month.workDays)},
+        {QStringLiteral("Tage mit Hinweis"), QString::number(month.flaggedDays)},
+        {QStringLiteral("Offene Datensätze"), QString::number(month.openRecords)},
+        {QStringLiteral("Korrigierte Tage"), QString::number(month.correctedDays)}};
+    if (const std::optional<AccountMonth> &account = month.account) {
+        const auto hours = [](qint64 seconds) {
+            return QStringLiteral("%1 Std").arg(OfficeTime::hoursMinutesOfSeconds(seconds));
+        };
+        const auto days = [](qint64 halfDays) {
+            return QStringLiteral("%1 Tage").arg(AccountFigures::days(halfDays));
+        };
+        left << qMakePair(QStringLiteral("Soll"), hours(account->soll))
+             << qMakePair(QStringLiteral("Ist"), hours(account->ist))
+             << qMakePair(QStringLiteral("Saldo des Monats"), hours(account->saldo))
+             << qMakePair(QStringLiteral("Übertrag"), hours(account->carried))
+             << qMakePair(QStringLiteral("Saldo gesamt"), hours(account->balance));
+        QString vacation
+            = QStringLiteral("%1 im Monat").arg(days(account->halfDays(AbsenceKind::Urlaub)));
+        if (account->vacation)
+            vacation += QStringLiteral(", Rest %1").arg(days(account->vacation->remaining));
+        left << qMakePair(QStringLiteral("Urlaub"), vacation);
+        right << qMakePair(QStringLiteral("Krank"), days(account->halfDays(AbsenceKind::Krank)))
+              << qMakePair(QStringLiteral("Nachtarbeit"), hours(account->nightSeconds))
+              << qMakePair(QStringLiteral("Sonntagsarbeit"), hours(account->sundaySeconds))
+              << qMakePair(QStringLiteral("Feiertagsarbeit"), hours(account->holidaySeconds));
+    }
+    for (int i = 0; i < std::max(left.size(), right.size()); ++i) {
+        if (i < left.size()) {
+            page.text(0, 95, left.at(i).first, totals);
+            page.text(95, half - 105, left.at(i).second, totals);
+        }
+        if (i < right.size()) {
+            page.text(half, 95, right.at(i).first, totals);
+            page.text(half + 95, half - 95, right.at(i).second, totals);
+        }
+        page.advance(12);
+    }
+    page.advance(8);
     page.text(0, page.width(), QStringLiteral("Stunden je Tag (rot: Tag mit Hinweis)"), font(8));
-    page.advance(14);
-    chart(page, month, first, 130);
+    page.advance(12);
+    chart(page, month, first, 100);
+    signatures(page);
 }
 
 // The office's changes of the employee's month, each with its record, when and by whom it
@@ -281,7 +388,7 @@ void write(const QString &path, const MonthReportData &report, MonthReport::Chan
                 writer.newPage();
             firstPage = false;
             Page page(painter, writer, paper.width(), paper.height());
-            employeePage(page, month, report.month);
+            employeePage(page, month, report);
             if (changes == MonthReport::Changes::Listed)
                 changesSection(page, month, report.zone);
         }

@@ -4,10 +4,12 @@
 
 #include <QString>
 
-// The monthly report as a PDF timesheet: one A4 page per employee with the days, the
-// month's totals and a small bar chart of the hours per day; with the changes listed, the
-// office's changes follow (on further pages where they need them). Needs a QGuiApplication
-// (fonts); no screen.
+// The monthly report as a PDF timesheet: one A4 page per employee with every day of the month
+// (weekends, holidays and absences shaded or named), the company's name, the month's totals
+// (with the working-time account's where the employee has one), a small bar chart of the
+// hours per day and two lines to sign on, for the employee and the employer; with the
+// changes listed, the office's changes follow (on further pages where they need them). Needs a
+// QGuiApplication (fonts); no screen.
 namespace PdfTimesheet {
 
 // Writes the file where OutputFile::write puts it: a regular file whole or not at all,

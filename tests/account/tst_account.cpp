@@ -18,6 +18,7 @@ private slots:
     void absences();
     void balanceCarriedAcrossTheYear_data();
     void balanceCarriedAcrossTheYear();
+    void accountEndsOnTheLeavingDay();
     void vacationCarriedAcrossYears();
     void lawHours_data();
     void lawHours();
@@ -256,6 +257,25 @@ void tst_Account::balanceCarriedAcrossTheYear()
     QCOMPARE(alone.months.size(), std::size_t(1));
     QCOMPARE(alone.months[0].carried, januaryCarried);
     QCOMPARE(alone.years[0].carried, januaryCarried);
+}
+
+void tst_Account::accountEndsOnTheLeavingDay()
+{
+    AccountInput input;
+    input.contracts = contracts("2026-01-01 40");
+    input.worked = {{date("2026-03-13"), hours(6)}, {date("2026-03-16"), hours(2)}};
+    input.leftFrom = date("2026-03-16");
+    const EmployeeAccount account = Account::compute(input, m_calendar, date("2026-03-01"),
+                                                     date("2026-04-01"), Account::Detail::Days);
+    // The last day counts, the leaving day and every day after it no more: no Soll piles up.
+    QCOMPARE(account.days.at(12).soll, hours(8));
+    QCOMPARE(account.days.at(12).saldo, -hours(2));
+    QVERIFY(!account.days.at(15).inAccount);
+    QCOMPARE(account.days.at(15).soll, 0);
+    QCOMPARE(account.days.at(15).worked, hours(2)); // still shown
+    QCOMPARE(account.months.at(0).soll, hours(10 * 8));
+    QCOMPARE(account.months.at(1).soll, 0);
+    QCOMPARE(account.months.at(1).balance, account.months.at(0).balance);
 }
 
 void tst_Account::vacationCarriedAcrossYears()

@@ -1,9 +1,11 @@
 // The company's days: public and own holidays, which one wins, days beyond the tabulated
-// years, and time passed from the table agreeing with the slow way through WallClock in
-// zones whose changes fall at midnight or move the clock by half an hour.
+// years, and time passed from the table agreeing with the slow way through WallClock (and
+// a record's minutes with the month report's) in zones whose changes fall at midnight or
+// move the clock by half an hour.
 
 #include "AccountFixture.h"
 #include "Failure.h"
+#include "OfficeTime.h"
 #include "WallClock.h"
 
 using namespace AccountFixture;
@@ -106,6 +108,13 @@ void tst_CompanyCalendar::timePassedAsWallClockCountsIt()
                                        - (WallClock::offsetFromUtc(to, timeZone)
                                           - WallClock::offsetFromUtc(from, timeZone)),
                                    0);
+            // And the minutes of a record as the month report counts them.
+            if (calendar.minutesBetween(from, to) != OfficeTime::minutesBetween(from, to, timeZone))
+                QFAIL(qPrintable(QStringLiteral("%1 to %2: %3 minutes, the report counts %4")
+                                     .arg(DateTimeValue::toDateTime(from).toString(Qt::ISODate),
+                                          DateTimeValue::toDateTime(to).toString(Qt::ISODate))
+                                     .arg(calendar.minutesBetween(from, to))
+                                     .arg(OfficeTime::minutesBetween(from, to, timeZone))));
             if (calendar.secondsBetween(from, to) != expected)
                 QFAIL(qPrintable(QStringLiteral("%1 to %2: %3 seconds, WallClock says %4")
                                      .arg(DateTimeValue::toDateTime(from).toString(Qt::ISODate),

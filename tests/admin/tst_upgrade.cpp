@@ -123,7 +123,7 @@ QStringList schemaObjects(QSqlDatabase db)
     return objects;
 }
 
-enum class Origin { ByHand, FirstInit, FirstInitWithAuditTable, VersionTwo };
+enum class Origin { ByHand, FirstInit, FirstInitWithAuditTable, VersionTwo, VersionThree };
 
 // The columns of a table, in lower case and in order.
 QStringList columnsOf(TestDatabase &db, const QString &table)
@@ -216,16 +216,20 @@ void tst_Upgrade::upgradeOfOldDatabases_data()
     QTest::newRow("first init, with the office's first audit table")
         << Origin::FirstInitWithAuditTable;
     QTest::newRow("made by init of version 2") << Origin::VersionTwo;
+    QTest::newRow("made by init of version 3") << Origin::VersionThree;
 }
 
 void tst_Upgrade::upgradeOfOldDatabases()
 {
     QFETCH(Origin, origin);
 
-    TestDatabase db(origin == Origin::ByHand           ? TestDatabase::Tables::None
-                        : origin == Origin::VersionTwo ? TestDatabase::Tables::VersionTwo
-                                                       : TestDatabase::Tables::VersionOne);
-    const QString from = origin == Origin::VersionTwo ? QStringLiteral("2") : QStringLiteral("1");
+    TestDatabase db(origin == Origin::ByHand             ? TestDatabase::Tables::None
+                        : origin == Origin::VersionTwo   ? TestDatabase::Tables::VersionTwo
+                        : origin == Origin::VersionThree ? TestDatabase::Tables::VersionThree
+                                                         : TestDatabase::Tables::VersionOne);
+    const QString from = origin == Origin::VersionTwo ? QStringLiteral("2")
+        : origin == Origin::VersionThree              ? QStringLiteral("3")
+                                                      : QStringLiteral("1");
     if (origin == Origin::ByHand)
         makeTablesByHand(db);
     TestSupport::ZeitenRow closed;
@@ -258,7 +262,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Die Datenbank hat Schemaversion %1, dieses "
-                                                 "Programm braucht Version 3: bitte zuerst "
+                                                 "Programm braucht Version 4: bitte zuerst "
                                                  "'zeiterfassung-admin upgrade' ausführen")
                                       .arg(from)),
                  qPrintable(run.err));
@@ -267,14 +271,15 @@ void tst_Upgrade::upgradeOfOldDatabases()
     db.disconnect();
     ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 3 gebracht:\n").arg(from)),
+    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 4 gebracht:\n").arg(from)),
              qPrintable(run.out));
     QCOMPARE(run.out.contains("Zeitzone der Firma: Europe/Berlin"), from == "1");
     QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
     QCOMPARE(run.out.contains("die 2 bisherigen Einträge übernommen"),
              origin == Origin::FirstInitWithAuditTable);
-    QVERIFY2(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"), qPrintable(run.out));
-    QCOMPARE(versionOf(db), QStringLiteral("3"));
+    QCOMPARE(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"), from != "3");
+    QVERIFY2(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"), qPrintable(run.out));
+    QCOMPARE(versionOf(db), QStringLiteral("4"));
 
     // The same tables, columns, indexes and triggers as a database that init makes now.
     TestDatabase fresh;
@@ -304,15 +309,35 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"upgrade"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     QCOMPARE(run.out,
-             QStringLiteral("Die Datenbank hat schon die Schemaversion 3; nichts zu tun\n"));
+             QStringLiteral("Die Datenbank hat schon die Schemaversion 4; nichts zu tun\n"));
 
     // The employees of the old database are recorded from now on, and the one whose records
     // the clock booked stays.
+    const auto employeeRows = [&] {
+        return AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size();
+    };
+    const int rowsBefore = employeeRows();
+    QCOMPARE(rowsBefore, origin == Origin::VersionThree ? 3 : 0); // added under version 3
     run = runTool(
         QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
         + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size(), 1);
+    QCOMPARE(employeeRows(), rowsBefore + 1);
+
+    // The working-time account's tables take the office's entries, each audited.
+    for (const QStringList &command :
+         {QStringList {"settings", "--state", "BY"},
+          QStringList {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week",
+                       "40"},
+          QStringList {"absence", "add", "anna", "--from", "2026-03-02", "--to", "2026-03-03",
+                       "--kind", "Urlaub"}}) {
+        run = runTool(command + dbOptions(db));
+        ZE_COMPARE_RUN(run, 0);
+    }
+    QCOMPARE(db.scalar("select count(*) from aenderungen where tabelle in ('Sollstunden', "
+                       "'Abwesenheiten', 'Einstellungen')")
+                 .toInt(),
+             1 + 4 + 5);
     QVERIFY(TestSupport::failureOf([&] { db.execute("delete from mitarbeiter"); })
                 .contains("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
                           "gelöscht"));
@@ -370,9 +395,9 @@ void tst_Upgrade::upgradeRefusals()
 void tst_Upgrade::newerDatabase()
 {
     TestDatabase db;
-    db.execute("update einstellungen set wert='4' where schluessel='Schemaversion'");
-    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 4, dieses Programm "
-                                         "kennt nur bis Version 3: bitte zeiterfassung-admin auf "
+    db.execute("update einstellungen set wert='5' where schluessel='Schemaversion'");
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 5, dieses Programm "
+                                         "kennt nur bis Version 4: bitte zeiterfassung-admin auf "
                                          "den neuen Stand bringen");
     for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
@@ -386,7 +411,7 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t3\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(run.out, QStringLiteral("Schemaversion\t4\nZeitzone\tEurope/Berlin\n"));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;
@@ -506,11 +531,31 @@ void tst_Upgrade::roleRecipe()
         {"split", "{added}", "--at", "2026-03-06 12:00", "--resume", "2026-03-06 12:30", "--reason",
          "Mittag"},
         {"delete", "{second}", "--reason", "doppelt"},
+        // The working-time account.
+        {"settings", "--state", "BY", "--company", "Muster GmbH"},
+        {"holiday", "add", "2026-12-24", "Heiligabend", "--half"},
+        {"holiday", "add", "2026-12-31", "Silvester", "--half"},
+        {"holiday", "delete", "2026-12-31"},
+        {"holiday", "list", "--year", "2026"},
+        {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "40"},
+        {"employee", "vacation", "anna", "--year", "2026", "--days", "30"},
+        {"employee", "balance", "anna", "--from", "2026-03-01", "--hours", "2,5"},
+        {"absence", "add", "anna", "--from", "2026-03-02", "--to", "2026-03-03", "--kind",
+         "Urlaub"},
+        {"absence", "add", "anna", "--from", "2026-03-04", "--to", "2026-03-04", "--kind", "Krank"},
+        {"absence", "list"},
+        {"absence", "delete", "{absence}", "--reason", "falsch"},
+        {"account", "--year", "2026"},
+        {"payroll", "--month", "2026-03", "--csv", "{payroll}"},
+        {"payroll", "--month", "2026-03", "--reopen", "--reason", "nachgerechnet"},
     };
+    QTemporaryDir exports;
     for (QStringList command : commands) {
         // The records that add and split make, by the IDs they get.
         command.replaceInStrings(QStringLiteral("{added}"), QString::number(id + 1));
         command.replaceInStrings(QStringLiteral("{second}"), QString::number(id + 2));
+        command.replaceInStrings(QStringLiteral("{absence}"), QStringLiteral("2"));
+        command.replaceInStrings(QStringLiteral("{payroll}"), exports.filePath("lohn.csv"));
         const ToolRun run = runTool(command + office);
         if (run.status != 0)
             QFAIL(qPrintable(command.join(' ') + QStringLiteral(": ") + run.err));
@@ -528,7 +573,7 @@ void tst_Upgrade::roleRecipe()
              qPrintable(run.out));
 
     // Neither role may touch the audit table's rows, nor read it as the clock; only the owner
-    // changes the settings.
+    // changes the settings other than the company's state and name.
     const auto refused
         = [&](const QString &role, const QByteArray &password, const QString &statement) {
               const QString name = QStringLiteral("ze-role-check");
@@ -547,12 +592,15 @@ void tst_Upgrade::roleRecipe()
           QStringLiteral("insert into aenderungen (tabelle, datensatzid, vorgang, spalte,"
                          " zeitpunktutc) values ('Zeiten', 1, 'update', 'Zeitgeht', 0)"),
           QStringLiteral("update einstellungen set wert='UTC'"),
+          QStringLiteral("update einstellungen set wert='5' where schluessel='Schemaversion'"),
+          QStringLiteral("insert into einstellungen (schluessel, wert) values ('Neu', 'x')"),
           QStringLiteral("delete from mitarbeiter where logon='bert'")}) {
         QVERIFY2(refused(uhr, "Uhr-Pw", statement), qPrintable(statement));
         QVERIFY2(refused(buero, "Buero-Pw", statement), qPrintable(statement));
     }
     QVERIFY(refused(uhr, "Uhr-Pw", QStringLiteral("select * from aenderungen")));
     QVERIFY(refused(uhr, "Uhr-Pw", QStringLiteral("delete from zeiten")));
+    QVERIFY(refused(uhr, "Uhr-Pw", QStringLiteral("select * from abwesenheiten")));
     run = runTool(QStringList {"settings", "--timezone", "UTC"} + office);
     ZE_COMPARE_RUN(run, 1);
 

@@ -47,13 +47,14 @@ void tst_CsvExport::textFields()
     day.firstArrival = DateTimeValue::fromDateTime(QDateTime(day.date, QTime(8, 0)));
     day.lastDeparture = DateTimeValue::fromDateTime(QDateTime(day.date, QTime(16, 0)));
     day.workedMinutes = 480;
+    day.records = 1;
     month.days.append(day);
     report.employees.append(month);
 
     const QString text = QString::fromUtf8(CsvExport::render(report).mid(3));
     const QString dayLine = text.split(QStringLiteral("\r\n")).at(1);
     // A login name that starts like a formula stays text in the spreadsheet.
-    QCOMPARE(dayLine, field + QStringLiteral(";'=cmd|x;02.03.2026;08:00;16:00;8,00;0,00;0,00;"));
+    QCOMPARE(dayLine, field + QStringLiteral(";'=cmd|x;02.03.2026;08:00;16:00;8,00;0,00;;;;;"));
 }
 
 QTEST_APPLESS_MAIN(tst_CsvExport)

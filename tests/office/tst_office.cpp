@@ -105,21 +105,22 @@ struct Month
 };
 
 const QStringList expectedCsv {
-    "Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Über 8 Std;Hinweise",
-    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;0,00;",
-    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;0,33;Pause unter 30 Min",
-    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;3,50;über 10 Std, Pause unter 45 Min",
-    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;0,00;offen",
-    "Anna Berg;anna;;;;27,83;;3,83;Summe März 2026: 3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
+    "Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Soll (Std);Ist (Std);"
+    "Saldo (Std);Abwesenheit/Feiertag;Hinweise",
+    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;;;;;",
+    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;;;;;Pause unter 30 Min",
+    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;;;;;über 10 Std, Pause unter 45 Min",
+    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;;;;;offen",
+    "Anna Berg;anna;;;;27,83;;;;;;Summe März 2026: 3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
     "Datensatz",
-    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;0,00;",
-    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;0,00;offen",
-    "Bert Ohm;bob;;;;7,25;;0,00;Summe März 2026: 1 Arbeitstag, 1 Tag mit Hinweis, 1 offener "
+    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;;;;;",
+    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;;;;;offen",
+    "Bert Ohm;bob;;;;7,25;;;;;;Summe März 2026: 1 Arbeitstag, 1 Tag mit Hinweis, 1 offener "
     "Datensatz",
-    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;0,00;offen",
-    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;0,00;",
-    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;0,00;Pause unter 30 Min",
-    "Carl Zahn;carl;;;;10,00;;0,00;Summe März 2026: 2 Arbeitstage, 2 Tage mit Hinweis, 1 offener "
+    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;;;;;offen",
+    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;;;;;",
+    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;;;;;Pause unter 30 Min",
+    "Carl Zahn;carl;;;;10,00;;;;;;Summe März 2026: 2 Arbeitstage, 2 Tage mit Hinweis, 1 offener "
     "Datensatz",
 };
 
@@ -320,10 +321,10 @@ void tst_Office::daysTheOfficeChangedAreMarked()
         = QString::fromUtf8(CsvExport::render(report, MonthReport::Changes::Listed).mid(3))
               .split(QStringLiteral("\r\n"));
     for (const char *line :
-         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;0,00;offen, korrigiert",
-          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;0,00;korrigiert",
-          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;0,00;korrigiert",
-          "Carl Zahn;carl;;;;8,00;;0,00;Summe März 2026: 1 Arbeitstag, 2 Tage mit Hinweis, 1 "
+         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;;;;;offen, korrigiert",
+          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;;;;;korrigiert",
+          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;;;;;korrigiert",
+          "Carl Zahn;carl;;;;8,00;;;;;;Summe März 2026: 1 Arbeitstag, 2 Tage mit Hinweis, 1 "
           "offener Datensatz, 3 korrigierte Tage",
           // The list of changes, a table of its own after an empty line.
           "Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund"})
@@ -361,7 +362,7 @@ void tst_Office::daysTheOfficeChangedAreMarked()
     const QString pdf = pdfText(report, MonthReport::Changes::Listed);
     QVERIFY2(pdf.contains(QStringLiteral("Änderungen des Büros")), qPrintable(pdf));
     QVERIFY2(pdf.contains(QRegularExpression(
-                 QStringLiteral("05\\.03\\.2026\\s+Do\\s+0:00\\s+0:00\\s+0:00\\s+korrigiert"))),
+                 QStringLiteral("05\\.03\\.2026\\s+Do\\s+0:00\\s+0:00\\s+korrigiert"))),
              qPrintable(pdf));
     QVERIFY2(pdf.contains(QStringLiteral("Grund: doppelt")), qPrintable(pdf));
     QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("Korrigierte Tage\\s+3"))),
@@ -738,8 +739,7 @@ void tst_Office::commandLine_data()
         << "  Fr 06.03.2026\t06:00\t17:30\t11:30\tPause 0:00\tüber 10 Std, Pause unter 45 Min\n";
     QTest::newRow("report's totals")
         << QStringList {"report", "--month", "3.2026", "--employee", "anna"} << true << 0
-        << "  Summe\t27:50 Std\t3:50 über 8 Std\t3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
-           "Datensatz\n";
+        << "  Summe\t27:50 Std\t3 Arbeitstage, 3 Tage mit Hinweis, 1 offener Datensatz\n";
     QTest::newRow("report of a month without records")
         << QStringList {"report", "--month", "12.2026"} << true << 0
         << "Keine Buchungen im Dezember 2026\n";

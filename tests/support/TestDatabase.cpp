@@ -229,11 +229,13 @@ TestDatabase::TestDatabase(const QByteArray &sqlitePassword, Tables tables)
             for (const QString &statement : Schema::versionOneTables(m_engine))
                 execute(statement);
         }
-        if (tables == Tables::VersionTwo) {
+        if (tables == Tables::VersionTwo || tables == Tables::VersionThree) {
             try {
                 const QSqlDatabase db = connection();
-                Database::inTransaction(
-                    db, [&] { Schema::create(db, QLatin1String(companyTimeZone), 2); });
+                Database::inTransaction(db, [&] {
+                    Schema::create(db, QLatin1String(companyTimeZone),
+                                   tables == Tables::VersionTwo ? 2 : 3);
+                });
             } catch (const Failure &failure) {
                 fail(QStringLiteral("Cannot create the test database: ") + failure.message());
             }

@@ -96,6 +96,7 @@ public:
         Current, // as init makes them
         VersionOne, // the clock's two tables and their index, as init made them at first
         VersionTwo, // as init of schema version 2 made them
+        VersionThree, // as init of schema version 3 made them
         None, // an empty database, for tables made by hand
     };
 

@@ -1,5 +1,6 @@
 #include "AdminTool.h"
 
+#include "AccountCommands.h"
 #include "ConfigCommand.h"
 #include "EmployeeCommands.h"
 #include "Failure.h"
@@ -241,9 +242,10 @@ AdminTool makeAdminTool(const ChangeContext &context)
     AdminTool tool(QStringLiteral("zeiterfassung-admin"));
     tool.add(std::make_unique<InitCommand>());
     tool.add(std::make_unique<UpgradeCommand>());
-    tool.add(std::make_unique<SettingsCommand>());
+    tool.add(std::make_unique<SettingsCommand>(context));
     tool.add(std::make_unique<ConfigCommand>());
     addEmployeeCommands(tool, context);
+    addAccountCommands(tool, context);
     addOfficeCommands(tool, context);
     return tool;
 }

@@ -2,6 +2,7 @@
 
 #include "Correction.h"
 #include "Failure.h"
+#include "MonthClosing.h"
 #include "OfficeChecks.h"
 #include "OfficeTime.h"
 
@@ -133,6 +134,9 @@ void OfficeCommand::inCommandWords(const std::function<void()> &change)
         change();
     } catch (const ReasonMissing &missing) {
         throw Failure(missing.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
+    } catch (const MonthClosed &closed) {
+        throw Failure(closed.message()
+                      + QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')"));
     } catch (const StillOpen &open) {
         throw Failure(
             QStringLiteral("Datensatz %1 ist noch offen: das fehlende Gehen mit 'close' nachtragen")

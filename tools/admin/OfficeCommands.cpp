@@ -233,10 +233,13 @@ public:
     {
         return QStringLiteral(
             "Die Arbeitszeit des Monats je Mitarbeiter und Tag: erstes Kommen, letztes Gehen, "
-            "Arbeitszeit der geschlossenen Datensätze, Pause, Zeit über 8 Stunden und Hinweise "
-            "(offene Datensätze, über 10 Stunden, zu kurze Pause, \"korrigiert\" für einen Tag, "
-            "den das Büro geändert hat), mit Summen. --csv schreibt ihn für eine "
-            "Tabellenkalkulation, --pdf als Stundenzettel mit einer Seite je Mitarbeiter.");
+            "Arbeitszeit der geschlossenen Datensätze, Pause und Hinweise (offene Datensätze, "
+            "über 10 Stunden, zu kurze Pause, Ruhezeit unter 11 Stunden, Nacht-, Sonntags- und "
+            "Feiertagsarbeit, \"korrigiert\" für einen Tag, den das Büro geändert hat), mit "
+            "Summen. Mit eingetragenem Bundesland und Arbeitszeitkonto auch Soll, Ist und Saldo "
+            "je Tag, Abwesenheit oder Feiertag, und je Monat Übertrag, Saldo gesamt und Urlaub. "
+            "--csv schreibt ihn für eine Tabellenkalkulation, --pdf als Stundenzettel mit einer "
+            "Seite je Mitarbeiter, jedem Tag des Monats und Unterschriftszeilen.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -294,23 +297,46 @@ public:
 private:
     static void print(const MonthReportData &report, MonthReport::Changes changes, QTextStream &out)
     {
+        if (!report.accountNote.isEmpty())
+            out << QStringLiteral("Hinweis: %1 (settings --state)\n").arg(report.accountNote);
         if (report.employees.isEmpty())
             out << report.emptyText() << '\n';
+        // The account's durations to the minute, as the worked time.
+        const auto hours
+            = [](qint64 seconds) { return OfficeTime::hoursMinutesOfSeconds(seconds); };
         for (const EmployeeMonth &month : report.employees) {
             out << month.employee.logon << '\t' << month.employee.name() << '\t'
                 << OfficeTime::monthTitle(report.month) << '\n';
             if (month.days.isEmpty())
                 out << "  " << report.emptyText() << '\n';
             for (const DayRow &day : month.days) {
+                const bool worked = day.showsWorkedTime();
                 out << "  " << OfficeTime::dateText(day.date, OfficeTime::DateForm::Weekday) << '\t'
                     << day.arrivalText() << '\t' << day.departureText(OfficeTime::DateForm::Weekday)
-                    << '\t' << OfficeTime::hoursMinutes(day.workedMinutes) << '\t' << "Pause "
-                    << OfficeTime::hoursMinutes(day.breakMinutes) << '\t'
-                    << day.notes().join(QStringLiteral(", ")) << '\n';
+                    << '\t' << (worked ? OfficeTime::hoursMinutes(day.workedMinutes) : QString())
+                    << '\t'
+                    << (worked
+                            ? QStringLiteral("Pause ") + OfficeTime::hoursMinutes(day.breakMinutes)
+                            : QString())
+                    << '\t';
+                // The account's columns wherever the company's state lets it count.
+                if (day.account) {
+                    if (day.inAccount())
+                        out << "Soll " << hours(day.account->soll) << "\tIst "
+                            << hours(day.account->ist) << "\tSaldo " << hours(day.account->saldo);
+                    else
+                        out << "\t\t";
+                    out << '\t' << day.dayName() << '\t';
+                }
+                out << day.notes().join(QStringLiteral(", ")) << '\n';
             }
             out << "  Summe\t" << OfficeTime::hoursMinutes(month.workedMinutes) << " Std\t"
-                << OfficeTime::hoursMinutes(month.over8Minutes) << QStringLiteral(" über 8 Std\t")
                 << month.totalsText() << '\n';
+            if (month.account) {
+                out << "  Konto\t" << month.accountText(hours) << '\n'
+                    << "  Abwesenheiten\t" << month.absencesText() << '\n'
+                    << "  Arbeitszeitgesetz\t" << month.lawText(hours) << '\n';
+            }
             if (changes == MonthReport::Changes::Listed)
                 printChanges(month, report.zone, out);
         }

@@ -1,6 +1,7 @@
 #include "SchemaCommands.h"
 
 #include "AdminConnection.h"
+#include "CompanySettings.h"
 #include "Database.h"
 #include "Failure.h"
 #include "Schema.h"
@@ -82,6 +83,11 @@ void UpgradeCommand::run(const QCommandLineParser &parser, QTextStream &out) con
         out << "  - " << line << '\n';
 }
 
+SettingsCommand::SettingsCommand(const ChangeContext &context)
+    : m_context(context)
+{
+}
+
 QStringList SettingsCommand::words() const
 {
     return {QStringLiteral("settings")};
@@ -89,38 +95,94 @@ QStringList SettingsCommand::words() const
 
 QString SettingsCommand::synopsis() const
 {
-    return DatabaseOptions::synopsis(sources) + QStringLiteral(" [--timezone ZEITZONE]");
+    return DatabaseOptions::synopsis(sources)
+        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--reason TEXT]");
 }
 
 QString SettingsCommand::summary() const
 {
     return QStringLiteral("Zeigt die Einstellungen der Firma in der Datenbank (Name und Wert, "
-                          "durch Tabulator getrennt) oder ändert mit --timezone ihre Zeitzone.");
+                          "durch Tabulator getrennt) oder ändert ihre Zeitzone, ihr Bundesland "
+                          "(für die gesetzlichen Feiertage) oder ihren Namen (für die "
+                          "Stundenzettel); jede Änderung kommt mit ihrem Grund ins "
+                          "Änderungsprotokoll.");
 }
 
 void SettingsCommand::addOptions(QCommandLineParser &parser) const
 {
     DatabaseOptions::add(parser, sources);
-    TimeZoneOption::add(parser, QStringLiteral("Neue Zeitzone der Firma, z. B. Europe/Berlin."));
+    TimeZoneOption::add(parser,
+                        QStringLiteral("Neue Zeitzone der Firma, z. B. Europe/Berlin "
+                                       "(nur der Eigentümer der Datenbank)."));
+    QStringList codes;
+    for (const FederalState state : allFederalStates())
+        codes << federalStateCode(state);
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("state"),
+        QStringLiteral("Das Bundesland der Firma, dessen Feiertage gelten: %1. Abgelehnt, "
+                       "sobald ein Monat abgerechnet ist.")
+            .arg(codes.join(QStringLiteral(", "))),
+        QStringLiteral("XX")));
+    parser.addOption(QCommandLineOption(QStringLiteral("company"),
+                                        QStringLiteral("Der Name der Firma auf den "
+                                                       "Stundenzetteln."),
+                                        QStringLiteral("NAME")));
+    parser.addOption(QCommandLineOption(QStringLiteral("reason"),
+                                        QStringLiteral("Warum die Einstellung geändert wird "
+                                                       "(ohne: \"Einstellung geändert\")."),
+                                        QStringLiteral("TEXT")));
 }
 
 void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) const
 {
     const DatabaseTarget target = DatabaseOptions::target(parser, sources);
-    if (parser.isSet(timeZoneName)) {
-        const QString zone = TimeZoneOption::value(parser);
+    const bool zone = parser.isSet(timeZoneName);
+    const bool state = parser.isSet(QStringLiteral("state"));
+    const bool company = parser.isSet(QStringLiteral("company"));
+    if (!zone && !state && !company) {
+        if (parser.isSet(QStringLiteral("reason")))
+            throw UsageError(QStringLiteral("--reason gehört zu einer Änderung (--timezone, "
+                                            "--state, --company)"));
         const AdminConnection connection(target);
-        const QString key = QLatin1String(Schema::timeZoneKey);
-        QString before;
-        Database::inTransaction(connection.database(), [&] {
-            before = Settings::value(connection.database(), key);
-            Settings::setValue(connection.database(), key, zone);
-        });
-        out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, zone);
+        const auto settings = Settings::all(connection.database());
+        for (const auto &setting : settings)
+            out << setting.first << '\t' << setting.second << '\n';
         return;
     }
+    // Every value is read before anything changes.
+    const QString newZone = zone ? TimeZoneOption::value(parser) : QString();
+    std::optional<FederalState> newState;
+    if (state) {
+        const QString code = requiredValue(parser, QStringLiteral("state"));
+        newState = federalStateFromCode(code);
+        if (!newState) {
+            QStringList codes;
+            for (const FederalState known : allFederalStates())
+                codes << federalStateCode(known);
+            throw UsageError(QStringLiteral("--state '%1' ist kein Bundesland (%2)")
+                                 .arg(code, codes.join(QStringLiteral(", "))));
+        }
+    }
+    const QString newName = company ? requiredValue(parser, QStringLiteral("company")) : QString();
+    const QString why = parser.isSet(QStringLiteral("reason"))
+        ? requiredValue(parser, QStringLiteral("reason"))
+        : QStringLiteral("Einstellung geändert");
+
     const AdminConnection connection(target);
-    const auto settings = Settings::all(connection.database());
-    for (const auto &setting : settings)
-        out << setting.first << '\t' << setting.second << '\n';
+    CompanyChanges changes(connection.database(), m_context);
+    if (zone) {
+        const QString before = changes.setTimeZone(newZone, why);
+        out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, newZone);
+    }
+    if (newState) {
+        const std::optional<FederalState> before = changes.setState(*newState, why);
+        out << QStringLiteral("Bundesland: %1 -> %2 (%3)\n")
+                   .arg(before ? federalStateCode(*before) : QStringLiteral("(keins)"),
+                        federalStateCode(*newState), federalStateName(*newState));
+    }
+    if (company) {
+        const QString before = changes.setCompanyName(newName, why);
+        out << QStringLiteral("Firmenname: %1 -> %2\n")
+                   .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+    }
 }

@@ -412,7 +412,8 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 halves = 2;
             else if (day.workday && day.holiday == CompanyCalendar::Holiday::CompanyHalf)
                 halves = 1;
-            day.inAccount = accountStart && *accountStart <= date;
+            day.inAccount = accountStart && *accountStart <= date
+                && (!input.leftFrom || date < *input.leftFrom);
             if (day.inAccount && contract && halves > 0)
                 day.soll
                     = halves == 2 ? contract->daily[dayOfWeek] : contract->daily[dayOfWeek] / 2;

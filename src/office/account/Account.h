@@ -22,8 +22,9 @@
 // before the first contract.
 //
 // The account starts on the opening balance's day, with that balance; without one, on the
-// first contract's day with nothing. Before its start a day counts nothing (Soll, Ist and
-// Saldo 0); its worked time, absences and the law's hours are still shown. Before the first
+// first contract's day with nothing. It ends on the day the employee leaves. Before its
+// start and from the leaving day on a day counts nothing (Soll, Ist and Saldo 0); its worked
+// time, absences and the law's hours are still shown. Before the first
 // contract the workdays are Monday to Friday, which decides the vacation and sick days.
 //
 // Absences. A workday is two halves (a company's half holiday one, a holiday or a day off
@@ -86,7 +87,7 @@ struct AccountDay : LawHours
     };
 
     QDate date;
-    bool inAccount = false;
+    bool inAccount = false; // from the account's start up to before the leaving day
     bool workday = false; // by the contract valid that day
     CompanyCalendar::Holiday holiday = CompanyCalendar::Holiday::None;
     int records = 0; // records that arrived on the day, open ones included

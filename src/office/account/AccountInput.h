@@ -80,4 +80,7 @@ struct AccountInput
     std::vector<Absence> absences; // any order
     std::vector<WorkedDay> worked; // any order; two entries of a day add up
     std::vector<WorkRecord> records; // any order
+    // The day from which the employee has left: from it on no day counts in the account
+    // (no Soll, no credit, no balance), as before its start.
+    std::optional<QDate> leftFrom = {};
 };

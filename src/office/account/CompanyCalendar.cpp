@@ -145,6 +145,31 @@ int CompanyCalendar::offsetAt(qint64 wallSecond) const
     return WallClock::offsetFromUtc(value, m_zone);
 }
 
+std::vector<QDate> CompanyCalendar::offsetChangeDays() const
+{
+    std::vector<QDate> days;
+    for (std::size_t i = 0; i < m_days.size(); ++i) {
+        if (m_days[i].offsetChanges)
+            days.push_back(QDate::fromJulianDay(m_firstDay + static_cast<qint64>(i)));
+    }
+    return days;
+}
+
+int CompanyCalendar::offsetAtValue(double wallClock) const
+{
+    const Day *day = tabulated(DateTimeValue::toDate(wallClock));
+    if (day && !day->offsetChanges)
+        return day->offset;
+    return WallClock::offsetFromUtc(wallClock, m_zone);
+}
+
+qint64 CompanyCalendar::minutesBetween(double from, double to) const
+{
+    const qint64 onTheClock = std::llround((to - from) * 1440.0);
+    const qint64 passed = onTheClock - (offsetAtValue(to) - offsetAtValue(from)) / 60;
+    return onTheClock >= 0 ? std::max<qint64>(passed, 0) : passed;
+}
+
 qint64 CompanyCalendar::secondsPassed(qint64 fromWallSecond, qint64 toWallSecond) const
 {
     const qint64 onTheClock = toWallSecond - fromWallSecond;

@@ -52,6 +52,16 @@ public:
     // makes a later reading come out earlier.
     qint64 secondsBetween(double from, double to) const;
 
+    // Whole minutes that passed between two wall-clock values, exactly as the month report
+    // counts a record's worked time (OfficeTime::minutesBetween: the difference rounded to
+    // the minute, less the change of the zone's offset), with the offsets from the table.
+    qint64 minutesBetween(double from, double to) const;
+
+    // The tabulated days on which the zone's offset changes (the change to or from summer
+    // time), in order: only a record that touches one of them, or the day before, needs more
+    // than its wall-clock readings to tell the time that passed.
+    std::vector<QDate> offsetChangeDays() const;
+
     // The same on wall-clock seconds (wallSecond()), the form the account computes in.
     qint64 secondsPassed(qint64 fromWallSecond, qint64 toWallSecond) const;
 
@@ -74,6 +84,7 @@ private:
     const Day *tabulated(QDate date) const;
     const CompanyHoliday *companyHolidayOn(QDate date) const;
     int offsetAt(qint64 wallSecond) const;
+    int offsetAtValue(double wallClock) const;
 
     PublicHolidays m_public;
     std::vector<CompanyHoliday> m_company; // by date

@@ -1,0 +1,140 @@
+#include "Payroll.h"
+
+#include "AccountFigures.h"
+#include "Accounts.h"
+#include "CsvExport.h"
+#include "Database.h"
+#include "DateTimeValue.h"
+#include "EmployeeChanges.h"
+#include "Failure.h"
+#include "MonthClosing.h"
+#include "OfficeTime.h"
+#include "OutputFile.h"
+
+#include <QSet>
+#include <QVariant>
+
+#include <algorithm>
+
+QStringList PayrollRow::cells() const
+{
+    using AccountFigures::days;
+    using AccountFigures::hours;
+    return {QString::number(employee.id),
+            CsvExport::field(employee.name()),
+            hours(month.soll),
+            hours(month.ist),
+            hours(month.saldo),
+            hours(month.balance),
+            days(month.halfDays(AbsenceKind::Urlaub)),
+            month.vacation ? days(month.vacation->remaining) : QString(),
+            days(month.halfDays(AbsenceKind::Krank)),
+            hours(month.nightSeconds),
+            hours(month.sundaySeconds),
+            hours(month.holidaySeconds)};
+}
+
+QStringList PayrollData::notes() const
+{
+    QStringList notes;
+    for (const PayrollRow &row : rows) {
+        QStringList what;
+        if (row.month.conflictDays > 0)
+            what << OfficeTime::counted(row.month.conflictDays,
+                                        QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
+                                        QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
+        if (row.month.restUnder11Hours > 0)
+            what << OfficeTime::counted(row.month.restUnder11Hours,
+                                        QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
+                                        QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
+        if (!what.isEmpty())
+            notes << QStringLiteral("%1 (%2): %3")
+                         .arg(row.employee.name(), row.employee.logon,
+                              what.join(QStringLiteral(", ")));
+    }
+    return notes;
+}
+
+namespace Payroll {
+
+QStringList header()
+{
+    return {QStringLiteral("Personalnummer"),
+            QStringLiteral("Name"),
+            QStringLiteral("Soll"),
+            QStringLiteral("Ist"),
+            QStringLiteral("Saldo Monat"),
+            QStringLiteral("Saldo gesamt"),
+            QStringLiteral("Urlaubstage"),
+            QStringLiteral("Resturlaub"),
+            QStringLiteral("Krankheitstage"),
+            QStringLiteral("Nachtstunden"),
+            QStringLiteral("Sonntagsstunden"),
+            QStringLiteral("Feiertagsstunden")};
+}
+
+PayrollData build(const QSqlDatabase &db, const QDate &month)
+{
+    PayrollData data;
+    data.month = QDate(month.year(), month.month(), 1);
+    const QDate last = data.month.addMonths(1).addDays(-1);
+    QVector<EmployeeRecord> employees;
+    for (const EmployeeRecord &employee : EmployeeRecords::all(db)) {
+        if (!employee.ausgetretenAb || *employee.ausgetretenAb > data.month)
+            employees.append(employee);
+    }
+    const AccountBook book = Accounts::compute(db, employees, data.month, data.month);
+
+    QStringList withoutAccount;
+    for (const EmployeeAccountOf &of : book.employees) {
+        if (!of.hasAccount() || *of.account.start > last) {
+            const bool worked = std::any_of(
+                of.input.records.begin(), of.input.records.end(), [&](const WorkRecord &record) {
+                    const QDate day = DateTimeValue::toDate(record.arrival);
+                    return day >= data.month && day <= last;
+                });
+            if (worked)
+                withoutAccount << QStringLiteral("%1 (%2)").arg(of.employee.employee.name(),
+                                                                of.employee.employee.logon);
+            continue;
+        }
+        data.rows.push_back({of.employee.employee, of.account.months.front()});
+    }
+    if (!withoutAccount.isEmpty())
+        throw Failure(QStringLiteral("Ohne Arbeitszeitkonto (Sollstunden oder Anfangssaldo) im %1, "
+                                     "aber mit Buchungen: %2. Der Lohn bekäme für ihre Zeit keine "
+                                     "Zahlen; bitte zuerst ihre Sollstunden eintragen")
+                          .arg(OfficeTime::monthTitle(data.month),
+                               withoutAccount.join(QStringLiteral(", "))));
+    std::sort(data.rows.begin(), data.rows.end(), [](const PayrollRow &a, const PayrollRow &b) {
+        return a.employee.id < b.employee.id;
+    });
+    return data;
+}
+
+QByteArray render(const PayrollData &data)
+{
+    QStringList lines {header().join(QLatin1Char(';'))};
+    for (const PayrollRow &row : data.rows)
+        lines << row.cells().join(QLatin1Char(';'));
+    return CsvExport::document(lines);
+}
+
+Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
+                   const QString &path)
+{
+    Export result;
+    const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
+    AuditTrail::change(db, context, reason, [&] {
+        // No change of the month's Soll slips in between its figures and its closing.
+        MonthClosing::lock(db);
+        result.data = build(db, month);
+        result.closedNow = MonthClosing::close(db, context, month);
+        // Last, so that a file is written only with figures whose closing will be stored; a
+        // file that cannot be written leaves the month open.
+        OutputFile::write(path, render(result.data));
+    });
+    return result;
+}
+
+} // namespace Payroll

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Account.h"
+#include "AuditTrail.h"
+#include "Employees.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The month's export for payroll: one row per employee whose account runs in the month, with
+// exactly the columns payroll takes (header()). Hours as decimal numbers with a comma and two
+// decimals, days with one; written like the report's CSV (UTF-8 with byte order mark, fields
+// separated by semicolons, lines ended by CR LF). Exporting closes the month (MonthClosing.h).
+struct PayrollRow
+{
+    Employee employee;
+    AccountMonth month;
+
+    // The cells, in the order of the header.
+    QStringList cells() const;
+};
+
+struct PayrollData
+{
+    QDate month; // first day
+    std::vector<PayrollRow> rows; // by Personalnummer
+
+    // "anna: 2 Tage mit Konflikt zwischen Abwesenheit und Buchungen": what the office should
+    // look at in the month's report before payroll takes the figures, one text per employee.
+    QStringList notes() const;
+};
+
+namespace Payroll {
+
+// "Personalnummer;Name;Soll;...": the columns.
+QStringList header();
+
+// The month (any day of it). Every employee who has not left before the month and whose
+// account has started by its end has a row. Refuses (Failure) without the company's state,
+// and when an employee with records in the month has no account (no contracted hours and no
+// opening balance): payroll would get no figures for time that was worked.
+PayrollData build(const QSqlDatabase &db, const QDate &month);
+
+QByteArray render(const PayrollData &data);
+
+// Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
+// "-", a device or a named pipe as a stream) and records the month as closed, all in one
+// transaction: a file that cannot be written leaves the month open. Returns what was written
+// and whether the month was open before.
+struct Export
+{
+    PayrollData data;
+    bool closedNow = false;
+};
+Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
+                   const QString &path);
+
+} // namespace Payroll

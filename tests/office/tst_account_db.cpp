@@ -1,0 +1,769 @@
+// The working-time account as the office keeps it and sees it: what the commands enter (state,
+// holidays, hours, vacation, balances, absences), how the report, the account and the payroll
+// export show it, and what a closed month refuses. The rules' own cases are tests/account's;
+// these check the way through the database, the commands and the files.
+
+#include "AccountFigures.h"
+#include "Accounts.h"
+#include "AuditTrail.h"
+#include "DateTimeValue.h"
+#include "Failure.h"
+#include "MonthReport.h"
+#include "OfficeSupport.h"
+#include "OfficeTime.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+using TestSupport::at;
+using TestSupport::dbOptions;
+using TestSupport::TestDatabase;
+using TestSupport::ToolRun;
+using TestSupport::ZeitenRow;
+
+namespace {
+
+// zeiterfassung-admin in this process, the office at work on 10 March 2026.
+ToolRun admin(TestDatabase &db, const QStringList &arguments)
+{
+    return TestSupport::runAdmin(arguments + dbOptions(db), TestSupport::officeContext());
+}
+
+// The same, where the status must be `expected`; otherwise the test fails, naming the command
+// with what it said.
+ToolRun expect(TestDatabase &db, int expected, const QStringList &arguments)
+{
+    const ToolRun run = admin(db, arguments);
+    if (run.status != expected)
+        QTest::qFail(qPrintable(QStringLiteral("%1: status %2, expected %3\nout: %4\nerr: %5")
+                                    .arg(arguments.join(' '))
+                                    .arg(run.status)
+                                    .arg(expected)
+                                    .arg(run.out, run.err)),
+                     __FILE__, __LINE__);
+    return run;
+}
+
+// Runs each line, its words split at blanks; every one must succeed.
+bool runAll(TestDatabase &db, const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const ToolRun run = admin(db, line.split(QLatin1Char(' ')));
+        if (run.status != 0) {
+            qWarning("%s: %s", qPrintable(line), qPrintable(run.err));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A closed record as the clock leaves it.
+int record(TestDatabase &db, int maid, const QString &arrival, const QString &departure)
+{
+    ZeitenRow row;
+    row.maid = maid;
+    row.anwesend = false;
+    row.zeitkommt = at(arrival);
+    row.zeitgeht = at(departure);
+    return db.addZeiten(row);
+}
+
+// Bavaria; Anna works 40 hours from Monday to Friday since 1 January 2026, with 30 days of
+// vacation a year.
+struct Company
+{
+    int anna = 0;
+    int bob = 0;
+
+    explicit Company(TestDatabase &db)
+    {
+        anna = db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"),
+                              QStringLiteral("Berg"));
+        bob = db.addEmployee(QStringLiteral("bob"), QStringLiteral("Bert"), QStringLiteral("Ohm"));
+        ready = runAll(db,
+                       {"settings --state BY",
+                        "employee hours anna --from 2026-01-01 --hours-per-week 40",
+                        "employee vacation anna --year 2026 --days 30"});
+    }
+    bool ready = false;
+};
+
+const EmployeeMonth &monthOf(const MonthReportData &report, const QString &logon)
+{
+    for (const EmployeeMonth &month : report.employees) {
+        if (month.employee.logon == logon)
+            return month;
+    }
+    throw Failure(QStringLiteral("%1 is not in the report").arg(logon));
+}
+
+QString hm(qint64 seconds)
+{
+    return OfficeTime::hoursMinutesOfSeconds(seconds);
+}
+
+// The line of the console report that shows a day ("  Mo 02.03.2026\t...").
+QString dayLine(const QString &report, const QDate &date)
+{
+    const QString start
+        = QStringLiteral("  ") + OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        if (line.startsWith(start))
+            return line;
+    }
+    return QString();
+}
+
+QStringList csvLines(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class tst_AccountDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ZE_INIT_ENGINE(); }
+    void sollThroughTheReport_data();
+    void sollThroughTheReport();
+    void absences_data();
+    void absences();
+    void absenceRefusals_data();
+    void absenceRefusals();
+    void absencesBesideRecordsAndEachOther();
+    void balanceCarriedAcrossTheYear();
+    void olderRecordsCarryTheBalanceAsTheyCount();
+    void lawFlagsInTheReport_data();
+    void lawFlagsInTheReport();
+    void reportWithTheAccount();
+    void payrollCellByCell();
+    void closedMonthRefusesSollChanges();
+};
+
+void tst_AccountDb::sollThroughTheReport_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("soll");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("monthSoll");
+
+    const QStringList none;
+    QTest::newRow("workday") << none << QDate(2026, 3, 2) << "8:00"
+                             << ""
+                             << "176:00";
+    QTest::newRow("Karfreitag") << none << QDate(2026, 4, 3) << "0:00"
+                                << "Karfreitag"
+                                << "160:00";
+    QTest::newRow("Heilige Drei Könige in Bavaria") << none << QDate(2026, 1, 6) << "0:00"
+                                                    << "Heilige Drei Könige"
+                                                    << "160:00";
+    QTest::newRow("Heilige Drei Könige in Berlin")
+        << QStringList {"settings --state BE"} << QDate(2026, 1, 6) << "8:00"
+        << ""
+        << "168:00";
+    QTest::newRow("Heiligabend, a half company day")
+        << QStringList {"holiday add 2026-12-24 Heiligabend --half"} << QDate(2026, 12, 24)
+        << "4:00"
+        << "Heiligabend (halber Tag)"
+        << "172:00";
+    QTest::newRow("a company holiday")
+        << QStringList {"holiday add 2026-03-19 Betriebsausflug"} << QDate(2026, 3, 19) << "0:00"
+        << "Betriebsausflug"
+        << "168:00";
+    const QStringList partTime {
+        "employee hours anna --from 2026-03-01 --hours-per-week 24 --workdays Mo,Mi,Fr"};
+    QTest::newRow("part-time Monday") << partTime << QDate(2026, 3, 2) << "8:00"
+                                      << ""
+                                      << "104:00";
+    QTest::newRow("part-time's Tuesday off") << partTime << QDate(2026, 3, 3) << "0:00"
+                                             << ""
+                                             << "104:00";
+    const QStringList halfFromThe16th {"employee hours anna --from 2026-03-16 --hours-per-week 20"};
+    QTest::newRow("before a change of hours mid-month")
+        << halfFromThe16th << QDate(2026, 3, 13) << "8:00"
+        << ""
+        << "128:00";
+    QTest::newRow("after a change of hours mid-month")
+        << halfFromThe16th << QDate(2026, 3, 16) << "4:00"
+        << ""
+        << "128:00";
+    QTest::newRow("38,5 hours a week")
+        << QStringList {"employee hours anna --from 2026-03-01 --hours-per-week 38,5"}
+        << QDate(2026, 3, 2) << "7:42"
+        << ""
+        << "169:24";
+}
+
+void tst_AccountDb::sollThroughTheReport()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QDate, day);
+    QFETCH(QString, soll);
+    QFETCH(QString, name);
+    QFETCH(QString, monthSoll);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, setup));
+
+    const MonthReportData report = MonthReport::build(db.connection(), day, QStringLiteral("anna"));
+    const EmployeeMonth &month = monthOf(report, QStringLiteral("anna"));
+    const DayRow &row = month.everyDay.at(day.day() - 1);
+    QCOMPARE(row.date, day);
+    QVERIFY(row.inAccount());
+    QCOMPARE(hm(row.account->soll), soll);
+    QCOMPARE(row.dayName(), name);
+    QCOMPARE(hm(month.account->soll), monthSoll);
+}
+
+void tst_AccountDb::absences_data()
+{
+    QTest::addColumn<QString>("absence"); // the options of absence add after the login name
+    QTest::addColumn<QDate>("month");
+    QTest::addColumn<QString>("vacationDays");
+    QTest::addColumn<QString>("sickDays");
+    QTest::addColumn<QString>("saldo"); // nothing worked: what the credit leaves of the Soll
+    QTest::addColumn<QString>("remaining");
+
+    const QDate march(2026, 3, 1);
+    QTest::newRow("a week of Urlaub")
+        << "--from 2026-03-02 --to 2026-03-06 --kind Urlaub" << march << "5,0"
+        << "0,0"
+        << "-136,00"
+        << "25,0";
+    QTest::newRow("half a day of Urlaub")
+        << "--from 2026-03-02 --to 2026-03-02 --kind Urlaub --half" << march << "0,5"
+        << "0,0"
+        << "-172,00"
+        << "29,5";
+    QTest::newRow("Urlaub over a weekend")
+        << "--from 2026-03-05 --to 2026-03-10 --kind urlaub" << march << "4,0"
+        << "0,0"
+        << "-144,00"
+        << "26,0";
+    QTest::newRow("Urlaub over Easter's holidays")
+        << "--from 2026-04-02 --to 2026-04-07 --kind Urlaub" << QDate(2026, 4, 1) << "2,0"
+        << "0,0"
+        << "-144,00"
+        << "28,0";
+    QTest::newRow("Krank") << "--from 2026-03-02 --to 2026-03-04 --kind Krank" << march << "0,0"
+                           << "3,0"
+                           << "-152,00"
+                           << "30,0";
+    QTest::newRow("Sonderurlaub") << "--from 2026-03-02 --to 2026-03-02 --kind Sonderurlaub "
+                                     "--reason Hochzeit"
+                                  << march << "0,0"
+                                  << "0,0"
+                                  << "-168,00"
+                                  << "30,0";
+    QTest::newRow("Freizeitausgleich credits nothing")
+        << "--from 2026-03-02 --to 2026-03-03 --kind Freizeitausgleich" << march << "0,0"
+        << "0,0"
+        << "-176,00"
+        << "30,0";
+}
+
+void tst_AccountDb::absences()
+{
+    QFETCH(QString, absence);
+    QFETCH(QDate, month);
+    QFETCH(QString, vacationDays);
+    QFETCH(QString, sickDays);
+    QFETCH(QString, saldo);
+    QFETCH(QString, remaining);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {QStringLiteral("absence add anna ") + absence}));
+
+    const MonthReportData report
+        = MonthReport::build(db.connection(), month, QStringLiteral("anna"));
+    const AccountMonth &counted = *monthOf(report, QStringLiteral("anna")).account;
+    QCOMPARE(AccountFigures::days(counted.halfDays(AbsenceKind::Urlaub)), vacationDays);
+    QCOMPARE(AccountFigures::days(counted.halfDays(AbsenceKind::Krank)), sickDays);
+    QCOMPARE(AccountFigures::hours(counted.saldo), saldo);
+    QCOMPARE(AccountFigures::days(counted.vacation->remaining), remaining);
+}
+
+void tst_AccountDb::absenceRefusals_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    const QString add = QStringLiteral("zeiterfassung-admin absence add: ");
+    QTest::newRow("another absence on those days")
+        << "absence add anna --from 2026-03-04 --to 2026-03-09 --kind Krank" << 1
+        << add
+            + "Am Mi 04.03.2026 liegt schon die Abwesenheit 1 (Urlaub Mo 02.03.2026 bis Fr "
+              "06.03.2026)";
+    QTest::newRow("a half day beside a whole one")
+        << "absence add anna --from 2026-03-03 --to 2026-03-03 --kind Urlaub --half" << 1
+        << add
+            + "Am Di 03.03.2026 liegt schon die Abwesenheit 1 (Urlaub Mo 02.03.2026 bis Fr "
+              "06.03.2026)";
+    QTest::newRow("an end before the beginning")
+        << "absence add anna --from 2026-03-10 --to 2026-03-09 --kind Urlaub" << 2
+        << add + "--to liegt vor --from";
+    QTest::newRow("an unknown kind")
+        << "absence add anna --from 2026-03-10 --to 2026-03-10 --kind Ferien" << 2
+        << add
+            + "--kind 'Ferien' ist keine Art der Abwesenheit "
+              "(Urlaub|Krank|Sonderurlaub|Freizeitausgleich)";
+    QTest::newRow("an unknown employee")
+        << "absence add niemand --from 2026-03-10 --to 2026-03-10 --kind Urlaub" << 1
+        << add + "Kein Mitarbeiter hat den Anmeldenamen 'niemand'";
+    QTest::newRow("a delete without a reason")
+        << "absence delete 1" << 2 << "zeiterfassung-admin absence delete: Option --reason fehlt";
+    QTest::newRow("an unknown absence deleted")
+        << "absence delete 7 --reason doppelt" << 1
+        << "zeiterfassung-admin absence delete: Es gibt keine Abwesenheit mit der ID 7";
+}
+
+void tst_AccountDb::absenceRefusals()
+{
+    QFETCH(QString, command);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"absence add anna --from 2026-03-02 --to 2026-03-06 --kind Urlaub"}));
+    const QVariant trail = db.scalar(QStringLiteral("select count(*) from aenderungen"));
+
+    const ToolRun run = admin(db, command.split(QLatin1Char(' ')));
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from abwesenheiten")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen")), trail);
+}
+
+void tst_AccountDb::absencesBesideRecordsAndEachOther()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    record(db, company.anna, "2026-03-04 08:00", "2026-03-04 11:00");
+
+    // Two halves share a day (sickness named first, as it counts first); a whole day on a day
+    // with records is taken and flagged.
+    expect(db, 0,
+           {"absence", "add", "anna", "--from", "2026-03-02", "--to", "2026-03-02", "--kind",
+            "Urlaub", "--half"});
+    expect(db, 0,
+           {"absence", "add", "anna", "--from", "2026-03-02", "--to", "2026-03-02", "--kind",
+            "Krank", "--half"});
+    const ToolRun booked = expect(db, 0,
+                                  {"absence", "add", "anna", "--from", "2026-03-04", "--to",
+                                   "2026-03-04", "--kind", "Urlaub", "--reason", "Arzt"});
+    QCOMPARE(booked.out,
+             QStringLiteral("Abwesenheit 3 eingetragen: Anna Berg (anna), Urlaub Mi 04.03.2026\n"
+                            "Hinweis: am Mi 04.03.2026 hat Anna Berg Buchungen; der Bericht zeigt "
+                            "den Tag als Konflikt, das Soll wird nur bis zur Arbeitszeit "
+                            "gutgeschrieben\n"));
+
+    const ToolRun report = expect(db, 0, {"report", "--month", "2026-03"});
+    QCOMPARE(dayLine(report.out, QDate(2026, 3, 2)),
+             QStringLiteral("  Mo 02.03.2026\t\t\t\t\tSoll 8:00\tIst 8:00\tSaldo 0:00\tKrank "
+                            "(halber Tag), Urlaub (halber Tag)\t"));
+    // Worked 3 hours, credited up to the Soll: no double count.
+    QCOMPARE(dayLine(report.out, QDate(2026, 3, 4)),
+             QStringLiteral("  Mi 04.03.2026\t08:00\t11:00\t3:00\tPause 0:00\tSoll 8:00\tIst "
+                            "8:00\tSaldo 0:00\tUrlaub\tAbwesenheit und Buchungen"));
+    QVERIFY2(report.out.contains(QStringLiteral("  Abwesenheiten\tUrlaub im Monat 1,5 Tage, im "
+                                                "Jahr 1,5 Tage, Resturlaub 28,5 Tage; Krank 0,5 "
+                                                "Tage\n")),
+             qPrintable(report.out));
+
+    const ToolRun list = expect(db, 0, {"absence", "list", "--employee", "anna"});
+    QCOMPARE(list.out.split('\n').at(2),
+             QStringLiteral("3\tanna\tAnna Berg\tMi 04.03.2026\tMi 04.03.2026\tUrlaub\t\tArzt"));
+
+    // A deleted absence lives on in the audit trail, with the reason.
+    expect(db, 0, {"absence", "delete", "3", "--reason", "war doch da"});
+    const QVector<AuditEntry> trail
+        = AuditTrail::history(db.connection(), QStringLiteral("Abwesenheiten"), 3);
+    QCOMPARE(trail.last().vorgang, AuditEntry::Delete);
+    QCOMPARE(trail.last().grund, QStringLiteral("war doch da"));
+    QCOMPARE(trail.last().benutzer, QStringLiteral("ilka"));
+    QStringList deleted;
+    for (const AuditEntry &entry : trail) {
+        if (entry.vorgang == AuditEntry::Delete)
+            deleted << entry.columnTitle() + QLatin1Char(' ') + entry.oldText();
+    }
+    QCOMPARE(deleted,
+             QStringList({"Mitarbeiter 1", "Von Mi 04.03.2026", "Bis Mi 04.03.2026", "Art Urlaub",
+                          "Halber Tag nein", "Grund Arzt"}));
+}
+
+void tst_AccountDb::balanceCarriedAcrossTheYear()
+{
+    TestDatabase db;
+    const int anna = db.addEmployee("anna", "Anna", "Berg");
+    QVERIFY(
+        runAll(db,
+               {"settings --state BY", "employee hours anna --from 2025-12-01 --hours-per-week 40",
+                "employee balance anna --from 2025-12-01 --hours 10"}));
+    record(db, anna, "2025-12-27 08:00", "2025-12-27 13:00"); // a Saturday
+
+    // December: 21 workdays (the two Christmas days off), 168 hours; 5 worked.
+    ToolRun run = expect(db, 0, {"account", "--year", "2025", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("\n  Übertrag\t\t\t\t10,00\n")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral(
+                 "\n  Dezember\t168,00\t5,00\t-163,00\t-153,00\t0,0\t\t0,0\t0,00\t0,00\t0,00\t\n")),
+             qPrintable(run.out));
+
+    // January carries it over: 20 workdays (Neujahr, Heilige Drei Könige off).
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.startsWith(QStringLiteral("anna\tAnna Berg\t2026\tKonto ab Mo 01.12.2025\n")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("\n  Übertrag\t\t\t\t-153,00\n  Januar\t160,00\t0,00\t"
+                                             "-160,00\t-313,00\t")),
+             qPrintable(run.out));
+    // The year so far: January to the office's March, which runs still.
+    QVERIFY2(run.out.contains(QStringLiteral("laufend\n  Jahr 2026\t496,00\t0,00\t-496,00\t"
+                                             "-649,00\t")),
+             qPrintable(run.out));
+
+    run = expect(db, 0, {"report", "--month", "1.2026", "--employee", "anna"});
+    QVERIFY2(
+        run.out.contains(QStringLiteral("  Konto\tSoll 160:00 Std, Ist 0:00 Std, Saldo -160:00 "
+                                        "Std, Übertrag -153:00 Std, Saldo gesamt -313:00 "
+                                        "Std\n")),
+        qPrintable(run.out));
+}
+
+void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db,
+                   {"employee hours anna --from 2025-01-01 --hours-per-week 40",
+                    "absence add anna --from 2025-03-03 --to 2025-03-03 --kind Urlaub"}));
+    const auto time = [](const QString &day, int hour, int minute, double second) {
+        return DateTimeValue::combine(DateTimeValue::fromDate(QDate::fromString(day, Qt::ISODate)),
+                                      (hour * 3600 + minute * 60 + second) / 86400.0);
+    };
+    const auto add = [&](double arrival, std::optional<double> departure, bool open = false) {
+        ZeitenRow row;
+        row.maid = company.anna;
+        row.anwesend = open;
+        row.zeitkommt = arrival;
+        if (departure)
+            row.zeitgeht = *departure;
+        db.addZeiten(row);
+    };
+    // Records of a year before the one asked for, of every kind the counting tells apart.
+    add(time("2025-03-03", 8, 0, 0), time("2025-03-03", 16, 30, 0)); // beside a day of Urlaub
+    add(time("2025-03-04", 22, 0, 0), time("2025-03-05", 6, 0, 0)); // across midnight
+    add(time("2025-03-06", 8, 0, 0), time("2025-03-06", 8, 10, 30)); // 10.5 minutes
+    add(time("2025-03-07", 10, 0, 0), time("2025-03-07", 9, 0, 0)); // departure before arrival
+    add(time("2025-03-10", 8, 0, 0), std::nullopt, true); // open
+    add(time("2025-03-10", 12, 0, 0), std::nullopt); // closed without a departure
+    add(time("2025-03-11", 23, 59, 59.9996), time("2025-03-12", 1, 0, 0)); // rounds to the 12th
+    add(time("2025-03-29", 20, 0, 0), time("2025-03-29", 23, 0, 0)); // the day before summer time
+    add(time("2025-03-30", 1, 0, 0), time("2025-03-30", 5, 0, 0)); // 3 hours passed
+    add(time("2025-03-31", 8, 0, 0.0000001), time("2025-03-31", 12, 0, 0)); // as the clock sends
+
+    // Asked for 2026, 2025's records only carry the balance; asked for both years, they are
+    // counted day by day. The balance is the same either way.
+    const QSqlDatabase connection = db.connection();
+    const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
+    const AccountBook alone
+        = Accounts::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 3, 1));
+    const AccountBook both
+        = Accounts::compute(connection, anna, QDate(2025, 1, 1), QDate(2026, 3, 1));
+    const EmployeeAccount &short_ = alone.employees.front().account;
+    const EmployeeAccount &long_ = both.employees.front().account;
+    QCOMPARE(long_.months.size(), std::size_t(15));
+    // March 2025 worked as the month report counts it; 3 March's Urlaub credits nothing beside
+    // 8.5 hours worked.
+    const MonthReportData march = MonthReport::build(connection, QDate(2025, 3, 1));
+    QCOMPARE(long_.months.at(2).worked, march.employees.first().workedMinutes * 60);
+    QCOMPARE(long_.months.at(2).ist, long_.months.at(2).worked);
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(short_.months.at(i).carried, long_.months.at(12 + i).carried);
+        QCOMPARE(short_.months.at(i).balance, long_.months.at(12 + i).balance);
+    }
+}
+
+void tst_AccountDb::lawFlagsInTheReport_data()
+{
+    QTest::addColumn<QStringList>("records"); // arrival and departure, in pairs
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("notes"); // the day's notes in the console report
+    QTest::addColumn<bool>("flagged");
+
+    QTest::newRow("night into Sunday")
+        << QStringList {"2026-03-07 22:00", "2026-03-08 06:00"} << QDate(2026, 3, 7)
+        << "Pause unter 30 Min, Nachtarbeit 7:00 Std, Sonntagsarbeit 6:00 Std" << true;
+    QTest::newRow("on a public holiday")
+        << QStringList {"2026-01-06 08:00", "2026-01-06 12:00"} << QDate(2026, 1, 6)
+        << "Heilige Drei Könige\tFeiertagsarbeit 4:00 Std" << false;
+    QTest::newRow("rest of 10:59") << QStringList {"2026-03-02 12:00", "2026-03-02 23:00",
+                                                   "2026-03-03 09:59", "2026-03-03 12:00"}
+                                   << QDate(2026, 3, 3) << "Ruhezeit 10:59 Std" << true;
+    QTest::newRow("rest of 11:00") << QStringList {"2026-03-02 12:00", "2026-03-02 23:00",
+                                                   "2026-03-03 10:00", "2026-03-03 12:00"}
+                                   << QDate(2026, 3, 3) << "" << false;
+}
+
+void tst_AccountDb::lawFlagsInTheReport()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QDate, day);
+    QFETCH(QString, notes);
+    QFETCH(bool, flagged);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    for (int i = 0; i < records.size(); i += 2)
+        record(db, company.anna, records.at(i), records.at(i + 1));
+
+    const ToolRun run
+        = expect(db, 0,
+                 {"report", "--month", OfficeTime::dateText(day, OfficeTime::DateForm::Iso).left(7),
+                  "--employee", "anna"});
+    const QString line = dayLine(run.out, day);
+    QVERIFY2(line.endsWith(QLatin1Char('\t') + notes), qPrintable(line));
+    const MonthReportData report = MonthReport::build(db.connection(), day, QStringLiteral("anna"));
+    QCOMPARE(report.employees.first().everyDay.at(day.day() - 1).flags != 0, flagged);
+}
+
+void tst_AccountDb::reportWithTheAccount()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db,
+                   {"settings --company Muster&Söhne", "holiday add 2026-03-19 Betriebsausflug",
+                    "absence add anna --from 2026-03-02 --to 2026-03-03 --kind Urlaub"}));
+    record(db, company.anna, "2026-03-04 07:30", "2026-03-04 16:30");
+
+    // The CSV: the account's columns, and its totals in the notes of the month's row.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("märz.csv"));
+    const QString pdf = dir.filePath(QStringLiteral("märz.pdf"));
+    expect(db, 0, {"report", "--month", "2026-03", "--csv", csv, "--pdf", pdf});
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = csvLines(file.readAll());
+    QCOMPARE(
+        lines.at(0),
+        QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
+                       "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise"));
+    QCOMPARE(lines.at(1), QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;"));
+    QCOMPARE(lines.at(3),
+             QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;8,00;9,00;"
+                            "1,00;;Pause unter 30 Min"));
+    QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;0,00;0,00;0,00;"
+                                          "Betriebsausflug;")));
+    // 21 workdays without the outing: 168 hours; 16 credited, 9 worked.
+    QCOMPARE(
+        lines.at(lines.size() - 2),
+        QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;\"Summe März 2026: 1 "
+                       "Arbeitstag, 1 Tag mit Hinweis; Soll 168,00 Std, Ist 25,00 Std, Saldo "
+                       "-143,00 Std, Übertrag -320,00 Std, Saldo gesamt -463,00 Std; Urlaub im "
+                       "Monat 2,0 Tage, im Jahr 2,0 Tage, Resturlaub 28,0 Tage; Nachtarbeit "
+                       "0,00 Std, Sonntagsarbeit 0,00 Std, Feiertagsarbeit 0,00 Std\""));
+    // Bob has no account: listed only with records.
+    QVERIFY(!lines.join('\n').contains(QStringLiteral("bob")));
+
+    // The timesheet: every day of the month, the company, the account and two signatures.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is missing");
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(
+        text.contains(QRegularExpression(QStringLiteral("Stundenzettel März 2026\\s+Muster&Söhne"
+                                                        "\\s+Anna Berg \\(anna\\)"))),
+        qPrintable(text));
+    for (int day = 1; day <= 31; ++day)
+        QVERIFY2(
+            text.contains(OfficeTime::dateText(QDate(2026, 3, day), OfficeTime::DateForm::Numeric)),
+            qPrintable(QString::number(day)));
+    for (const char *row :
+         {"01\\.03\\.2026\\s+So\\s*\\n", "02\\.03\\.2026\\s+Mo\\s+8:00\\s+8:00\\s+0:00\\s+Urlaub",
+          "04\\.03\\.2026\\s+Mi\\s+07:30\\s+16:30\\s+9:00\\s+0:00\\s+8:00\\s+9:00\\s+1:00\\s+Pause",
+          "19\\.03\\.2026\\s+Do\\s+Betriebsausflug", "Übertrag\\s+-320:00 Std",
+          "Saldo gesamt\\s+-463:00 Std", "Urlaub\\s+2,0 Tage im Monat, Rest 28,0 Tage",
+          "Datum, Unterschrift Arbeitnehmer\\s+Datum, Unterschrift Arbeitgeber"})
+        QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(row))), row);
+}
+
+void tst_AccountDb::payrollCellByCell()
+{
+    TestDatabase db;
+    const int anna = db.addEmployee("anna", "Anna", "Berg");
+    const int bob = db.addEmployee("bob", "Bert", "Ohm");
+    const int carl = db.addEmployee("carl", "Carl", "Zahn");
+    db.addEmployee("dora", "Dora", "Abel");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn-märz.csv"));
+
+    // Without the state there are no holidays, so no Soll: refused.
+    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path});
+    QVERIFY2(run.err.contains(QStringLiteral("Kein Bundesland eingetragen")), qPrintable(run.err));
+    QVERIFY(!QFile::exists(path));
+
+    QVERIFY(runAll(db,
+                   {"settings --state BY",
+                    // Anna: 40 hours since her account opened on 1 March with 12.5 hours.
+                    "employee hours anna --from 2026-01-01 --hours-per-week 40",
+                    "employee balance anna --from 2026-03-01 --hours 12,5",
+                    "employee vacation anna --year 2026 --days 30",
+                    "absence add anna --from 2026-03-02 --to 2026-03-03 --kind Urlaub",
+                    "absence add anna --from 2026-03-04 --to 2026-03-04 --kind Krank",
+                    // Bob: 20 hours on Mondays and Wednesdays.
+                    "employee hours bob --from 2026-03-01 --hours-per-week 20 --workdays Mo,Mi",
+                    // Dora left before March.
+                    "employee hours dora --from 2026-01-01 --hours-per-week 40",
+                    "employee leave dora --from 2026-02-01 --reason Kündigung"}));
+    record(db, anna, "2026-03-05 08:00", "2026-03-05 16:30");
+    record(db, anna, "2026-03-07 22:00", "2026-03-08 06:00"); // Saturday night into Sunday
+    record(db, bob, "2026-03-02 08:00", "2026-03-02 18:00");
+    record(db, carl, "2026-03-09 10:00", "2026-03-09 12:00");
+
+    // Carl worked in March without an account: payroll would get no figures for his time.
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin payroll: Ohne Arbeitszeitkonto "
+                            "(Sollstunden oder Anfangssaldo) im März 2026, aber mit "
+                            "Buchungen: Carl Zahn (carl). Der Lohn bekäme für ihre Zeit "
+                            "keine Zahlen; bitte zuerst ihre Sollstunden eintragen\n"));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
+
+    // An hourly helper: no Soll, every hour worked counts.
+    QVERIFY(runAll(db, {"employee hours carl --from 2026-03-01 --hours-per-week 0"}));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    QCOMPARE(run.out,
+             QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
+                            "jetzt abgeschlossen\n")
+                 .arg(path));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.startsWith("\xEF\xBB\xBF"), "a spreadsheet needs the byte order mark for UTF-8");
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QStringList expected {
+        "Personalnummer;Name;Soll;Ist;Saldo Monat;Saldo gesamt;Urlaubstage;Resturlaub;"
+        "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden",
+        // 22 workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00.
+        QStringLiteral("%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00")
+            .arg(anna),
+        // Nine Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
+        QStringLiteral("%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00").arg(bob),
+        QStringLiteral("%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00").arg(carl),
+        "",
+    };
+    const QStringList lines = csvLines(bytes);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QStringList cells = lines.at(i).split(QLatin1Char(';'));
+        const QStringList want = expected.at(i).split(QLatin1Char(';'));
+        QCOMPARE(cells.size(), want.size());
+        for (int c = 0; c < cells.size(); ++c) {
+            if (cells.at(c) != want.at(c))
+                QFAIL(qPrintable(QStringLiteral("line %1, column %2: '%3', expected '%4'")
+                                     .arg(i + 1)
+                                     .arg(c + 1)
+                                     .arg(cells.at(c), want.at(c))));
+        }
+    }
+}
+
+void tst_AccountDb::closedMonthRefusesSollChanges()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+
+    const QString tail = QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')\n");
+    struct
+    {
+        QStringList command;
+        QString message;
+    } refused[] = {
+        {{"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"},
+         "Der Eintrag der Sollstunden ab Mo 16.02.2026 ändert den abgerechneten Monat Februar "
+         "2026 (Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026), "
+         "oder der Abschluss wird zuerst aufgehoben"},
+        {{"employee", "hours", "anna", "--from", "2026-01-01", "--hours-per-week", "38"},
+         "Der Eintrag der Sollstunden ab Do 01.01.2026 ändert den abgerechneten Monat Februar "
+         "2026 (Lohnexport)"},
+        {{"employee", "balance", "anna", "--from", "2026-01-01", "--hours", "5"},
+         "Der Anfangssaldo ab Do 01.01.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"holiday", "add", "2026-02-16", "Rosenmontag"},
+         "Der Betriebsfeiertag am Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"settings", "--state", "BE"},
+         "Das Bundesland BE (Berlin) ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
+         "Dafür wird der Abschluss zuerst aufgehoben"},
+    };
+    for (const auto &change : refused) {
+        const ToolRun run = admin(db, change.command);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(change.message), qPrintable(run.err));
+    }
+    QCOMPARE(
+        admin(db, {"employee", "hours", "anna", "--from", "2026-01-01", "--hours-per-week", "38"})
+            .err.right(tail.size()),
+        tail);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from sollstunden")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from betriebsfeiertage")).toInt(), 0);
+
+    // From the first open month on, and for what the office cannot foresee, the office goes on.
+    expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
+    expect(db, 0, {"holiday", "add", "2026-03-19", "Betriebsausflug"});
+    expect(db, 0,
+           {"absence", "add", "anna", "--from", "2026-02-16", "--to", "2026-02-16", "--kind",
+            "Krank", "--reason", "Attest kam spät"});
+    // Exported again, the month stays closed, and a month not begun is refused.
+    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
+    QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
+             qPrintable(run.out));
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
+                            "begonnen\n"));
+
+    // Reopened, with a reason in the trail, the change goes through.
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--reopen", "--reason", "x"});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin payroll: März 2026 ist nicht "
+                            "abgeschlossen\n"));
+    expect(db, 2, {"payroll", "--month", "2026-02", "--reopen"});
+    run = expect(db, 0, {"payroll", "--month", "2026-02", "--reopen", "--reason", "Nachtrag"});
+    QCOMPARE(run.out, QStringLiteral("Der Abschluss von Februar 2026 ist aufgehoben\n"));
+    const QVector<AuditEntry> reopened
+        = AuditTrail::history(db.connection(), QStringLiteral("Monatsabschluesse"), 1);
+    QCOMPARE(reopened.last().vorgang, AuditEntry::Delete);
+    QCOMPARE(reopened.last().grund, QStringLiteral("Nachtrag"));
+    expect(db, 0, {"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"});
+}
+
+QTEST_MAIN(tst_AccountDb)
+#include "tst_account_db.moc"

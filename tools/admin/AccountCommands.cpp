@@ -1,0 +1,982 @@
+#include "AccountCommands.h"
+
+#include "AccountFigures.h"
+#include "AccountSettings.h"
+#include "Accounts.h"
+#include "AdminConnection.h"
+#include "AdminTool.h"
+#include "CompanySettings.h"
+#include "EmployeeChanges.h"
+#include "Employees.h"
+#include "Failure.h"
+#include "MonthClosing.h"
+#include "OfficeCommand.h"
+#include "OfficeTime.h"
+#include "OutputFile.h"
+#include "Payroll.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+using AccountFigures::days;
+using AccountFigures::hours;
+
+QString dayText(const QDate &date)
+{
+    return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
+}
+
+QString employeeText(const Employee &employee)
+{
+    return QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon);
+}
+
+QString contractText(const ContractHours &contract)
+{
+    return QStringLiteral("%1 Std in der Woche an %2")
+        .arg(hours(contract.weeklySeconds), contract.workdays.text());
+}
+
+// What the commands of the account share: their options and how they read them.
+class AccountCommand : public OfficeCommand
+{
+public:
+    using OfficeCommand::OfficeCommand;
+
+protected:
+    static void addLogonArgument(QCommandLineParser &parser)
+    {
+        parser.addPositionalArgument(QStringLiteral("ANMELDENAME"),
+                                     QStringLiteral("Der Anmeldename des Mitarbeiters."));
+    }
+    static QString logonArgument(const QCommandLineParser &parser)
+    {
+        return arguments(parser, {QStringLiteral("Anmeldename")}).first();
+    }
+
+    // --reason TEXT where a change goes without one for scripts: the text it gets then.
+    static void addOptionalReason(QCommandLineParser &parser, const QString &what,
+                                  const QString &otherwise)
+    {
+        addReasonOption(parser, QStringLiteral("%1 (ohne: \"%2\").").arg(what, otherwise));
+    }
+    static QString optionalReason(const QCommandLineParser &parser, const QString &otherwise)
+    {
+        return parser.isSet(QStringLiteral("reason")) ? reason(parser) : otherwise;
+    }
+
+    static QDate requiredDate(const QCommandLineParser &parser, const QString &option)
+    {
+        if (!parser.isSet(option))
+            throw UsageError(QStringLiteral("Option --%1 fehlt").arg(option));
+        return *dateValue(parser, option);
+    }
+    static QDate requiredMonth(const QCommandLineParser &parser)
+    {
+        const QString text = requiredValue(parser, QStringLiteral("month"));
+        const std::optional<QDate> month = OfficeTime::parseMonth(text);
+        if (!month)
+            throw UsageError(QStringLiteral("--month ") + OfficeTime::monthRefusal(text));
+        return *month;
+    }
+    static std::optional<int> yearValue(const QCommandLineParser &parser)
+    {
+        if (!parser.isSet(QStringLiteral("year")))
+            return std::nullopt;
+        const QString text = requiredValue(parser, QStringLiteral("year"));
+        static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+        if (!fourDigits.match(text).hasMatch() || text.toInt() < 1)
+            throw UsageError(
+                QStringLiteral("--year '%1' ist keine Jahreszahl der Form JJJJ").arg(text));
+        return text.toInt();
+    }
+    static qint64 hoursValue(const QCommandLineParser &parser, const QString &option)
+    {
+        const QString text = requiredValue(parser, option);
+        const std::optional<qint64> seconds = AccountFigures::parseHours(text);
+        if (!seconds)
+            throw UsageError(QStringLiteral("--%1 '%2' ist keine Stundenzahl (etwa 38,5 oder "
+                                            "38:30)")
+                                 .arg(option, text));
+        return *seconds;
+    }
+
+    // The employee named after the command words.
+    static Employee employee(const QSqlDatabase &db, const QString &logon)
+    {
+        return Employees::byLogon(db, logon);
+    }
+};
+
+// --- holiday ----------------------------------------------------------------------------
+
+class HolidayAddCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("holiday"), QStringLiteral("add")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("%1 NAME ").arg(dateForm) + databaseSynopsis()
+            + QStringLiteral(" [--half] [--reason TEXT]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt einen Betriebsfeiertag ein: einen Tag, an dem die Firma schließt, ohne dass "
+            "das Land ihn zum Feiertag macht (24. und 31.12. als halbe Tage, der Feiertag der "
+            "Gemeinde). An ihm hat niemand Soll. Abgelehnt werden ein gesetzlicher Feiertag, "
+            "ein Tag mit Betriebsfeiertag und ein Tag in einem abgerechneten Monat.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        parser.addPositionalArgument(dateForm, QStringLiteral("Der Tag (auch JJJJ-MM-TT)."));
+        parser.addPositionalArgument(QStringLiteral("NAME"),
+                                     QStringLiteral("Sein Name, etwa \"Heiligabend\"."));
+        addDatabaseOptions(parser);
+        parser.addOption(
+            QCommandLineOption(QStringLiteral("half"), QStringLiteral("Nur ein halber Tag frei.")));
+        addOptionalReason(parser, QStringLiteral("Warum der Tag frei ist"),
+                          QStringLiteral("Betriebsfeiertag eingetragen"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QStringList given
+            = arguments(parser, {QStringLiteral("Datum"), QStringLiteral("Name")});
+        const std::optional<QDate> date = OfficeTime::parseDate(given.at(0));
+        if (!date)
+            throw UsageError(OfficeTime::dateRefusal(given.at(0)));
+        const bool half = parser.isSet(QStringLiteral("half"));
+        const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag eingetragen"));
+        const AdminConnection connection(target(parser));
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                CompanyChanges(db, m_context).addHoliday(*date, given.at(1), half, why);
+            });
+        });
+        out << QStringLiteral("Betriebsfeiertag %1 eingetragen: %2%3\n")
+                   .arg(dayText(*date), given.at(1),
+                        half ? QStringLiteral(" (halber Tag)") : QString());
+    }
+};
+
+class HolidayDeleteCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("holiday"), QStringLiteral("delete")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return dateForm + QLatin1Char(' ') + databaseSynopsis()
+            + QStringLiteral(" [--reason TEXT]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Nimmt den Betriebsfeiertag des Tages zurück; abgelehnt in einem "
+                              "abgerechneten Monat.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        parser.addPositionalArgument(dateForm, QStringLiteral("Der Tag (auch JJJJ-MM-TT)."));
+        addDatabaseOptions(parser);
+        addOptionalReason(parser, QStringLiteral("Warum der Tag nicht mehr frei ist"),
+                          QStringLiteral("Betriebsfeiertag gelöscht"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString text = arguments(parser, {QStringLiteral("Datum")}).first();
+        const std::optional<QDate> date = OfficeTime::parseDate(text);
+        if (!date)
+            throw UsageError(OfficeTime::dateRefusal(text));
+        const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag gelöscht"));
+        const AdminConnection connection(target(parser));
+        CompanyHoliday deleted;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                deleted = CompanyChanges(db, m_context).deleteHoliday(*date, why);
+            });
+        });
+        out << QStringLiteral("Betriebsfeiertag %1 gelöscht: %2%3\n")
+                   .arg(dayText(*date), deleted.name,
+                        deleted.half ? QStringLiteral(" (halber Tag)") : QString());
+    }
+};
+
+class HolidayListCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("holiday"), QStringLiteral("list")};
+    }
+    QString synopsis() const override
+    {
+        return databaseSynopsis() + QStringLiteral(" --year JJJJ");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Listet die freien Tage des Jahres, nach Datum: die gesetzlichen Feiertage des "
+            "eingetragenen Bundeslandes (\"gesetzlich\") und die Betriebsfeiertage (\"Betrieb\", "
+            "\"Betrieb, halber Tag\"), durch Tabulatoren getrennt.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("year"), QStringLiteral("Das Jahr."),
+                       QStringLiteral("JJJJ"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const std::optional<int> year = yearValue(parser);
+        if (!year)
+            throw UsageError(QStringLiteral("Option --year fehlt"));
+        const AdminConnection connection(target(parser));
+        std::vector<CompanySettings::HolidayOfYear> holidays;
+        std::optional<FederalState> state;
+        connection.run([&](const QSqlDatabase &db) {
+            state = CompanySettings::state(db);
+            holidays = CompanySettings::year(db, *year);
+        });
+        if (!state)
+            out << QStringLiteral("Hinweis: kein Bundesland eingetragen (settings --state); nur "
+                                  "die Betriebsfeiertage\n");
+        else if (!PublicHolidays::covers(*year))
+            out << QStringLiteral("Hinweis: gesetzliche Feiertage sind erst ab %1 bekannt\n")
+                       .arg(PublicHolidays::firstYear);
+        for (const CompanySettings::HolidayOfYear &day : holidays) {
+            QString kind;
+            switch (day.kind) {
+            case CompanyCalendar::Holiday::Public:
+                kind = QStringLiteral("gesetzlich (%1)").arg(federalStateCode(*state));
+                break;
+            case CompanyCalendar::Holiday::CompanyHalf:
+                kind = QStringLiteral("Betrieb, halber Tag");
+                break;
+            default:
+                kind = QStringLiteral("Betrieb");
+                break;
+            }
+            if (day.coveredByPublic)
+                kind += QStringLiteral(" (zählt nicht: gesetzlicher Feiertag)");
+            out << dayText(day.date) << '\t' << day.name << '\t' << kind << '\n';
+        }
+    }
+};
+
+// --- employee hours, vacation, balance ----------------------------------------------------
+
+class EmployeeHoursCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("hours")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--from %1 --hours-per-week H [--workdays Mo,Di,Mi,Do,Fr] "
+                             "[--reason TEXT]]")
+                  .arg(dateForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt die Sollstunden des Mitarbeiters ANMELDENAME ab einem Tag ein: Stunden in der "
+            "Woche und die Arbeitstage (Vorgabe Mo bis Fr); das Soll eines Arbeitstages ist der "
+            "Wochenwert geteilt durch die Zahl der Arbeitstage. Frühere Einträge bleiben, so dass "
+            "die Monate davor ihr Soll behalten; ein Eintrag desselben Tages wird ersetzt. "
+            "Abgelehnt ab einem Tag in oder vor einem abgerechneten Monat. Ohne Optionen: die "
+            "eingetragenen Sollstunden.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("from"),
+                       QStringLiteral("Der erste Tag, ab dem sie gelten (auch JJJJ-MM-TT)."),
+                       dateForm);
+        addValueOption(parser, QStringLiteral("hours-per-week"),
+                       QStringLiteral("Stunden in der Woche, etwa 40, 38,5 oder 38:30."),
+                       QStringLiteral("H"));
+        addValueOption(parser, QStringLiteral("workdays"),
+                       QStringLiteral("Die Arbeitstage, durch Kommas getrennt (Mo, Di, Mi, Do, "
+                                      "Fr, Sa, So)."),
+                       QStringLiteral("Mo,Di,Mi,Do,Fr"));
+        addOptionalReason(parser, QStringLiteral("Warum die Sollstunden eingetragen werden"),
+                          QStringLiteral("Sollstunden eingetragen"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        const bool from = parser.isSet(QStringLiteral("from"));
+        const bool weekly = parser.isSet(QStringLiteral("hours-per-week"));
+        if (!from && !weekly && !parser.isSet(QStringLiteral("workdays"))
+            && !parser.isSet(QStringLiteral("reason"))) {
+            list(parser, logon, out);
+            return;
+        }
+        ContractHours contract;
+        contract.validFrom = requiredDate(parser, QStringLiteral("from"));
+        contract.weeklySeconds = hoursValue(parser, QStringLiteral("hours-per-week"));
+        if (parser.isSet(QStringLiteral("workdays"))) {
+            const QString text = requiredValue(parser, QStringLiteral("workdays"));
+            const std::optional<Workdays> workdays = Workdays::fromText(text);
+            if (!workdays)
+                throw UsageError(QStringLiteral("--workdays '%1' ist keine Liste von Wochentagen "
+                                                "(Mo,Di,Mi,Do,Fr,Sa,So, jeder höchstens einmal)")
+                                     .arg(text));
+            contract.workdays = *workdays;
+        }
+        const QString why = optionalReason(parser, QStringLiteral("Sollstunden eingetragen"));
+        const AdminConnection connection(target(parser));
+        Employee who;
+        std::optional<ContractHours> replaced;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                who = employee(db, logon);
+                replaced = AccountChanges(db, m_context).setHours(who.id, contract, why);
+            });
+        });
+        out << QStringLiteral("Sollstunden von %1 ab %2: %3")
+                   .arg(employeeText(who), dayText(contract.validFrom), contractText(contract));
+        if (replaced)
+            out << QStringLiteral(" (ersetzt %1)").arg(contractText(*replaced));
+        out << '\n';
+    }
+
+private:
+    void list(const QCommandLineParser &parser, const QString &logon, QTextStream &out) const
+    {
+        const AdminConnection connection(target(parser));
+        AccountInput input;
+        connection.run([&](const QSqlDatabase &db) {
+            input = AccountSettings::ofEmployee(db, employee(db, logon).id);
+        });
+        std::sort(input.contracts.begin(), input.contracts.end(),
+                  [](const ContractHours &a, const ContractHours &b) {
+                      return a.validFrom < b.validFrom;
+                  });
+        if (input.contracts.empty())
+            out << QStringLiteral("Für %1 sind keine Sollstunden eingetragen\n").arg(logon);
+        for (const ContractHours &contract : input.contracts)
+            out << QStringLiteral("ab %1\t%2 Std\t%3\n")
+                       .arg(dayText(contract.validFrom), hours(contract.weeklySeconds),
+                            contract.workdays.text());
+    }
+};
+
+class EmployeeVacationCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("vacation")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--year JJJJ --days N [--reason TEXT]]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt den Urlaubsanspruch des Mitarbeiters ANMELDENAME für ein Jahr ein (ganze oder "
+            "halbe Tage); er gilt auch für die folgenden Jahre, bis ein anderer eingetragen ist. "
+            "Der Rest eines Jahres geht ins nächste. Ohne Optionen: die eingetragenen Ansprüche.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("year"), QStringLiteral("Das Jahr."),
+                       QStringLiteral("JJJJ"));
+        addValueOption(parser, QStringLiteral("days"),
+                       QStringLiteral("Die Urlaubstage, etwa 30 oder 27,5."), QStringLiteral("N"));
+        addOptionalReason(parser, QStringLiteral("Warum der Anspruch eingetragen wird"),
+                          QStringLiteral("Urlaubsanspruch eingetragen"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        const std::optional<int> year = yearValue(parser);
+        if (!year && !parser.isSet(QStringLiteral("days"))
+            && !parser.isSet(QStringLiteral("reason"))) {
+            list(parser, logon, out);
+            return;
+        }
+        if (!year)
+            throw UsageError(QStringLiteral("Option --year fehlt"));
+        const QString text = requiredValue(parser, QStringLiteral("days"));
+        const std::optional<qint64> halfDays = AccountFigures::parseDays(text);
+        if (!halfDays)
+            throw UsageError(QStringLiteral("--days '%1' ist keine Zahl von Tagen (ganze oder "
+                                            "halbe, etwa 30 oder 27,5)")
+                                 .arg(text));
+        const QString why = optionalReason(parser, QStringLiteral("Urlaubsanspruch eingetragen"));
+        const AdminConnection connection(target(parser));
+        Employee who;
+        std::optional<VacationEntitlement> replaced;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                who = employee(db, logon);
+                replaced
+                    = AccountChanges(db, m_context).setVacation(who.id, {*year, *halfDays}, why);
+            });
+        });
+        out << QStringLiteral("Urlaubsanspruch von %1 für %2: %3 Tage")
+                   .arg(employeeText(who), QString::number(*year), days(*halfDays));
+        if (replaced)
+            out << QStringLiteral(" (ersetzt %1 Tage)").arg(days(replaced->halfDays));
+        out << '\n';
+    }
+
+private:
+    void list(const QCommandLineParser &parser, const QString &logon, QTextStream &out) const
+    {
+        const AdminConnection connection(target(parser));
+        AccountInput input;
+        connection.run([&](const QSqlDatabase &db) {
+            input = AccountSettings::ofEmployee(db, employee(db, logon).id);
+        });
+        std::sort(input.vacation.begin(), input.vacation.end(),
+                  [](const VacationEntitlement &a, const VacationEntitlement &b) {
+                      return a.year < b.year;
+                  });
+        if (input.vacation.empty())
+            out << QStringLiteral("Für %1 ist kein Urlaubsanspruch eingetragen\n").arg(logon);
+        for (const VacationEntitlement &entitlement : input.vacation)
+            out << entitlement.year << '\t' << days(entitlement.halfDays) << " Tage\n";
+    }
+};
+
+class EmployeeBalanceCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("balance")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--from %1 --hours H [--reason TEXT]]").arg(dateForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt den Anfangssaldo des Arbeitszeitkontos von ANMELDENAME ein: den Tag, an dem "
+            "das Konto beginnt, und die Stunden, die es mitbringt (auch negativ). Ohne "
+            "Anfangssaldo beginnt das Konto mit den ersten Sollstunden bei 0. Ein Mitarbeiter "
+            "hat einen Anfangssaldo; ein neuer ersetzt ihn. Abgelehnt, wo er einen abgerechneten "
+            "Monat änderte. Ohne Optionen: der eingetragene Anfangssaldo.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("from"),
+                       QStringLiteral("Der erste Tag des Kontos (auch JJJJ-MM-TT)."), dateForm);
+        addValueOption(parser, QStringLiteral("hours"),
+                       QStringLiteral("Der Saldo zu Beginn jenes Tages, etwa 12,5, -3:30."),
+                       QStringLiteral("H"));
+        addOptionalReason(parser, QStringLiteral("Warum der Anfangssaldo eingetragen wird"),
+                          QStringLiteral("Anfangssaldo eingetragen"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        if (!parser.isSet(QStringLiteral("from")) && !parser.isSet(QStringLiteral("hours"))
+            && !parser.isSet(QStringLiteral("reason"))) {
+            const AdminConnection connection(target(parser));
+            AccountInput input;
+            connection.run([&](const QSqlDatabase &db) {
+                input = AccountSettings::ofEmployee(db, employee(db, logon).id);
+            });
+            if (input.opening)
+                out << QStringLiteral("ab %1\t%2 Std\n")
+                           .arg(dayText(input.opening->date), hours(input.opening->seconds));
+            else
+                out << QStringLiteral("Für %1 ist kein Anfangssaldo eingetragen\n").arg(logon);
+            return;
+        }
+        const OpeningBalance balance {requiredDate(parser, QStringLiteral("from")),
+                                      hoursValue(parser, QStringLiteral("hours"))};
+        const QString why = optionalReason(parser, QStringLiteral("Anfangssaldo eingetragen"));
+        const AdminConnection connection(target(parser));
+        Employee who;
+        std::optional<OpeningBalance> replaced;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                who = employee(db, logon);
+                replaced = AccountChanges(db, m_context).setBalance(who.id, balance, why);
+            });
+        });
+        out << QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std")
+                   .arg(employeeText(who), dayText(balance.date), hours(balance.seconds));
+        if (replaced)
+            out << QStringLiteral(" (ersetzt %1 Std ab %2)")
+                       .arg(hours(replaced->seconds), dayText(replaced->date));
+        out << '\n';
+    }
+};
+
+// --- absence ------------------------------------------------------------------------------
+
+QString kinds()
+{
+    QStringList names;
+    for (int kind = 0; kind < absenceKindCount; ++kind)
+        names << absenceKindName(static_cast<AbsenceKind>(kind));
+    return names.join(QLatin1Char('|'));
+}
+
+class AbsenceAddCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("absence"), QStringLiteral("add")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" --from %1 --to %1 --kind %2 [--half] [--reason TEXT]")
+                  .arg(dateForm, kinds());
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt eine Abwesenheit des Mitarbeiters ANMELDENAME ein und gibt ihre ID aus. "
+            "Urlaub, Krank und Sonderurlaub schreiben das Soll der Tage gut (der Saldo bleibt), "
+            "Freizeitausgleich nichts (der Saldo bezahlt ihn). Abgelehnt an Tagen, an denen schon "
+            "eine Abwesenheit liegt (zwei halbe teilen sich einen Tag); ein Tag mit Buchungen "
+            "wird genannt und im Bericht als Konflikt gezeigt.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("from"),
+                       QStringLiteral("Der erste Tag (auch JJJJ-MM-TT)."), dateForm);
+        addValueOption(parser, QStringLiteral("to"),
+                       QStringLiteral("Der letzte Tag (auch JJJJ-MM-TT)."), dateForm);
+        addValueOption(parser, QStringLiteral("kind"), QStringLiteral("Die Art der Abwesenheit."),
+                       kinds());
+        parser.addOption(
+            QCommandLineOption(QStringLiteral("half"),
+                               QStringLiteral("Nur je ein halber Tag (etwa ein halber Tag "
+                                              "Urlaub).")));
+        addValueOption(parser, QStringLiteral("reason"),
+                       QStringLiteral("Warum, etwa \"Hochzeit\" (höchstens 100 Zeichen); auch "
+                                      "der Grund im Änderungsprotokoll (ohne: \"Abwesenheit "
+                                      "eingetragen\")."),
+                       QStringLiteral("TEXT"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        Absence absence;
+        absence.from = requiredDate(parser, QStringLiteral("from"));
+        absence.to = requiredDate(parser, QStringLiteral("to"));
+        if (absence.to < absence.from)
+            throw UsageError(QStringLiteral("--to liegt vor --from"));
+        const QString kindText = requiredValue(parser, QStringLiteral("kind"));
+        const std::optional<AbsenceKind> kind = absenceKindFromName(kindText);
+        if (!kind)
+            throw UsageError(QStringLiteral("--kind '%1' ist keine Art der Abwesenheit (%2)")
+                                 .arg(kindText, kinds()));
+        absence.kind = *kind;
+        absence.half = parser.isSet(QStringLiteral("half"));
+        const QString given = optionalValue(parser, QStringLiteral("reason"));
+        const QString why
+            = given.trimmed().isEmpty() ? QStringLiteral("Abwesenheit eingetragen") : given;
+        const AdminConnection connection(target(parser));
+        Employee who;
+        int id = 0;
+        QVector<QDate> booked;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                who = employee(db, logon);
+                booked.clear();
+                id = AccountChanges(db, m_context)
+                         .addAbsence(who.id, absence, given.trimmed(), why, &booked);
+            });
+        });
+        absence.id = id;
+        out << QStringLiteral("Abwesenheit %1 eingetragen: %2, %3\n")
+                   .arg(QString::number(id), employeeText(who),
+                        AbsenceEntry {who.id, absence, given}.text());
+        for (const QDate &day : std::as_const(booked))
+            out << QStringLiteral(
+                       "Hinweis: am %1 hat %2 Buchungen; der Bericht zeigt den Tag als "
+                       "Konflikt, das Soll wird nur bis zur Arbeitszeit gutgeschrieben\n")
+                       .arg(dayText(day), who.name());
+    }
+};
+
+class AbsenceListCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("absence"), QStringLiteral("list")};
+    }
+    QString synopsis() const override
+    {
+        return databaseSynopsis() + QStringLiteral(" [--employee ANMELDENAME] [--year JJJJ]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Listet die Abwesenheiten nach Mitarbeiter und Tag: ID, Anmeldename, Name, erster und "
+            "letzter Tag, Art, \"halber Tag\" und Grund, durch Tabulatoren getrennt.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("employee"),
+                       QStringLiteral("Nur dieser Mitarbeiter."), QStringLiteral("ANMELDENAME"));
+        addValueOption(parser, QStringLiteral("year"),
+                       QStringLiteral("Nur Abwesenheiten, die in dieses Jahr reichen."),
+                       QStringLiteral("JJJJ"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = optionalValue(parser, QStringLiteral("employee"));
+        const std::optional<int> year = yearValue(parser);
+        const AdminConnection connection(target(parser));
+        QVector<AbsenceEntry> absences;
+        QHash<int, Employee> employees;
+        connection.run([&](const QSqlDatabase &db) {
+            std::optional<int> maid;
+            if (!logon.isEmpty())
+                maid = employee(db, logon).id;
+            absences = AccountSettings::absences(db, maid, year);
+            for (const Employee &known : Employees::all(db))
+                employees.insert(known.id, known);
+        });
+        for (const AbsenceEntry &entry : std::as_const(absences)) {
+            const Employee who = employees.value(entry.maid);
+            out << entry.absence.id << '\t' << who.logon << '\t'
+                << (who.id != 0 ? who.name()
+                                : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(entry.maid))
+                << '\t' << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
+                << absenceKindName(entry.absence.kind) << '\t'
+                << (entry.absence.half ? QStringLiteral("halber Tag") : QString()) << '\t'
+                << entry.reason << '\n';
+        }
+    }
+};
+
+class AbsenceDeleteCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("absence"), QStringLiteral("delete")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ID ") + databaseSynopsis() + QStringLiteral(" --reason TEXT");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Löscht die Abwesenheit ID; ihre Werte bleiben mit dem Grund im "
+                              "Änderungsprotokoll.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("Die Abwesenheit."));
+        addDatabaseOptions(parser);
+        addReasonOption(parser, QStringLiteral("Warum die Abwesenheit gelöscht wird."));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString text = arguments(parser, {QStringLiteral("Abwesenheits-ID")}).first();
+        bool ok = false;
+        const int id = text.toInt(&ok);
+        if (!ok || id <= 0)
+            throw UsageError(QStringLiteral("'%1' ist keine Abwesenheits-ID").arg(text));
+        const QString why = reason(parser);
+        const AdminConnection connection(target(parser));
+        AbsenceEntry deleted;
+        Employee who;
+        inCommandWords([&] {
+            connection.run([&](const QSqlDatabase &db) {
+                deleted = AccountChanges(db, m_context).deleteAbsence(id, why);
+                for (const Employee &known : Employees::all(db, Employees::Order::ById)) {
+                    if (known.id == deleted.maid)
+                        who = known;
+                }
+            });
+        });
+        out << QStringLiteral("Abwesenheit %1 gelöscht: %2, %3\n")
+                   .arg(QString::number(id),
+                        who.id != 0
+                            ? employeeText(who)
+                            : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(deleted.maid),
+                        deleted.text());
+    }
+};
+
+// --- account ------------------------------------------------------------------------------
+
+class AccountYearCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override { return {QStringLiteral("account")}; }
+    QString synopsis() const override
+    {
+        return databaseSynopsis() + QStringLiteral(" --year JJJJ [--employee ANMELDENAME]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Das Arbeitszeitkonto des Jahres Monat für Monat je Mitarbeiter: Soll, Ist, Saldo "
+            "des Monats, Saldo gesamt (mit dem Übertrag), Urlaubstage, Resturlaub, "
+            "Krankheitstage, Nacht-, Sonntags- und Feiertagsstunden und Hinweise, dann das Jahr; "
+            "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der mit dem "
+            "Soll des ganzen Monats zählt.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("year"), QStringLiteral("Das Jahr."),
+                       QStringLiteral("JJJJ"));
+        addValueOption(parser, QStringLiteral("employee"),
+                       QStringLiteral("Nur dieser Mitarbeiter (Vorgabe: jeder mit Konto)."),
+                       QStringLiteral("ANMELDENAME"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const std::optional<int> year = yearValue(parser);
+        if (!year)
+            throw UsageError(QStringLiteral("Option --year fehlt"));
+        const QString logon = optionalValue(parser, QStringLiteral("employee"));
+        const QDate today = m_context.now().date();
+        if (*year > today.year())
+            throw Failure(QStringLiteral("Das Jahr %1 hat noch nicht begonnen").arg(*year));
+        const QDate lastMonth
+            = *year == today.year() ? QDate(*year, today.month(), 1) : QDate(*year, 12, 1);
+        const AdminConnection connection(target(parser));
+        AccountBook book;
+        connection.run([&](const QSqlDatabase &db) {
+            QVector<EmployeeRecord> employees;
+            if (!logon.isEmpty()) {
+                employees.append(EmployeeRecords::load(db, employee(db, logon).id));
+            } else {
+                QHash<int, EmployeeRecord> records;
+                for (const EmployeeRecord &record : EmployeeRecords::all(db))
+                    records.insert(record.employee.id, record);
+                // By name, as every listing of the office.
+                for (const Employee &known : Employees::all(db)) {
+                    const EmployeeRecord record = records.value(known.id);
+                    if (!record.ausgetretenAb || record.ausgetretenAb->year() >= *year)
+                        employees.append(record);
+                }
+            }
+            book = Accounts::compute(db, employees, QDate(*year, 1, 1), lastMonth);
+        });
+        QStringList without;
+        for (const EmployeeAccountOf &of : book.employees) {
+            if (!of.hasAccount()) {
+                without << employeeText(of.employee.employee);
+                continue;
+            }
+            print(of, *year, today, out);
+        }
+        if (!logon.isEmpty() && !without.isEmpty())
+            out << QStringLiteral("%1 hat kein Arbeitszeitkonto: keine Sollstunden und kein "
+                                  "Anfangssaldo eingetragen\n")
+                       .arg(without.first());
+        else if (!without.isEmpty())
+            out << QStringLiteral("Ohne Arbeitszeitkonto (keine Sollstunden, kein Anfangssaldo): "
+                                  "%1\n")
+                       .arg(without.join(QStringLiteral(", ")));
+    }
+
+private:
+    static QStringList figures(const AccountTotals &totals,
+                               const std::optional<VacationBalance> &vacation)
+    {
+        return {hours(totals.soll),
+                hours(totals.ist),
+                hours(totals.saldo),
+                hours(totals.balance),
+                days(totals.halfDays(AbsenceKind::Urlaub)),
+                vacation ? days(vacation->remaining) : QString(),
+                days(totals.halfDays(AbsenceKind::Krank)),
+                hours(totals.nightSeconds),
+                hours(totals.sundaySeconds),
+                hours(totals.holidaySeconds)};
+    }
+
+    static QStringList notes(const AccountTotals &totals)
+    {
+        QStringList notes;
+        if (totals.restUnder11Hours > 0)
+            notes << OfficeTime::counted(totals.restUnder11Hours,
+                                         QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
+                                         QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
+        if (totals.conflictDays > 0)
+            notes << OfficeTime::counted(totals.conflictDays,
+                                         QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
+                                         QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
+        return notes;
+    }
+
+    static void print(const EmployeeAccountOf &of, int year, const QDate &today, QTextStream &out)
+    {
+        const Employee &employee = of.employee.employee;
+        out << employee.logon << '\t' << employee.name() << '\t' << year << '\t'
+            << QStringLiteral("Konto ab %1").arg(dayText(*of.account.start));
+        if (of.employee.ausgetretenAb)
+            out << '\t'
+                << QStringLiteral("ausgetreten ab %1").arg(dayText(*of.employee.ausgetretenAb));
+        out << '\n'
+            << QStringLiteral("  Monat\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tResturlaub\tKrank\t"
+                              "Nacht\tSonntag\tFeiertag\tHinweise\n");
+        const AccountYear &total = of.account.years.back();
+        out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
+        for (const AccountMonth &month : of.account.months) {
+            QStringList monthNotes = notes(month);
+            if (month.first.year() == today.year() && month.first.month() == today.month())
+                monthNotes.prepend(QStringLiteral("laufend"));
+            out << "  " << OfficeTime::monthTitle(month.first).section(QLatin1Char(' '), 0, 0)
+                << '\t' << figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
+                << monthNotes.join(QStringLiteral(", ")) << '\n';
+        }
+        out << QStringLiteral("  Jahr %1\t").arg(year)
+            << figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
+            << notes(total).join(QStringLiteral(", ")) << '\n';
+    }
+};
+
+// --- payroll ------------------------------------------------------------------------------
+
+class PayrollCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override { return {QStringLiteral("payroll")}; }
+    QString synopsis() const override
+    {
+        return databaseSynopsis()
+            + QStringLiteral(" --month %1 (--csv DATEI | --reopen --reason TEXT)").arg(monthForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Schreibt den Monat für die Lohnabrechnung als CSV-Datei, eine Zeile "
+                              "je Mitarbeiter "
+                              "mit Konto, mit den Spalten %1 (Stunden mit zwei, Tage mit einer "
+                              "Nachkommastelle, "
+                              "Dezimalkomma), und schließt den Monat ab: was sein Soll oder seinen "
+                              "Saldo änderte "
+                              "(Sollstunden, Anfangssaldo, Betriebsfeiertage, Bundesland), wird "
+                              "dann abgelehnt. "
+                              "--reopen hebt den Abschluss wieder auf.")
+            .arg(Payroll::header().join(QLatin1Char(';')));
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("month"), QStringLiteral("Der Monat (auch JJJJ-MM)."),
+                       monthForm);
+        addValueOption(parser, QStringLiteral("csv"),
+                       QStringLiteral("Die Datei; \"-\" schreibt sie auf die Standardausgabe."),
+                       QStringLiteral("DATEI"));
+        parser.addOption(QCommandLineOption(QStringLiteral("reopen"),
+                                            QStringLiteral("Hebt den Abschluss des Monats auf.")));
+        addReasonOption(parser, QStringLiteral("Warum der Abschluss aufgehoben wird."));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QDate month = requiredMonth(parser);
+        if (parser.isSet(QStringLiteral("reopen"))) {
+            if (parser.isSet(QStringLiteral("csv")))
+                throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
+            const QString why = reason(parser);
+            const AdminConnection connection(target(parser));
+            inCommandWords([&] {
+                connection.run([&](const QSqlDatabase &db) {
+                    MonthClosing::reopen(db, m_context, month, why);
+                });
+            });
+            out << QStringLiteral("Der Abschluss von %1 ist aufgehoben\n")
+                       .arg(OfficeTime::monthTitle(month));
+            return;
+        }
+        if (parser.isSet(QStringLiteral("reason")))
+            throw UsageError(QStringLiteral("--reason gehört zu --reopen"));
+        const QString csv = requiredValue(parser, QStringLiteral("csv"));
+        const QDate today = m_context.now().date();
+        if (month > QDate(today.year(), today.month(), 1))
+            throw Failure(
+                QStringLiteral("%1 hat noch nicht begonnen").arg(OfficeTime::monthTitle(month)));
+        const AdminConnection connection(target(parser));
+        Payroll::Export result;
+        connection.run([&](const QSqlDatabase &db) {
+            result = Payroll::exportMonth(db, m_context, month, csv);
+        });
+        // A file written to standard output is all that goes there.
+        if (OutputFile::isStandardOutput(csv))
+            return;
+        out << QStringLiteral("Lohnexport %1: %2 in %3; %4\n")
+                   .arg(OfficeTime::monthTitle(month),
+                        OfficeTime::counted(static_cast<qint64>(result.data.rows.size()),
+                                            QStringLiteral("Mitarbeiter"),
+                                            QStringLiteral("Mitarbeiter")),
+                        csv,
+                        result.closedNow ? QStringLiteral("der Monat ist jetzt abgeschlossen")
+                                         : QStringLiteral("der Monat war schon abgeschlossen"));
+        for (const QString &note : result.data.notes())
+            out << QStringLiteral("Hinweis: %1; siehe 'report --month %2'\n")
+                       .arg(note, OfficeTime::dateText(month, OfficeTime::DateForm::Iso).left(7));
+    }
+};
+
+} // namespace
+
+void addAccountCommands(AdminTool &tool, const ChangeContext &context)
+{
+    tool.add(std::make_unique<EmployeeHoursCommand>(context));
+    tool.add(std::make_unique<EmployeeVacationCommand>(context));
+    tool.add(std::make_unique<EmployeeBalanceCommand>(context));
+    tool.add(std::make_unique<HolidayAddCommand>(context));
+    tool.add(std::make_unique<HolidayDeleteCommand>(context));
+    tool.add(std::make_unique<HolidayListCommand>(context));
+    tool.add(std::make_unique<AbsenceAddCommand>(context));
+    tool.add(std::make_unique<AbsenceListCommand>(context));
+    tool.add(std::make_unique<AbsenceDeleteCommand>(context));
+    tool.add(std::make_unique<AccountYearCommand>(context));
+    tool.add(std::make_unique<PayrollCommand>(context));
+}
