@@ -5,9 +5,9 @@
 #include "Accounts.h"
 #include "CompanySettings.h"
 #include "Database.h"
-#include "PublicHolidays.h"
 #include "DateTimeValue.h"
 #include "OfficeTime.h"
+#include "PublicHolidays.h"
 #include "Settings.h"
 #include "ZeitenRecord.h"
 
