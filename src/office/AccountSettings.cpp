@@ -174,6 +174,13 @@ AbsenceEntry absence(const QSqlDatabase &db, int id)
     return absenceOf(query);
 }
 
+QString bookedDayNote(const QDate &day, const QString &employeeName)
+{
+    return QStringLiteral("am %1 hat %2 Buchungen; der Bericht zeigt den Tag als Konflikt, das "
+                          "Soll wird nur bis zur Arbeitszeit gutgeschrieben")
+        .arg(dayText(day), employeeName);
+}
+
 } // namespace AccountSettings
 
 AccountChanges::AccountChanges(const QSqlDatabase &db, ChangeContext context)

@@ -42,6 +42,10 @@ bool anyAccount(const QSqlDatabase &db);
 // The absence with this ID; Failure when there is none.
 AbsenceEntry absence(const QSqlDatabase &db, int id);
 
+// What the office is told about a day of a new absence on which the employee has records
+// (AccountChanges::addAbsence): "am Mi 04.03.2026 hat Anna Berg Buchungen; …".
+QString bookedDayNote(const QDate &day, const QString &employeeName);
+
 } // namespace AccountSettings
 
 // What the office enters for an employee's account, each in one transaction with its reason

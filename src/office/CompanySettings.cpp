@@ -93,6 +93,26 @@ std::vector<HolidayOfYear> year(const QSqlDatabase &db, int year)
     return days;
 }
 
+QString HolidayOfYear::kindText(const std::optional<FederalState> &state) const
+{
+    QString text;
+    switch (kind) {
+    case CompanyCalendar::Holiday::Public:
+        text = state ? QStringLiteral("gesetzlich (%1)").arg(federalStateCode(*state))
+                     : QStringLiteral("gesetzlich");
+        break;
+    case CompanyCalendar::Holiday::CompanyHalf:
+        text = QStringLiteral("Betrieb, halber Tag");
+        break;
+    default:
+        text = QStringLiteral("Betrieb");
+        break;
+    }
+    if (coveredByPublic)
+        text += QStringLiteral(" (zählt nicht: gesetzlicher Feiertag)");
+    return text;
+}
+
 } // namespace CompanySettings
 
 CompanyChanges::CompanyChanges(const QSqlDatabase &db, ChangeContext context)

@@ -35,6 +35,11 @@ struct HolidayOfYear
     CompanyCalendar::Holiday kind = CompanyCalendar::Holiday::Public;
     // A company holiday on a public holiday: it changes nothing, the public one counts.
     bool coveredByPublic = false;
+
+    // What kind of day off it is, as the office reads it: "gesetzlich (BY)" with the state's
+    // code, "Betrieb", "Betrieb, halber Tag"; a company holiday on a public one adds
+    // " (zählt nicht: gesetzlicher Feiertag)".
+    QString kindText(const std::optional<FederalState> &state) const;
 };
 
 // The public holidays of the state (none without a state) and the company's own holidays of

@@ -259,23 +259,8 @@ public:
         else if (!PublicHolidays::covers(*year))
             out << QStringLiteral("Hinweis: gesetzliche Feiertage sind erst ab %1 bekannt\n")
                        .arg(PublicHolidays::firstYear);
-        for (const CompanySettings::HolidayOfYear &day : holidays) {
-            QString kind;
-            switch (day.kind) {
-            case CompanyCalendar::Holiday::Public:
-                kind = QStringLiteral("gesetzlich (%1)").arg(federalStateCode(*state));
-                break;
-            case CompanyCalendar::Holiday::CompanyHalf:
-                kind = QStringLiteral("Betrieb, halber Tag");
-                break;
-            default:
-                kind = QStringLiteral("Betrieb");
-                break;
-            }
-            if (day.coveredByPublic)
-                kind += QStringLiteral(" (zählt nicht: gesetzlicher Feiertag)");
-            out << dayText(day.date) << '\t' << day.name << '\t' << kind << '\n';
-        }
+        for (const CompanySettings::HolidayOfYear &day : holidays)
+            out << dayText(day.date) << '\t' << day.name << '\t' << day.kindText(state) << '\n';
     }
 };
 
@@ -632,10 +617,8 @@ public:
                    .arg(QString::number(id), employeeText(who),
                         AbsenceEntry {who.id, absence, given}.text());
         for (const QDate &day : std::as_const(booked))
-            out << QStringLiteral(
-                       "Hinweis: am %1 hat %2 Buchungen; der Bericht zeigt den Tag als "
-                       "Konflikt, das Soll wird nur bis zur Arbeitszeit gutgeschrieben\n")
-                       .arg(dayText(day), who.name());
+            out << QStringLiteral("Hinweis: ") << AccountSettings::bookedDayNote(day, who.name())
+                << '\n';
     }
 };
 
