@@ -1,5 +1,6 @@
 #include "BueroWindow.h"
 
+#include "AbsencesPage.h"
 #include "BueroPrompts.h"
 #include "BueroTexts.h"
 #include "BueroWidgets.h"
@@ -9,6 +10,7 @@
 #include "EmployeeDialogs.h"
 #include "EmployeesPage.h"
 #include "HistoryPage.h"
+#include "HolidaysDialog.h"
 #include "MonthPage.h"
 #include "MonthReport.h"
 #include "MonthSheet.h"
@@ -20,6 +22,7 @@
 #include "Presence.h"
 #include "RecordDialogs.h"
 #include "Settings.h"
+#include "SettingsDialogs.h"
 #include "TodayPage.h"
 #include "WallClock.h"
 
@@ -118,6 +121,7 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
     setWindowTitle(BueroTexts::title());
     setObjectName(QStringLiteral("Buero"));
     makeActions();
+    makeSettingsActions();
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("Ansichten"));
@@ -130,15 +134,18 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
                              m_deleteAction, m_recordHistoryAction, m_monthHistoryAction}},
         m_tabs);
     m_history = new HistoryPage({m_monthHistoryAction}, m_tabs);
-    m_employees = new EmployeesPage(
-        {m_addEmployeeAction, m_renameAction, m_logonAction, m_leaveAction, m_employeeMonthAction},
-        m_tabs);
+    m_employees = new EmployeesPage({m_addEmployeeAction, m_renameAction, m_logonAction,
+                                     m_leaveAction, m_employeeMonthAction, m_hoursAction,
+                                     m_vacationAction, m_balanceAction},
+                                    m_tabs);
+    m_absences = new AbsencesPage({m_addAbsenceAction, m_deleteAbsenceAction}, m_tabs);
     // The tabs take Ctrl+1 to Ctrl+4; their names carry no mnemonic, which Alt and a letter
     // leave to the menus and the labels of the page shown.
     m_tabs->addTab(m_today, QStringLiteral("Heute"));
     m_tabs->addTab(m_month, QStringLiteral("Monat"));
     m_tabs->addTab(m_history, QStringLiteral("Verlauf"));
     m_tabs->addTab(m_employees, QStringLiteral("Mitarbeiter"));
+    m_tabs->addTab(m_absences, QStringLiteral("Abwesenheiten"));
     setCentralWidget(m_tabs);
     makeMenus();
 
@@ -177,6 +184,12 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
     connect(m_month, &MonthPage::choiceChanged, this, &BueroWindow::loadMonth);
     connect(m_employees, &EmployeesPage::selectionChanged, this, &BueroWindow::updateActions);
     connect(m_employees, &EmployeesPage::employeeActivated, this, &BueroWindow::showEmployeeMonth);
+    connect(m_absences, &AbsencesPage::selectionChanged, this, &BueroWindow::updateActions);
+    connect(m_absences, &AbsencesPage::choiceChanged, this, [this] {
+        updateActions();
+        if (page() == Page::Absences)
+            loadAbsences();
+    });
 
     m_exportDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (m_exportDirectory.isEmpty() || !QDir(m_exportDirectory).exists())
@@ -227,12 +240,22 @@ void BueroWindow::makeActions()
         QStringLiteral("VorherigerMonat"), QStringLiteral("V&orheriger Monat"),
         QKeySequence::keyBindings(QKeySequence::Back) << QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_previousAction->setToolTip(QStringLiteral("Vorheriger Monat (Alt+Links, Strg+Bild auf)"));
-    connect(m_previousAction, &QAction::triggered, this, [this] { m_month->stepMonth(-1); });
+    connect(m_previousAction, &QAction::triggered, this, [this] {
+        if (page() == Page::Absences)
+            m_absences->stepYear(-1);
+        else
+            m_month->stepMonth(-1);
+    });
     m_nextAction = action(QStringLiteral("NaechsterMonat"), QStringLiteral("&Nächster Monat"),
                           QKeySequence::keyBindings(QKeySequence::Forward)
                               << QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     m_nextAction->setToolTip(QStringLiteral("Nächster Monat (Alt+Rechts, Strg+Bild ab)"));
-    connect(m_nextAction, &QAction::triggered, this, [this] { m_month->stepMonth(1); });
+    connect(m_nextAction, &QAction::triggered, this, [this] {
+        if (page() == Page::Absences)
+            m_absences->stepYear(1);
+        else
+            m_month->stepMonth(1);
+    });
 
     m_closeAction = action(QStringLiteral("GehenNachtragen"), QStringLiteral("&Gehen nachtragen…"),
                            {QKeySequence(Qt::CTRL | Qt::Key_G)}, &BueroWindow::closeRecord);
@@ -327,8 +350,18 @@ void BueroWindow::makeMenus()
     employees->addAction(m_renameAction);
     employees->addAction(m_logonAction);
     employees->addAction(m_leaveAction);
+    employees->addAction(m_hoursAction);
+    employees->addAction(m_vacationAction);
+    employees->addAction(m_balanceAction);
+    employees->addSeparator();
+    employees->addAction(m_addAbsenceAction);
+    employees->addAction(m_deleteAbsenceAction);
     employees->addSeparator();
     employees->addAction(m_employeeMonthAction);
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
+    settings->addAction(m_companyAction);
+    settings->addAction(m_holidaysAction);
 }
 
 void BueroWindow::start(const DatabaseTarget &target)
@@ -389,6 +422,8 @@ void BueroWindow::connected(const OpenResult &result)
             m_month->setMonth(DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone)));
             m_today->show(data.today.open, data.today.present);
             m_employees->show(data.employees.records);
+            m_absences->setYear(companyToday().year());
+            m_absences->setEmployees(data.employees.byName);
             updateActions();
             emit ready();
             emit todayShown();
@@ -427,6 +462,9 @@ void BueroWindow::focusPage()
     case Page::Employees:
         m_employees->search()->setFocus();
         break;
+    case Page::Absences:
+        m_absences->view()->setFocus();
+        break;
     }
 }
 
@@ -459,6 +497,9 @@ void BueroWindow::loadShownPage()
         break;
     case Page::Employees:
         loadEmployees();
+        break;
+    case Page::Absences:
+        loadAbsences();
         break;
     }
 }
@@ -592,6 +633,7 @@ void BueroWindow::loadEmployees()
                                            return;
                                        m_employees->show(data.records);
                                        m_month->setEmployees(data.byName);
+                                       m_absences->setEmployees(data.byName);
                                        updateActions();
                                        emit employeesShown();
                                    },
@@ -639,9 +681,15 @@ void BueroWindow::updateActions()
     m_addEmployeeAction->setEnabled(m_ready);
     const bool employeeChosen
         = m_ready && page() == Page::Employees && m_employees->selected().has_value();
-    for (QAction *onEmployee :
-         {m_employeeMonthAction, m_renameAction, m_logonAction, m_leaveAction})
+    for (QAction *onEmployee : {m_employeeMonthAction, m_renameAction, m_logonAction, m_leaveAction,
+                                m_hoursAction, m_vacationAction, m_balanceAction})
         onEmployee->setEnabled(employeeChosen);
+    m_companyAction->setEnabled(m_ready);
+    m_holidaysAction->setEnabled(m_ready);
+    const bool absencesShown = m_ready && page() == Page::Absences;
+    m_addAbsenceAction->setEnabled(absencesShown && !m_absences->employees().isEmpty());
+    m_deleteAbsenceAction->setEnabled(absencesShown && m_absences->showsChoice()
+                                      && m_absences->selected().has_value());
 }
 
 void BueroWindow::openChange(ChangeDialog *dialog)
@@ -885,4 +933,261 @@ void BueroWindow::changeEvent(QEvent *event)
     } else {
         m_away = !belongsTo(QApplication::activeWindow(), this);
     }
+}
+
+// --- What the office sets for the working-time account --------------------------------------
+
+namespace {
+
+struct CompanyData
+{
+    std::optional<FederalState> state;
+    QString name;
+};
+
+struct HolidaysData
+{
+    int year = 0;
+    std::optional<FederalState> state;
+    std::vector<CompanySettings::HolidayOfYear> days;
+};
+
+struct AbsencesData
+{
+    int year = 0;
+    std::optional<int> employee;
+    QVector<AbsenceEntry> absences;
+};
+
+} // namespace
+
+void BueroWindow::makeSettingsActions()
+{
+    const auto action = [this](const QString &name, const QString &text,
+                               const QList<QKeySequence> &keys, void (BueroWindow::*slot)()) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(name);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (slot)
+            connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    QAction *absences = action(QStringLiteral("Ansicht6"), QStringLiteral("Ab&wesenheiten"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_6)}, nullptr);
+    connect(absences, &QAction::triggered, this, [this] { showPage(Page::Absences); });
+    m_pageActions.append(absences);
+
+    m_companyAction
+        = action(QStringLiteral("Firma"), QStringLiteral("&Firma…"), {}, &BueroWindow::editCompany);
+    m_holidaysAction = action(QStringLiteral("Feiertage"), QStringLiteral("F&eiertage…"), {},
+                              &BueroWindow::showHolidays);
+    m_hoursAction = action(QStringLiteral("Sollstunden"), QStringLiteral("&Sollstunden…"), {},
+                           &BueroWindow::editHours);
+    m_vacationAction = action(QStringLiteral("Urlaub"), QStringLiteral("Urlau&b…"), {},
+                              &BueroWindow::editVacation);
+    m_balanceAction = action(QStringLiteral("Anfangssaldo"), QStringLiteral("Anfangssal&do…"), {},
+                             &BueroWindow::editBalance);
+    // Insert and Delete, as for records: those actions are off while this page is shown.
+    m_addAbsenceAction
+        = action(QStringLiteral("AbwesenheitEintragen"), QStringLiteral("Abwesenheit &eintragen…"),
+                 {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addAbsence);
+    m_addAbsenceAction->setToolTip(QStringLiteral("Eine Abwesenheit eintragen (Einfg)"));
+    m_deleteAbsenceAction
+        = action(QStringLiteral("AbwesenheitLoeschen"), QStringLiteral("Abwesenheit lö&schen…"),
+                 {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteAbsence);
+    m_deleteAbsenceAction->setToolTip(QStringLiteral("Die gewählte Abwesenheit löschen (Entf)"));
+}
+
+HolidaysDialog *BueroWindow::holidaysDialog() const
+{
+    return m_holidays;
+}
+
+QDate BueroWindow::companyToday() const
+{
+    return DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone));
+}
+
+void BueroWindow::editCompany()
+{
+    if (!m_ready)
+        return;
+    m_worker->fetch<CompanyData>(
+        [](const QSqlDatabase &db) {
+            return CompanyData {CompanySettings::state(db), CompanySettings::companyName(db)};
+        },
+        [this](const CompanyData &data) {
+            openChange(new CompanyDialog(data.state, data.name, this));
+        },
+        [this](const QString &message) { loadFailed(message); });
+}
+
+void BueroWindow::showHolidays()
+{
+    if (!m_ready)
+        return;
+    if (m_holidays) {
+        m_holidays->raise();
+        m_holidays->activateWindow();
+        return;
+    }
+    m_holidays = new HolidaysDialog(companyToday().year(), this);
+    m_holidays->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_holidays, &HolidaysDialog::yearChanged, this, &BueroWindow::loadHolidays);
+    connect(m_holidays, &HolidaysDialog::addRequested, this, &BueroWindow::addHoliday);
+    connect(m_holidays, &HolidaysDialog::deleteRequested, this, &BueroWindow::deleteHoliday);
+    m_holidays->open();
+    loadHolidays();
+}
+
+void BueroWindow::loadHolidays()
+{
+    if (!m_holidays)
+        return;
+    if (m_holidaysLoad.running) {
+        m_holidaysLoad.again = true;
+        return;
+    }
+    m_holidaysLoad.running = true;
+    const int year = m_holidays->year();
+    m_worker->fetch<HolidaysData>(
+        [year](const QSqlDatabase &db) {
+            return HolidaysData {year, CompanySettings::state(db), CompanySettings::year(db, year)};
+        },
+        [this](const HolidaysData &data) {
+            if (finish(m_holidaysLoad, &BueroWindow::loadHolidays) || !m_holidays)
+                return;
+            m_holidays->showYear(data.year, data.days, data.state);
+            emit holidaysShown();
+        },
+        [this](const QString &message) {
+            if (!finish(m_holidaysLoad, &BueroWindow::loadHolidays))
+                m_prompts.error(m_holidays ? static_cast<QWidget *>(m_holidays) : this, message);
+        });
+}
+
+void BueroWindow::addHoliday()
+{
+    if (!m_holidays)
+        return;
+    const QDate today = companyToday();
+    const int year = m_holidays->year();
+    auto *dialog
+        = new HolidayAddDialog(today.year() == year ? today : QDate(year, 1, 1), m_holidays);
+    connect(dialog, &QDialog::accepted, this, &BueroWindow::loadHolidays);
+    openChange(dialog);
+}
+
+void BueroWindow::deleteHoliday()
+{
+    if (!m_holidays)
+        return;
+    const std::optional<CompanySettings::HolidayOfYear> holiday
+        = m_holidays->selectedCompanyHoliday();
+    if (!holiday)
+        return;
+    auto *dialog = new HolidayDeleteDialog(*holiday, m_holidays);
+    connect(dialog, &QDialog::accepted, this, &BueroWindow::loadHolidays);
+    openChange(dialog);
+}
+
+void BueroWindow::editHours()
+{
+    const std::optional<EmployeeRecord> employee = currentEmployee();
+    if (!employee)
+        return;
+    const int id = employee->employee.id;
+    m_worker->fetch<AccountInput>(
+        [id](const QSqlDatabase &db) { return AccountSettings::ofEmployee(db, id); },
+        [this, employee](const AccountInput &input) {
+            openChange(new HoursDialog(employee->employee, input.contracts, companyToday(), this));
+        },
+        [this](const QString &message) { loadFailed(message); });
+}
+
+void BueroWindow::editVacation()
+{
+    const std::optional<EmployeeRecord> employee = currentEmployee();
+    if (!employee)
+        return;
+    const int id = employee->employee.id;
+    m_worker->fetch<AccountInput>(
+        [id](const QSqlDatabase &db) { return AccountSettings::ofEmployee(db, id); },
+        [this, employee](const AccountInput &input) {
+            openChange(new VacationDialog(employee->employee, input.vacation, companyToday().year(),
+                                          this));
+        },
+        [this](const QString &message) { loadFailed(message); });
+}
+
+void BueroWindow::editBalance()
+{
+    const std::optional<EmployeeRecord> employee = currentEmployee();
+    if (!employee)
+        return;
+    const int id = employee->employee.id;
+    m_worker->fetch<AccountInput>(
+        [id](const QSqlDatabase &db) { return AccountSettings::ofEmployee(db, id); },
+        [this, employee](const AccountInput &input) {
+            openChange(new BalanceDialog(employee->employee, input.opening, companyToday(), this));
+        },
+        [this](const QString &message) { loadFailed(message); });
+}
+
+void BueroWindow::loadAbsences()
+{
+    if (!m_ready)
+        return;
+    if (m_absencesLoad.running) {
+        m_absencesLoad.again = true;
+        return;
+    }
+    m_absencesLoad.running = true;
+    const int year = m_absences->year();
+    const std::optional<int> employee = m_absences->employee();
+    m_worker->fetch<AbsencesData>(
+        [year, employee](const QSqlDatabase &db) {
+            return AbsencesData {year, employee, AccountSettings::absences(db, employee, year)};
+        },
+        [this](const AbsencesData &data) {
+            if (finish(m_absencesLoad, &BueroWindow::loadAbsences))
+                return;
+            m_absences->showAbsences(data.year, data.employee, data.absences);
+            updateActions();
+            emit absencesShown();
+        },
+        [this](const QString &message) {
+            if (!finish(m_absencesLoad, &BueroWindow::loadAbsences))
+                loadFailed(message);
+        });
+}
+
+void BueroWindow::addAbsence()
+{
+    if (!m_ready || page() != Page::Absences || m_absences->employees().isEmpty())
+        return;
+    const QDate today = companyToday();
+    const int year = m_absences->year();
+    auto *dialog = new AbsenceAddDialog(m_absences->employees(), m_absences->employee(),
+                                        today.year() == year ? today : QDate(year, 1, 1), this);
+    m_absences->setNotes({});
+    QPointer<AbsenceAddDialog> guarded(dialog);
+    // What the library says about days with records stays under the list.
+    connect(dialog, &QDialog::accepted, this, [this, guarded] {
+        if (guarded)
+            m_absences->setNotes(guarded->notes());
+    });
+    openChange(dialog);
+}
+
+void BueroWindow::deleteAbsence()
+{
+    if (!m_ready || page() != Page::Absences || !m_absences->showsChoice())
+        return;
+    const std::optional<AbsenceEntry> absence = m_absences->selected();
+    if (!absence)
+        return;
+    openChange(new AbsenceDeleteDialog(*absence, m_absences->employeeOf(*absence), this));
 }

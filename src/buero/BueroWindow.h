@@ -9,13 +9,16 @@
 #include "ZeitenRecord.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimeZone>
 
 #include <memory>
 #include <optional>
 
+class AbsencesPage;
 class BueroPrompts;
 class EmployeesPage;
+class HolidaysDialog;
 class HistoryPage;
 class MonthPage;
 class OfficeWorker;
@@ -35,7 +38,7 @@ class BueroWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class Page { Today, Month, History, Employees };
+    enum class Page { Today, Month, History, Employees, Absences };
 
     // context names who changes records, and when, for the audit trail.
     BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QWidget *parent = nullptr);
@@ -56,6 +59,9 @@ public:
     MonthPage *monthPage() const { return m_month; }
     HistoryPage *historyPage() const { return m_history; }
     EmployeesPage *employeesPage() const { return m_employees; }
+    AbsencesPage *absencesPage() const { return m_absences; }
+    // "Feiertage" while it is open.
+    HolidaysDialog *holidaysDialog() const;
     OfficeWorker &worker() const { return *m_worker; }
 
     // Exports the month shown, for everyone with records or for the employee shown only.
@@ -68,6 +74,8 @@ signals:
     void monthShown();
     void historyShown();
     void employeesShown();
+    void absencesShown();
+    void holidaysShown();
     // A change was stored and the views are being loaded again.
     void changeStored();
     // An export was written.
@@ -135,6 +143,22 @@ private:
     // Runs the dialog's change when it asks to save; closes it and loads again once stored.
     void openChange(ChangeDialog *dialog);
 
+    // What the office sets for the working-time account: the company, its holidays, the
+    // chosen employee's hours, vacation and opening balance, and the absences.
+    void makeSettingsActions();
+    QDate companyToday() const;
+    void editCompany();
+    void showHolidays();
+    void loadHolidays();
+    void addHoliday();
+    void deleteHoliday();
+    void editHours();
+    void editVacation();
+    void editBalance();
+    void loadAbsences();
+    void addAbsence();
+    void deleteAbsence();
+
     BueroPrompts &m_prompts;
     ChangeContext m_context;
     std::unique_ptr<OfficeWorker> m_worker;
@@ -148,6 +172,8 @@ private:
     MonthPage *m_month = nullptr;
     HistoryPage *m_history = nullptr;
     EmployeesPage *m_employees = nullptr;
+    AbsencesPage *m_absences = nullptr;
+    QPointer<HolidaysDialog> m_holidays;
     QLabel *m_connection = nullptr;
     QProgressBar *m_busy = nullptr;
 
@@ -155,6 +181,8 @@ private:
     Load m_monthLoad;
     Load m_historyLoad;
     Load m_employeesLoad;
+    Load m_absencesLoad;
+    Load m_holidaysLoad;
     HistoryScope m_historyScope;
     // Whether the window lost the focus to another program (not to a box of its own).
     bool m_away = false;
@@ -181,4 +209,11 @@ private:
     QAction *m_logonAction = nullptr;
     QAction *m_leaveAction = nullptr;
     QAction *m_employeeMonthAction = nullptr;
+    QAction *m_companyAction = nullptr;
+    QAction *m_holidaysAction = nullptr;
+    QAction *m_hoursAction = nullptr;
+    QAction *m_vacationAction = nullptr;
+    QAction *m_balanceAction = nullptr;
+    QAction *m_addAbsenceAction = nullptr;
+    QAction *m_deleteAbsenceAction = nullptr;
 };
