@@ -1,5 +1,7 @@
 #include "BueroWindow.h"
 
+#include "AccountPage.h"
+#include "AccountYears.h"
 #include "BueroPrompts.h"
 #include "BueroTexts.h"
 #include "BueroWidgets.h"
@@ -8,7 +10,9 @@
 #include "EditChecks.h"
 #include "EmployeeDialogs.h"
 #include "EmployeesPage.h"
+#include "Failure.h"
 #include "HistoryPage.h"
+#include "MonthClosing.h"
 #include "MonthPage.h"
 #include "MonthReport.h"
 #include "MonthSheet.h"
@@ -16,6 +20,8 @@
 #include "OfficeTime.h"
 #include "OfficeWorker.h"
 #include "OpenRecords.h"
+#include "Payroll.h"
+#include "PayrollDialogs.h"
 #include "PdfTimesheet.h"
 #include "Presence.h"
 #include "RecordDialogs.h"
@@ -34,6 +40,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
@@ -41,6 +48,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,6 +148,10 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
     m_tabs->addTab(m_month, QStringLiteral("Monat"));
     m_tabs->addTab(m_history, QStringLiteral("Verlauf"));
     m_tabs->addTab(m_employees, QStringLiteral("Mitarbeiter"));
+    // "Konto" takes Ctrl+5: the year's working-time account of the employee chosen.
+    m_account = new AccountPage(m_tabs);
+    m_tabs->addTab(m_account, QStringLiteral("Konto"));
+    connect(m_account, &AccountPage::choiceChanged, this, &BueroWindow::loadAccount);
     setCentralWidget(m_tabs);
     makeMenus();
 
@@ -222,17 +235,32 @@ void BueroWindow::makeActions()
         connect(a, &QAction::triggered, this, [this, i] { showPage(static_cast<Page>(i)); });
         m_pageActions.append(a);
     }
+    QAction *accountPage = action(QStringLiteral("Ansicht5"), QStringLiteral("&Konto"),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_5)});
+    connect(accountPage, &QAction::triggered, this, [this] { showPage(Page::Account); });
+    m_pageActions.append(accountPage);
 
     m_previousAction = action(
         QStringLiteral("VorherigerMonat"), QStringLiteral("V&orheriger Monat"),
         QKeySequence::keyBindings(QKeySequence::Back) << QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_previousAction->setToolTip(QStringLiteral("Vorheriger Monat (Alt+Links, Strg+Bild auf)"));
-    connect(m_previousAction, &QAction::triggered, this, [this] { m_month->stepMonth(-1); });
+    // On "Konto" the same keys step the year.
+    connect(m_previousAction, &QAction::triggered, this, [this] {
+        if (page() == Page::Account)
+            m_account->stepYear(-1);
+        else
+            m_month->stepMonth(-1);
+    });
     m_nextAction = action(QStringLiteral("NaechsterMonat"), QStringLiteral("&Nächster Monat"),
                           QKeySequence::keyBindings(QKeySequence::Forward)
                               << QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     m_nextAction->setToolTip(QStringLiteral("Nächster Monat (Alt+Rechts, Strg+Bild ab)"));
-    connect(m_nextAction, &QAction::triggered, this, [this] { m_month->stepMonth(1); });
+    connect(m_nextAction, &QAction::triggered, this, [this] {
+        if (page() == Page::Account)
+            m_account->stepYear(1);
+        else
+            m_month->stepMonth(1);
+    });
 
     m_closeAction = action(QStringLiteral("GehenNachtragen"), QStringLiteral("&Gehen nachtragen…"),
                            {QKeySequence(Qt::CTRL | Qt::Key_G)}, &BueroWindow::closeRecord);
@@ -292,6 +320,13 @@ void BueroWindow::makeActions()
     m_employeeMonthAction
         = action(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);
+
+    m_payrollAction = action(QStringLiteral("Lohnabrechnung"), QStringLiteral("&Lohnabrechnung…"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_L)}, &BueroWindow::exportPayroll);
+    m_payrollAction->setToolTip(QStringLiteral("Den Monat für die Lohnabrechnung als CSV-Datei "
+                                               "schreiben und abschließen (Strg+L)"));
+    m_reopenAction = action(QStringLiteral("AbschlussAufheben"),
+                            QStringLiteral("Abschluss a&ufheben…"), {}, &BueroWindow::reopenMonth);
 }
 
 void BueroWindow::makeMenus()
@@ -301,6 +336,9 @@ void BueroWindow::makeMenus()
     file->addAction(m_exportPdfAction);
     file->addAction(m_exportEmployeeCsvAction);
     file->addAction(m_exportEmployeePdfAction);
+    file->addSeparator();
+    file->addAction(m_payrollAction);
+    file->addAction(m_reopenAction);
     file->addSeparator();
     file->addAction(m_quitAction);
 
@@ -387,6 +425,13 @@ void BueroWindow::connected(const OpenResult &result)
             m_ready = true;
             m_tabs->setEnabled(true);
             m_month->setMonth(DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone)));
+            // The account's years up to the running one, as `account` counts them.
+            {
+                const QSignalBlocker quiet(m_account);
+                m_account->setLastYear(m_context.now().date().year());
+                m_account->setYear(m_context.now().date().year());
+                m_account->setEmployees(data.employees.byName);
+            }
             m_today->show(data.today.open, data.today.present);
             m_employees->show(data.employees.records);
             updateActions();
@@ -427,6 +472,9 @@ void BueroWindow::focusPage()
     case Page::Employees:
         m_employees->search()->setFocus();
         break;
+    case Page::Account:
+        m_account->view()->setFocus();
+        break;
     }
 }
 
@@ -459,6 +507,14 @@ void BueroWindow::loadShownPage()
         break;
     case Page::Employees:
         loadEmployees();
+        break;
+    case Page::Account:
+        // The account of the employee chosen on "Monat".
+        if (const std::optional<Employee> chosen = m_month->employee()) {
+            const QSignalBlocker quiet(m_account);
+            m_account->chooseEmployee(chosen->id);
+        }
+        loadAccount();
         break;
     }
 }
@@ -592,6 +648,7 @@ void BueroWindow::loadEmployees()
                                            return;
                                        m_employees->show(data.records);
                                        m_month->setEmployees(data.byName);
+                                       m_account->setEmployees(data.byName);
                                        updateActions();
                                        emit employeesShown();
                                    },
@@ -642,6 +699,8 @@ void BueroWindow::updateActions()
     for (QAction *onEmployee :
          {m_employeeMonthAction, m_renameAction, m_logonAction, m_leaveAction})
         onEmployee->setEnabled(employeeChosen);
+    m_payrollAction->setEnabled(m_ready);
+    m_reopenAction->setEnabled(m_ready);
 }
 
 void BueroWindow::openChange(ChangeDialog *dialog)
@@ -885,4 +944,91 @@ void BueroWindow::changeEvent(QEvent *event)
     } else {
         m_away = !belongsTo(QApplication::activeWindow(), this);
     }
+}
+
+void BueroWindow::loadAccount()
+{
+    if (!m_ready || page() != Page::Account)
+        return;
+    if (m_accountLoad.running) {
+        m_accountLoad.again = true;
+        return;
+    }
+    const std::optional<Employee> employee = m_account->employee();
+    if (!employee)
+        return;
+    m_accountLoad.running = true;
+    const int year = m_account->year();
+    // Today as `account` takes it: the running month counts with its whole Soll.
+    const QDate today = m_context.now().date();
+    m_worker->fetch<AccountBook>(
+        [employee, year, today](const QSqlDatabase &db) {
+            return AccountYears::compute(db, year, today, employee->id);
+        },
+        [this, year, today](const AccountBook &book) {
+            if (finish(m_accountLoad, &BueroWindow::loadAccount))
+                return;
+            m_account->showAccount(book.employees.front(), year, today);
+            emit accountShown();
+        },
+        [this](const QString &message) {
+            // Without the company's state, say, the page says why it shows no figures.
+            if (finish(m_accountLoad, &BueroWindow::loadAccount))
+                return;
+            m_account->showFailure(message);
+            emit accountShown();
+        });
+}
+
+void BueroWindow::exportPayroll()
+{
+    if (!m_ready)
+        return;
+    // The month chosen on "Monat".
+    const QDate month = m_month->month();
+    try {
+        Payroll::requireBegun(month, m_context.now().date());
+    } catch (const Failure &refused) {
+        m_prompts.error(this, refused.message());
+        return;
+    }
+    const QString path = m_prompts.saveFileName(
+        this, QStringLiteral("Lohnabrechnung %1 speichern").arg(OfficeTime::monthTitle(month)),
+        QDir(m_exportDirectory).filePath(Payroll::defaultName(month)),
+        QStringLiteral("CSV-Dateien (*.csv)"));
+    if (path.isEmpty())
+        return;
+    m_exportDirectory = QFileInfo(path).absolutePath();
+    // Whether the month is closed already, for what the confirmation says.
+    m_worker->fetch<QVector<ClosedMonth>>(
+        [](const QSqlDatabase &db) { return MonthClosing::all(db); },
+        [this, month, path](const QVector<ClosedMonth> &closed) {
+            const bool closedAlready
+                = std::any_of(closed.cbegin(), closed.cend(),
+                              [&](const ClosedMonth &c) { return c.month == month; });
+            auto *dialog = new PayrollDialog(month, path, closedAlready, this);
+            connect(dialog, &QDialog::accepted, this, [this, dialog] {
+                const Payroll::Export &result = dialog->result();
+                QStringList lines {result.text(dialog->path())};
+                for (const QString &note : result.data.notes())
+                    lines << QStringLiteral("Hinweis: %1; siehe „Monat“").arg(note);
+                emit exported(dialog->path());
+                m_prompts.information(this, lines.join(QLatin1Char('\n')));
+            });
+            openChange(dialog);
+        },
+        [this](const QString &message) { m_prompts.error(this, message); });
+}
+
+void BueroWindow::reopenMonth()
+{
+    if (!m_ready)
+        return;
+    auto *dialog = new ReopenMonthDialog(m_month->month(), this);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_prompts.information(this,
+                              QStringLiteral("Der Abschluss von %1 ist aufgehoben")
+                                  .arg(OfficeTime::monthTitle(dialog->month())));
+    });
+    openChange(dialog);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class AccountPage;
 class BueroPrompts;
 class EmployeesPage;
 class HistoryPage;
@@ -35,7 +36,7 @@ class BueroWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class Page { Today, Month, History, Employees };
+    enum class Page { Today, Month, History, Employees, Account };
 
     // context names who changes records, and when, for the audit trail.
     BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QWidget *parent = nullptr);
@@ -56,6 +57,7 @@ public:
     MonthPage *monthPage() const { return m_month; }
     HistoryPage *historyPage() const { return m_history; }
     EmployeesPage *employeesPage() const { return m_employees; }
+    AccountPage *accountPage() const { return m_account; }
     OfficeWorker &worker() const { return *m_worker; }
 
     // Exports the month shown, for everyone with records or for the employee shown only.
@@ -72,6 +74,8 @@ signals:
     void changeStored();
     // An export was written.
     void exported(const QString &path);
+    // The year's account was shown on "Konto".
+    void accountShown();
     // There is nothing to work with; the reason has been shown.
     void gaveUp();
 
@@ -132,6 +136,10 @@ private:
     void changeLogon();
     void changeLeaving();
     void showEmployeeMonth();
+    // The working-time account: "Konto", the payroll export and reopening a closed month.
+    void loadAccount();
+    void exportPayroll();
+    void reopenMonth();
     // Runs the dialog's change when it asks to save; closes it and loads again once stored.
     void openChange(ChangeDialog *dialog);
 
@@ -148,6 +156,7 @@ private:
     MonthPage *m_month = nullptr;
     HistoryPage *m_history = nullptr;
     EmployeesPage *m_employees = nullptr;
+    AccountPage *m_account = nullptr;
     QLabel *m_connection = nullptr;
     QProgressBar *m_busy = nullptr;
 
@@ -155,6 +164,7 @@ private:
     Load m_monthLoad;
     Load m_historyLoad;
     Load m_employeesLoad;
+    Load m_accountLoad;
     HistoryScope m_historyScope;
     // Whether the window lost the focus to another program (not to a box of its own).
     bool m_away = false;
@@ -181,4 +191,6 @@ private:
     QAction *m_logonAction = nullptr;
     QAction *m_leaveAction = nullptr;
     QAction *m_employeeMonthAction = nullptr;
+    QAction *m_payrollAction = nullptr;
+    QAction *m_reopenAction = nullptr;
 };
