@@ -3,6 +3,7 @@
 #include "MonthClosing.h"
 #include "OfficeTime.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,6 +21,19 @@ QString closingText(const QDate &month)
         .arg(OfficeTime::monthTitle(month));
 }
 
+// A paragraph across the dialog's width, read by a screen reader under its name.
+QLabel *explanation(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAccessibleName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMinimumWidth(460);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 } // namespace
 
 PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool closedAlready,
@@ -32,15 +46,13 @@ PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool close
     setObjectName(QStringLiteral("Lohnabrechnung"));
     addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
     addFact(QStringLiteral("Datei"), path);
-    addFact(QStringLiteral("Abschluss"),
-            closedAlready ? QStringLiteral("%1 ist schon abgeschlossen und bleibt es; die Datei "
-                                           "wird mit den Zahlen von jetzt geschrieben.")
-                                .arg(OfficeTime::monthTitle(m_month))
-                          : closingText(m_month));
-    for (QLabel *fact : findChildren<QLabel *>()) {
-        fact->setWordWrap(true);
-        fact->setMinimumWidth(420);
-    }
+    form()->addRow(explanation(
+        QStringLiteral("Abschluss"),
+        closedAlready ? QStringLiteral("%1 ist schon abgeschlossen und bleibt es; die Datei wird "
+                                       "mit den Zahlen von jetzt geschrieben.")
+                            .arg(OfficeTime::monthTitle(m_month))
+                      : closingText(m_month),
+        this));
     const QString save = closedAlready ? QStringLiteral("Exportieren")
                                        : QStringLiteral("Exportieren und abschließen");
     saveButton()->setText(save);
@@ -64,15 +76,13 @@ ReopenMonthDialog::ReopenMonthDialog(const QDate &month, QWidget *parent)
 {
     setObjectName(QStringLiteral("AbschlussAufheben"));
     addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
-    addFact(QStringLiteral("Folge"),
-            QStringLiteral("Sollstunden, Anfangssaldo, Betriebsfeiertage und Bundesland lassen "
-                           "sich für %1 wieder ändern. Die Lohnabrechnung hat seine Zahlen schon: "
-                           "ein neuer Export schließt ihn wieder ab.")
-                .arg(OfficeTime::monthTitle(m_month)));
-    for (QLabel *fact : findChildren<QLabel *>()) {
-        fact->setWordWrap(true);
-        fact->setMinimumWidth(420);
-    }
+    form()->addRow(explanation(
+        QStringLiteral("Folge"),
+        QStringLiteral("Sollstunden, Anfangssaldo, Betriebsfeiertage und Bundesland lassen sich "
+                       "für %1 wieder ändern. Die Lohnabrechnung hat seine Zahlen schon: ein "
+                       "neuer Export schließt ihn wieder ab.")
+            .arg(OfficeTime::monthTitle(m_month)),
+        this));
     updateSave();
     focusReason();
 }
