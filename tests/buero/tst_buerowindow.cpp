@@ -1515,6 +1515,24 @@ void tst_BueroWindow::accountIsTheCommandsAccount()
     QTRY_VERIFY_WITH_TIMEOUT(office.account.count() > shown && page.showsChoice(), 20000);
     compare(QStringLiteral("bob"), 2026);
     QCOMPARE(office.prompts.errors, QStringList());
+
+    // Without the company's state nothing is counted: the page says why, as the command.
+    TestDatabase stateless;
+    const March other(stateless);
+    Office without;
+    without.start(stateless);
+    ZE_WAIT_FOR(without.month, 0);
+    without.window.showPage(BueroWindow::Page::Account);
+    ZE_WAIT_FOR(without.account, 0);
+    const TestSupport::ToolRun refused = runTool(
+        QStringList {"account", "--year", "2026", "--employee", "anna"} + dbOptions(stateless));
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(QStringLiteral("zeiterfassung-admin account: %1\n")
+                 .arg(without.window.accountPage()->note()->text()),
+             refused.err);
+    QCOMPARE(without.window.accountPage()->view()->model()->rowCount(), 0);
+    QCOMPARE(without.prompts.errors, QStringList());
+    Q_UNUSED(other);
 }
 
 void tst_BueroWindow::payrollAsTheCommandLine()
