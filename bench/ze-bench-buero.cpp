@@ -2,7 +2,9 @@
 //
 //   ze-bench-buero fill DB [PASSWORD]   makes DB (an SQLite file to create or an empty
 //                                       PostgreSQL database) with 500 employees and 1,000,000
-//                                       Zeiten rows up to yesterday, and a few open records
+//                                       Zeiten rows up to yesterday, a few open records,
+//                                       and everyone's working-time account from the first
+//                                       record on (Bavaria, 40 hours Monday to Friday)
 //   ze-bench-buero start INI [LAUNCHED] the office window as the program starts it, on the
 //                                       page "Monat"; ends once the month of the first
 //                                       employee has been painted. Prints the moments (ms
@@ -109,6 +111,22 @@ int fill(const QString &main, const QByteArray &password)
         exec(db,
              QStringLiteral("update Zeiten set Anwesend=true, Zeitgeht=null where ID in "
                             "(select max(ID) from Zeiten where MAid % 10 = 1 group by MAid)"));
+        // The working-time account: Bavaria's holidays, 40 hours a week Monday to Friday from
+        // the first record on and 30 days of vacation a year, so that every month shown
+        // counts the balance carried from the account's start, nearly three years before.
+        exec(db,
+             QStringLiteral("insert into Einstellungen (Schluessel, Wert) values "
+                            "('Bundesland', 'BY')"));
+        exec(db,
+             QStringLiteral("insert into Sollstunden (MAid, GueltigAb, Wochensekunden, "
+                            "Arbeitstage) select ID, %1, 144000, 31 from Mitarbeiter")
+                 .arg(yesterday - rows / employees / 2));
+        const int year = QDate::currentDate().year();
+        for (int y = year - 3; y <= year; ++y)
+            exec(db,
+                 QStringLiteral("insert into Urlaubsanspruch (MAid, Jahr, Halbtage) select ID, "
+                                "%1, 60 from Mitarbeiter")
+                     .arg(y));
         if (Database::engineOf(main) == Database::Engine::PostgreSQL)
             exec(db, QStringLiteral("analyze"));
         db.close();

@@ -26,6 +26,10 @@ public:
     // stop icon; returns when the person has confirmed it.
     virtual void error(QWidget *parent, const QString &text) = 0;
 
+    // What was done, in plain text, in a modal box with the window's title and the
+    // information icon; returns when the person has confirmed it.
+    virtual void information(QWidget *parent, const QString &text) = 0;
+
     // The role of the office and its password for database (as people read it), asked
     // because of problem (why the configured role does not do); nothing when the person
     // cancels. role is proposed.

@@ -1,6 +1,8 @@
 #include "BueroWindow.h"
 
 #include "AbsencesPage.h"
+#include "AccountPage.h"
+#include "AccountYears.h"
 #include "BueroPrompts.h"
 #include "BueroTexts.h"
 #include "BueroWidgets.h"
@@ -9,8 +11,10 @@
 #include "EditChecks.h"
 #include "EmployeeDialogs.h"
 #include "EmployeesPage.h"
+#include "Failure.h"
 #include "HistoryPage.h"
 #include "HolidaysDialog.h"
+#include "MonthClosing.h"
 #include "MonthPage.h"
 #include "MonthReport.h"
 #include "MonthSheet.h"
@@ -18,6 +22,8 @@
 #include "OfficeTime.h"
 #include "OfficeWorker.h"
 #include "OpenRecords.h"
+#include "Payroll.h"
+#include "PayrollDialogs.h"
 #include "PdfTimesheet.h"
 #include "Presence.h"
 #include "RecordDialogs.h"
@@ -37,6 +43,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
@@ -44,6 +51,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,12 +148,16 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
                                      m_vacationAction, m_balanceAction},
                                     m_tabs);
     m_absences = new AbsencesPage({m_addAbsenceAction, m_deleteAbsenceAction}, m_tabs);
-    // The tabs take Ctrl+1 to Ctrl+4; their names carry no mnemonic, which Alt and a letter
+    // The tabs take Ctrl+1 to Ctrl+6; their names carry no mnemonic, which Alt and a letter
     // leave to the menus and the labels of the page shown.
     m_tabs->addTab(m_today, QStringLiteral("Heute"));
     m_tabs->addTab(m_month, QStringLiteral("Monat"));
     m_tabs->addTab(m_history, QStringLiteral("Verlauf"));
     m_tabs->addTab(m_employees, QStringLiteral("Mitarbeiter"));
+    // "Konto" takes Ctrl+5: the year's working-time account of the employee chosen.
+    m_account = new AccountPage(m_tabs);
+    m_tabs->addTab(m_account, QStringLiteral("Konto"));
+    connect(m_account, &AccountPage::choiceChanged, this, &BueroWindow::loadAccount);
     m_tabs->addTab(m_absences, QStringLiteral("Abwesenheiten"));
     setCentralWidget(m_tabs);
     makeMenus();
@@ -235,13 +248,20 @@ void BueroWindow::makeActions()
         connect(a, &QAction::triggered, this, [this, i] { showPage(static_cast<Page>(i)); });
         m_pageActions.append(a);
     }
+    QAction *accountPage = action(QStringLiteral("Ansicht5"), QStringLiteral("Kon&to"),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_5)});
+    connect(accountPage, &QAction::triggered, this, [this] { showPage(Page::Account); });
+    m_pageActions.append(accountPage);
 
     m_previousAction = action(
         QStringLiteral("VorherigerMonat"), QStringLiteral("V&orheriger Monat"),
         QKeySequence::keyBindings(QKeySequence::Back) << QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_previousAction->setToolTip(QStringLiteral("Vorheriger Monat (Alt+Links, Strg+Bild auf)"));
+    // On "Konto" and "Abwesenheiten" the same keys step the year.
     connect(m_previousAction, &QAction::triggered, this, [this] {
-        if (page() == Page::Absences)
+        if (page() == Page::Account)
+            m_account->stepYear(-1);
+        else if (page() == Page::Absences)
             m_absences->stepYear(-1);
         else
             m_month->stepMonth(-1);
@@ -251,7 +271,9 @@ void BueroWindow::makeActions()
                               << QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     m_nextAction->setToolTip(QStringLiteral("Nächster Monat (Alt+Rechts, Strg+Bild ab)"));
     connect(m_nextAction, &QAction::triggered, this, [this] {
-        if (page() == Page::Absences)
+        if (page() == Page::Account)
+            m_account->stepYear(1);
+        else if (page() == Page::Absences)
             m_absences->stepYear(1);
         else
             m_month->stepMonth(1);
@@ -315,6 +337,13 @@ void BueroWindow::makeActions()
     m_employeeMonthAction
         = action(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);
+
+    m_payrollAction = action(QStringLiteral("Lohnabrechnung"), QStringLiteral("&Lohnabrechnung…"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_L)}, &BueroWindow::exportPayroll);
+    m_payrollAction->setToolTip(QStringLiteral("Den Monat für die Lohnabrechnung als CSV-Datei "
+                                               "schreiben und abschließen (Strg+L)"));
+    m_reopenAction = action(QStringLiteral("AbschlussAufheben"),
+                            QStringLiteral("Abschluss a&ufheben…"), {}, &BueroWindow::reopenMonth);
 }
 
 void BueroWindow::makeMenus()
@@ -324,6 +353,9 @@ void BueroWindow::makeMenus()
     file->addAction(m_exportPdfAction);
     file->addAction(m_exportEmployeeCsvAction);
     file->addAction(m_exportEmployeePdfAction);
+    file->addSeparator();
+    file->addAction(m_payrollAction);
+    file->addAction(m_reopenAction);
     file->addSeparator();
     file->addAction(m_quitAction);
 
@@ -420,6 +452,13 @@ void BueroWindow::connected(const OpenResult &result)
             m_ready = true;
             m_tabs->setEnabled(true);
             m_month->setMonth(DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone)));
+            // The account's years up to the running one, as `account` counts them.
+            {
+                const QSignalBlocker quiet(m_account);
+                m_account->setLastYear(m_context.now().date().year());
+                m_account->setYear(m_context.now().date().year());
+                m_account->setEmployees(data.employees.byName);
+            }
             m_today->show(data.today.open, data.today.present);
             m_employees->show(data.employees.records);
             m_absences->setYear(companyToday().year());
@@ -462,6 +501,9 @@ void BueroWindow::focusPage()
     case Page::Employees:
         m_employees->search()->setFocus();
         break;
+    case Page::Account:
+        m_account->view()->setFocus();
+        break;
     case Page::Absences:
         m_absences->view()->setFocus();
         break;
@@ -497,6 +539,14 @@ void BueroWindow::loadShownPage()
         break;
     case Page::Employees:
         loadEmployees();
+        break;
+    case Page::Account:
+        // The account of the employee chosen on "Monat".
+        if (const std::optional<Employee> chosen = m_month->employee()) {
+            const QSignalBlocker quiet(m_account);
+            m_account->chooseEmployee(chosen->id);
+        }
+        loadAccount();
         break;
     case Page::Absences:
         loadAbsences();
@@ -634,6 +684,7 @@ void BueroWindow::loadEmployees()
                                        m_employees->show(data.records);
                                        m_month->setEmployees(data.byName);
                                        m_absences->setEmployees(data.byName);
+                                       m_account->setEmployees(data.byName);
                                        updateActions();
                                        emit employeesShown();
                                    },
@@ -690,6 +741,8 @@ void BueroWindow::updateActions()
     m_addAbsenceAction->setEnabled(absencesShown && !m_absences->employees().isEmpty());
     m_deleteAbsenceAction->setEnabled(absencesShown && m_absences->showsChoice()
                                       && m_absences->selected().has_value());
+    m_payrollAction->setEnabled(m_ready);
+    m_reopenAction->setEnabled(m_ready);
 }
 
 void BueroWindow::openChange(ChangeDialog *dialog)
@@ -935,6 +988,93 @@ void BueroWindow::changeEvent(QEvent *event)
     }
 }
 
+void BueroWindow::loadAccount()
+{
+    if (!m_ready || page() != Page::Account)
+        return;
+    if (m_accountLoad.running) {
+        m_accountLoad.again = true;
+        return;
+    }
+    const std::optional<Employee> employee = m_account->employee();
+    if (!employee)
+        return;
+    m_accountLoad.running = true;
+    const int year = m_account->year();
+    // Today as `account` takes it: the running month counts with its whole Soll.
+    const QDate today = m_context.now().date();
+    m_worker->fetch<AccountBook>(
+        [employee, year, today](const QSqlDatabase &db) {
+            return AccountYears::compute(db, year, today, employee->id);
+        },
+        [this, year, today](const AccountBook &book) {
+            if (finish(m_accountLoad, &BueroWindow::loadAccount))
+                return;
+            m_account->showAccount(book.employees.front(), year, today);
+            emit accountShown();
+        },
+        [this](const QString &message) {
+            // Without the company's state, say, the page says why it shows no figures.
+            if (finish(m_accountLoad, &BueroWindow::loadAccount))
+                return;
+            m_account->showFailure(message);
+            emit accountShown();
+        });
+}
+
+void BueroWindow::exportPayroll()
+{
+    if (!m_ready)
+        return;
+    // The month chosen on "Monat".
+    const QDate month = m_month->month();
+    try {
+        Payroll::requireBegun(month, m_context.now().date());
+    } catch (const Failure &refused) {
+        m_prompts.error(this, refused.message());
+        return;
+    }
+    const QString path = m_prompts.saveFileName(
+        this, QStringLiteral("Lohnabrechnung %1 speichern").arg(OfficeTime::monthTitle(month)),
+        QDir(m_exportDirectory).filePath(Payroll::defaultName(month)),
+        QStringLiteral("CSV-Dateien (*.csv)"));
+    if (path.isEmpty())
+        return;
+    m_exportDirectory = QFileInfo(path).absolutePath();
+    // Whether the month is closed already, for what the confirmation says.
+    m_worker->fetch<QVector<ClosedMonth>>(
+        [](const QSqlDatabase &db) { return MonthClosing::all(db); },
+        [this, month, path](const QVector<ClosedMonth> &closed) {
+            const bool closedAlready
+                = std::any_of(closed.cbegin(), closed.cend(),
+                              [&](const ClosedMonth &c) { return c.month == month; });
+            auto *dialog = new PayrollDialog(month, path, closedAlready, this);
+            connect(dialog, &QDialog::accepted, this, [this, dialog] {
+                const Payroll::Export &result = dialog->result();
+                QStringList lines {result.text(dialog->path())};
+                for (const QString &note : result.data.notes())
+                    lines << QStringLiteral("Hinweis: %1; siehe „Monat“").arg(note);
+                emit exported(dialog->path());
+                m_prompts.information(this, lines.join(QLatin1Char('\n')));
+            });
+            openChange(dialog);
+        },
+        [this](const QString &message) { m_prompts.error(this, message); });
+}
+
+void BueroWindow::reopenMonth()
+{
+    if (!m_ready)
+        return;
+    auto *dialog = new ReopenMonthDialog(m_month->month(), this);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_prompts.information(this,
+                              QStringLiteral("Der Abschluss von %1 ist aufgehoben")
+                                  .arg(OfficeTime::monthTitle(dialog->month())));
+    });
+    openChange(dialog);
+}
+
 // --- What the office sets for the working-time account --------------------------------------
 
 namespace {
@@ -995,7 +1135,7 @@ void BueroWindow::makeSettingsActions()
                  {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addAbsence);
     m_addAbsenceAction->setToolTip(QStringLiteral("Eine Abwesenheit eintragen (Einfg)"));
     m_deleteAbsenceAction
-        = action(QStringLiteral("AbwesenheitLoeschen"), QStringLiteral("Abwesenheit lö&schen…"),
+        = action(QStringLiteral("AbwesenheitLoeschen"), QStringLiteral("Abwesenheit &löschen…"),
                  {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteAbsence);
     m_deleteAbsenceAction->setToolTip(QStringLiteral("Die gewählte Abwesenheit löschen (Entf)"));
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 class AbsencesPage;
+class AccountPage;
 class BueroPrompts;
 class EmployeesPage;
 class HolidaysDialog;
@@ -38,7 +39,7 @@ class BueroWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class Page { Today, Month, History, Employees, Absences };
+    enum class Page { Today, Month, History, Employees, Account, Absences };
 
     // context names who changes records, and when, for the audit trail.
     BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QWidget *parent = nullptr);
@@ -59,6 +60,7 @@ public:
     MonthPage *monthPage() const { return m_month; }
     HistoryPage *historyPage() const { return m_history; }
     EmployeesPage *employeesPage() const { return m_employees; }
+    AccountPage *accountPage() const { return m_account; }
     AbsencesPage *absencesPage() const { return m_absences; }
     // "Feiertage" while it is open.
     HolidaysDialog *holidaysDialog() const;
@@ -80,6 +82,8 @@ signals:
     void changeStored();
     // An export was written.
     void exported(const QString &path);
+    // The year's account was shown on "Konto".
+    void accountShown();
     // There is nothing to work with; the reason has been shown.
     void gaveUp();
 
@@ -140,6 +144,10 @@ private:
     void changeLogon();
     void changeLeaving();
     void showEmployeeMonth();
+    // The working-time account: "Konto", the payroll export and reopening a closed month.
+    void loadAccount();
+    void exportPayroll();
+    void reopenMonth();
     // Runs the dialog's change when it asks to save; closes it and loads again once stored.
     void openChange(ChangeDialog *dialog);
 
@@ -172,6 +180,7 @@ private:
     MonthPage *m_month = nullptr;
     HistoryPage *m_history = nullptr;
     EmployeesPage *m_employees = nullptr;
+    AccountPage *m_account = nullptr;
     AbsencesPage *m_absences = nullptr;
     QPointer<HolidaysDialog> m_holidays;
     QLabel *m_connection = nullptr;
@@ -181,6 +190,7 @@ private:
     Load m_monthLoad;
     Load m_historyLoad;
     Load m_employeesLoad;
+    Load m_accountLoad;
     Load m_absencesLoad;
     Load m_holidaysLoad;
     HistoryScope m_historyScope;
@@ -209,6 +219,8 @@ private:
     QAction *m_logonAction = nullptr;
     QAction *m_leaveAction = nullptr;
     QAction *m_employeeMonthAction = nullptr;
+    QAction *m_payrollAction = nullptr;
+    QAction *m_reopenAction = nullptr;
     QAction *m_companyAction = nullptr;
     QAction *m_holidaysAction = nullptr;
     QAction *m_hoursAction = nullptr;

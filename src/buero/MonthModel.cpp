@@ -10,7 +10,8 @@
 MonthModel::MonthModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
                        QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
-                       QStringLiteral("Über 8 Std"), QStringLiteral("Hinweise")},
+                       QStringLiteral("Soll"), QStringLiteral("Ist"), QStringLiteral("Saldo"),
+                       QStringLiteral("Abwesenheit/Feiertag"), QStringLiteral("Hinweise")},
                       parent)
 {
 }
@@ -27,7 +28,8 @@ QVariant MonthModel::cell(int row, int column, int role) const
     const SheetDay &day = m_sheet.days.at(row);
     if (role == KeyRole)
         return day.date;
-    if (role == Qt::BackgroundRole && day.date.dayOfWeek() >= 6)
+    const bool dayOff = day.figures ? day.figures->isDayOff() : day.date.dayOfWeek() >= 6;
+    if (role == Qt::BackgroundRole && dayOff)
         return QBrush(QColor(0xee, 0xee, 0xee));
     if (role == Qt::ForegroundRole && column == Notes && day.figures && day.figures->flags != 0)
         return QBrush(QColor(0xa0, 0x10, 0x10));
@@ -42,7 +44,9 @@ QVariant MonthModel::cell(int row, int column, int role) const
         return QColor(0xd0, 0x8a, 0x00);
     if (role == Qt::ToolTipRole && corrected)
         return QStringLiteral("Vom Büro geändert (Verlauf des Monats: Strg+Umschalt+H)");
-    if (role == Qt::TextAlignmentRole && (column == Worked || column == Break || column == Over8))
+    if (role == Qt::TextAlignmentRole
+        && (column == Worked || column == Break || column == Soll || column == Ist
+            || column == Saldo))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
@@ -70,12 +74,23 @@ QVariant MonthModel::cell(int row, int column, int role) const
         return departures.join(QStringLiteral(", "));
     }
     case Worked:
-        return OfficeTime::hoursMinutes(figures.workedMinutes);
+        return figures.showsWorkedTime() ? OfficeTime::hoursMinutes(figures.workedMinutes)
+                                         : QString();
     case Break:
-        return OfficeTime::hoursMinutes(figures.breakMinutes);
-    case Over8:
-        return figures.over8Minutes() > 0 ? OfficeTime::hoursMinutes(figures.over8Minutes())
-                                          : QString();
+        return figures.showsWorkedTime() ? OfficeTime::hoursMinutes(figures.breakMinutes)
+                                         : QString();
+    // The account's durations to the minute, as the report writes them.
+    case Soll:
+        return day.showsAccount() ? OfficeTime::hoursMinutesOfSeconds(figures.account->soll)
+                                  : QString();
+    case Ist:
+        return day.showsAccount() ? OfficeTime::hoursMinutesOfSeconds(figures.account->ist)
+                                  : QString();
+    case Saldo:
+        return day.showsAccount() ? OfficeTime::hoursMinutesOfSeconds(figures.account->saldo)
+                                  : QString();
+    case DayName:
+        return figures.dayName();
     case Notes:
         return figures.notes().join(QStringLiteral(", "));
     }

@@ -4,15 +4,17 @@
 #include "MonthSheet.h"
 
 // One employee's month for "Monat": a row for every day, with the day's arrivals and
-// departures (one per record), the worked time, the breaks, the time beyond 8 hours and
-// the working-time notes, "korrigiert" among them. Days without records stay empty; weekends
-// are shaded; a day the office changed is marked.
+// departures (one per record), the worked time, the breaks, the account's Soll, Ist and
+// Saldo, the absence or holiday and the working-time notes, "korrigiert" among them, all as
+// the month's report and timesheet give them. What a day does not have stays empty; days
+// without work (weekends, holidays, days off by the contract) are shaded; a day the office
+// changed is marked.
 class MonthModel : public BueroTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Day, Arrivals, Departures, Worked, Break, Over8, Notes };
+    enum Column { Day, Arrivals, Departures, Worked, Break, Soll, Ist, Saldo, DayName, Notes };
 
     explicit MonthModel(QObject *parent = nullptr);
 

@@ -54,6 +54,7 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_totals->setFocusPolicy(Qt::StrongFocus);
     m_totals->setWordWrap(true);
+    m_totals->setTextFormat(Qt::PlainText);
 
     QToolButton *previous = BueroWidgets::button(actions.previous, this);
     QToolButton *next = BueroWidgets::button(actions.next, this);
@@ -207,15 +208,21 @@ void MonthPage::showDay()
 
 void MonthPage::showTotals()
 {
-    const EmployeeMonth &totals = m_days->sheet().totals;
-    QStringList parts;
-    parts << QStringLiteral("Summe: %1 Std (%2)")
+    const MonthSheet &sheet = m_days->sheet();
+    const EmployeeMonth &totals = sheet.totals;
+    QStringList lines;
+    // As the report counts them, the days the office changed among them.
+    lines << QStringLiteral("Summe: %1 Std (%2)   ·   %3")
                  .arg(OfficeTime::hoursMinutes(totals.workedMinutes),
-                      OfficeTime::decimalHours(totals.workedMinutes))
-          << QStringLiteral("Über 8 Std: %1").arg(OfficeTime::hoursMinutes(totals.over8Minutes))
-          // As the report counts them, the days the office changed among them.
-          << totals.totalsText();
-    m_totals->setText(parts.join(QStringLiteral("   ·   ")));
+                      OfficeTime::decimalHours(totals.workedMinutes), totals.totalsText());
+    // The account's month as the report writes it, durations to the minute; nothing for an
+    // employee without an account.
+    const auto hours = [](qint64 seconds) { return OfficeTime::hoursMinutesOfSeconds(seconds); };
+    if (totals.account)
+        lines << totals.accountText(hours) << totals.absencesText() << totals.lawText(hours);
+    if (!sheet.accountNote.isEmpty())
+        lines << QStringLiteral("Hinweis: %1").arg(sheet.accountNote);
+    m_totals->setText(lines.join(QLatin1Char('\n')));
 }
 
 std::optional<SheetDay> MonthPage::selectedDay() const

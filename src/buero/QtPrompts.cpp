@@ -14,6 +14,13 @@ void QtPrompts::error(QWidget *parent, const QString &text)
     box.exec();
 }
 
+void QtPrompts::information(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, BueroTexts::title(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 std::optional<OfficeLogin> QtPrompts::officeLogin(QWidget *parent, const QString &database,
                                                   const QString &role, const QString &problem)
 {

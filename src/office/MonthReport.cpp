@@ -23,7 +23,6 @@ namespace {
 // Working-time rules: a break counts from 15 minutes on; more than 6 hours need 30 minutes
 // of break, more than 9 hours 45 minutes, and a day may not exceed 10 hours.
 constexpr qint64 shortestBreak = 15;
-constexpr qint64 recordedBeyond = 8 * 60;
 
 DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTimeZone &zone)
 {
@@ -154,7 +153,6 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
             ++month.correctedDays;
         month.days.append(day);
         month.workedMinutes += day.workedMinutes;
-        month.over8Minutes += day.over8Minutes();
         month.openRecords += day.openRecords;
         if (day.workedMinutes > 0)
             ++month.workDays;
@@ -166,9 +164,11 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
 
 } // namespace
 
-qint64 DayRow::over8Minutes() const
+bool DayRow::isDayOff() const
 {
-    return std::max<qint64>(0, workedMinutes - recordedBeyond);
+    if (account)
+        return !account->workday || account->holiday != CompanyCalendar::Holiday::None;
+    return date.dayOfWeek() >= Qt::Saturday || !holiday.isEmpty();
 }
 
 QString DayRow::arrivalText() const

@@ -49,14 +49,19 @@ struct DayRow
     // The public or company holiday's name; empty on another day or without the state.
     QString holiday = {};
 
-    // Time beyond 8 hours. The worked time itself is recorded in full, so the report no longer
-    // shows it apart: it is no overtime, which the Saldo is.
-    qint64 over8Minutes() const;
     // Whether the day counts in the employee's account (from its start up to the leaving day).
     bool inAccount() const { return account && account->inAccount; }
     // Whether the day has records, or had them before the office changed it: its worked time
     // and break are shown, as "0:00" too; other days leave them empty.
     bool showsWorkedTime() const { return records > 0 || corrected; }
+    // Whether the day's Soll, Ist and Saldo are shown: a day in the account with a Soll, an
+    // Ist or records; other days leave them empty.
+    bool showsAccount() const
+    {
+        return inAccount() && (account->soll != 0 || account->ist != 0 || records > 0);
+    }
+    // A day without work of the employee's: a weekend, a holiday, a day off by the contract.
+    bool isDayOff() const;
     // The absence taking the day, or the holiday: "Urlaub", "Krank (halber Tag)", "Urlaub,
     // Krank" (two halves), "Karfreitag", "Heiligabend (halber Tag)"; empty on other days.
     QString dayName() const;
@@ -79,7 +84,6 @@ struct EmployeeMonth
     // Every day of the month, for the timesheet: the listed ones and the others, empty.
     QVector<DayRow> everyDay = {};
     qint64 workedMinutes = 0;
-    qint64 over8Minutes = 0;
     int workDays = 0;
     int flaggedDays = 0;
     int openRecords = 0;

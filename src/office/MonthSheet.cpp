@@ -11,7 +11,7 @@ MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &emp
     sheet.employee = employee;
     sheet.month = QDate(month.year(), month.month(), 1);
     for (QDate day = sheet.month; day.month() == sheet.month.month(); day = day.addDays(1))
-        sheet.days.append(SheetDay {day, std::nullopt, {}});
+        sheet.days.append(SheetDay {day, std::nullopt, {}, false});
 
     // The report finds an employee by the login name; one without a login name (a table
     // kept by hand) is found among everyone's.
@@ -21,8 +21,11 @@ MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &emp
             sheet.totals = month;
     }
     sheet.totals.employee = employee;
-    for (const DayRow &day : std::as_const(sheet.totals.days))
+    sheet.accountNote = report.accountNote;
+    for (const DayRow &day : std::as_const(sheet.totals.everyDay))
         sheet.days[day.date.day() - 1].figures = day;
+    for (const DayRow &day : std::as_const(sheet.totals.days))
+        sheet.days[day.date.day() - 1].listed = true;
 
     QSqlQuery query = Database::execute(
         db,

@@ -11,12 +11,22 @@
 #include <optional>
 
 // One day of an employee's month as the office works on it: the day's figures of the
-// monthly report and the records whose arrival lies on that day.
+// monthly report, as its timesheet has every day (the account's Soll, Ist, Saldo, absence
+// and holiday on days without records too), and the records whose arrival lies on that day.
 struct SheetDay
 {
     QDate date;
-    std::optional<DayRow> figures; // none on a day without records
+    std::optional<DayRow> figures; // none where the report does not count the employee
     QVector<ZeitenRecord> records; // by arrival
+    // Whether the report lists the day (MonthReport's days): then the account's Soll, Ist
+    // and Saldo are shown as it writes them, "0:00" too; other days show them only where
+    // the timesheet does (DayRow::showsAccount).
+    bool listed = false;
+
+    bool showsAccount() const
+    {
+        return figures && figures->inAccount() && (listed || figures->showsAccount());
+    }
 };
 
 // One employee's month, every day of it, with the month's totals: what the office window
@@ -28,6 +38,8 @@ struct MonthSheet
     QDate month; // first day
     QVector<SheetDay> days; // every day of the month, in order
     EmployeeMonth totals; // the report's month of the employee
+    // Why the report counts no account (MonthReportData::accountNote); empty otherwise.
+    QString accountNote = {};
 };
 
 namespace MonthSheets {

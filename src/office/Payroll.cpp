@@ -73,6 +73,12 @@ QStringList header()
             QStringLiteral("Feiertagsstunden")};
 }
 
+QString defaultName(const QDate &month)
+{
+    return QStringLiteral("Lohnabrechnung_%1.csv")
+        .arg(OfficeTime::dateText(month, OfficeTime::DateForm::Iso).left(7));
+}
+
 PayrollData build(const QSqlDatabase &db, const QDate &month)
 {
     PayrollData data;
@@ -120,9 +126,29 @@ QByteArray render(const PayrollData &data)
     return CsvExport::document(lines);
 }
 
+QString Export::text(const QString &path) const
+{
+    return QStringLiteral("Lohnexport %1: %2 in %3; %4")
+        .arg(OfficeTime::monthTitle(data.month),
+             OfficeTime::counted(static_cast<qint64>(data.rows.size()),
+                                 QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter")),
+             path,
+             closedNow ? QStringLiteral("der Monat ist jetzt abgeschlossen")
+                       : QStringLiteral("der Monat war schon abgeschlossen"));
+}
+
+void requireBegun(const QDate &month, const QDate &today)
+{
+    const QDate first(month.year(), month.month(), 1);
+    if (first > QDate(today.year(), today.month(), 1))
+        throw Failure(
+            QStringLiteral("%1 hat noch nicht begonnen").arg(OfficeTime::monthTitle(first)));
+}
+
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
                    const QString &path)
 {
+    requireBegun(month, context.now().date());
     Export result;
     const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
     AuditTrail::change(db, context, reason, [&] {

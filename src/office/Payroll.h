@@ -39,6 +39,9 @@ namespace Payroll {
 // "Personalnummer;Name;Soll;...": the columns.
 QStringList header();
 
+// The name a file dialog proposes for the month's export: "Lohnabrechnung_2026-11.csv".
+QString defaultName(const QDate &month);
+
 // The month (any day of it). Every employee who has not left before the month and whose
 // account has started by its end has a row. Refuses (Failure) without the company's state,
 // and when an employee with records in the month has no account (no contracted hours and no
@@ -47,14 +50,23 @@ PayrollData build(const QSqlDatabase &db, const QDate &month);
 
 QByteArray render(const PayrollData &data);
 
+// Refuses (Failure) a month (any day of it) that has not begun by today: "Dezember 2026 hat
+// noch nicht begonnen". The running month may be exported, and exported again later.
+void requireBegun(const QDate &month, const QDate &today);
+
 // Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
 // "-", a device or a named pipe as a stream) and records the month as closed, all in one
-// transaction: a file that cannot be written leaves the month open. Returns what was written
+// transaction: a file that cannot be written leaves the month open. A month that has not
+// begun by the context's day is refused (requireBegun). Returns what was written
 // and whether the month was open before.
 struct Export
 {
     PayrollData data;
     bool closedNow = false;
+
+    // "Lohnexport März 2026: 3 Mitarbeiter in PATH; der Monat ist jetzt abgeschlossen" (or
+    // "war schon abgeschlossen").
+    QString text(const QString &path) const;
 };
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
                    const QString &path);

@@ -109,21 +109,13 @@ const Column columns[] = {
     {"Saldo", 42, Qt::AlignRight},       {"Hinweise", 0, Qt::AlignLeft},
 };
 
-// A day without work of the employee's (weekend, holiday, day off by contract) is shaded.
+// A day without work of the employee's (DayRow::isDayOff) is shaded.
 const QColor dayOff(236, 236, 236);
-
-bool isDayOff(const DayRow &day)
-{
-    if (day.account)
-        return !day.account->workday || day.account->holiday != CompanyCalendar::Holiday::None;
-    return day.date.dayOfWeek() >= Qt::Saturday || !day.holiday.isEmpty();
-}
 
 QStringList dayCells(const DayRow &day)
 {
     const bool worked = day.showsWorkedTime();
-    const bool counted
-        = day.inAccount() && (day.account->soll != 0 || day.account->ist != 0 || day.records > 0);
+    const bool counted = day.showsAccount();
     QStringList notes = day.notes();
     if (!day.dayName().isEmpty())
         notes.prepend(day.dayName());
@@ -264,7 +256,7 @@ void employeePage(Page &page, const EmployeeMonth &month, const MonthReportData 
         const QStringList cells = dayCells(day);
         const qreal height = rowHeight(page, cells, body);
         page.makeRoom(height);
-        if (isDayOff(day))
+        if (day.isDayOff())
             page.painter().fillRect(QRectF(0, page.y(), page.width(), height), dayOff);
         row(page, cells, body);
     }

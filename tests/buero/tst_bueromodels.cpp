@@ -51,7 +51,7 @@ MonthSheet february()
     sheet.employee = anna;
     sheet.month = QDate(2026, 2, 1);
     for (QDate day = sheet.month; day.month() == 2; day = day.addDays(1))
-        sheet.days.append(SheetDay {day, std::nullopt, {}});
+        sheet.days.append(SheetDay {day, std::nullopt, {}, false});
     DayRow normal;
     normal.date = QDate(2026, 2, 2);
     normal.workedMinutes = 8 * 60;
@@ -130,11 +130,12 @@ void tst_BueroModels::monthHasARowForEveryDay()
     QCOMPARE(text(model, 1, MonthModel::Departures), QStringLiteral("12:00, 16:30"));
     QCOMPARE(text(model, 1, MonthModel::Worked), QStringLiteral("8:00"));
     QCOMPARE(text(model, 1, MonthModel::Break), QStringLiteral("0:30"));
-    QCOMPARE(text(model, 1, MonthModel::Over8), QString());
+    // Without the account's figures, its columns stay empty.
+    QCOMPARE(text(model, 1, MonthModel::Soll), QString());
+    QCOMPARE(text(model, 1, MonthModel::DayName), QString());
 
     // A night's departure keeps its date; an open record reads "offen".
     QCOMPARE(text(model, 27, MonthModel::Departures), QStringLiteral("01.03.2026 07:00"));
-    QCOMPARE(text(model, 27, MonthModel::Over8), QStringLiteral("3:00"));
     QCOMPARE(text(model, 27, MonthModel::Notes), QStringLiteral("über 10 Std, Pause unter 45 Min"));
     QCOMPARE(text(model, 9, MonthModel::Departures), QStringLiteral("offen"));
     QCOMPARE(text(model, 9, MonthModel::Notes), QStringLiteral("offen"));

@@ -5,7 +5,6 @@
 
 #include "AbsencesPage.h"
 #include "AccountSettings.h"
-#include "BueroPrompts.h"
 #include "BueroWindow.h"
 #include "CompanySettings.h"
 #include "Configuration.h"
@@ -14,6 +13,7 @@
 #include "HolidaysDialog.h"
 #include "MonthClosing.h"
 #include "OfficeSupport.h"
+#include "RecordingPrompts.h"
 #include "SettingsDialogs.h"
 #include "SettingsModels.h"
 #include "TestDatabase.h"
@@ -86,21 +86,6 @@ struct Company
                                [&] { MonthClosing::close(connection, admin, QDate(2026, 2, 1)); });
         auditMark
             = db.scalar(QStringLiteral("select coalesce(max(id), 0) from aenderungen")).toInt();
-    }
-};
-
-struct RecordingPrompts : BueroPrompts
-{
-    QStringList errors;
-    void error(QWidget *, const QString &text) override { errors << text; }
-    std::optional<OfficeLogin> officeLogin(QWidget *, const QString &, const QString &,
-                                           const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
     }
 };
 

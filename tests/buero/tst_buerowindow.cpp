@@ -3,8 +3,9 @@
 // refusals (nothing stored), the exports (the command line's files), the keyboard, and the
 // sign-in with the office's role where the configuration names the clock's.
 
+#include "AccountModel.h"
+#include "AccountPage.h"
 #include "BueroProgram.h"
-#include "BueroPrompts.h"
 #include "BueroWindow.h"
 #include "Configuration.h"
 #include "DateTimeValue.h"
@@ -14,13 +15,16 @@
 #include "Failure.h"
 #include "HistoryModel.h"
 #include "HistoryPage.h"
+#include "MonthClosing.h"
 #include "MonthModel.h"
 #include "MonthPage.h"
 #include "OfficeLoginDialog.h"
 #include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "OfficeWorker.h"
+#include "PayrollDialogs.h"
 #include "RecordDialogs.h"
+#include "RecordingPrompts.h"
 #include "TestDatabase.h"
 #include "TimeInput.h"
 #include "TodayPage.h"
@@ -35,13 +39,18 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -125,32 +134,6 @@ struct March
     }
 };
 
-// Stands in for the window's boxes: records what it is told and answers as set up.
-struct RecordingPrompts : BueroPrompts
-{
-    QStringList errors;
-    QList<std::optional<OfficeLogin>> logins; // answers to the sign-in, in order
-    QStringList loginProblems;
-    QStringList loginRoles;
-    QString savePath; // the answer to the file dialog
-    QString proposed; // what it offered
-
-    void error(QWidget *, const QString &text) override { errors << text; }
-    std::optional<OfficeLogin> officeLogin(QWidget *, const QString &, const QString &role,
-                                           const QString &problem) override
-    {
-        loginRoles << role;
-        loginProblems << problem;
-        return logins.isEmpty() ? std::nullopt : logins.takeFirst();
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &offered,
-                         const QString &) override
-    {
-        proposed = offered;
-        return savePath;
-    }
-};
-
 // The configuration file beside a made-up program, as the window reads it.
 DatabaseTarget targetOf(const QString &directory, const QByteArray &main,
                         const QByteArray &password)
@@ -171,6 +154,7 @@ struct Office
     QSignalSpy stored {&window, &BueroWindow::changeStored};
     QSignalSpy employees {&window, &BueroWindow::employeesShown};
     QSignalSpy exported {&window, &BueroWindow::exported};
+    QSignalSpy account {&window, &BueroWindow::accountShown};
     QSignalSpy gaveUp {&window, &BueroWindow::gaveUp};
     // Qt's model tester on every table of the window, as the window changes and reloads it.
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
@@ -446,6 +430,52 @@ ChangeDialog *openDialog(Office &office, const March &march, Drive drive)
     return openedDialog<ChangeDialog>(office);
 }
 
+// The working-time account of the March fixture, made through the command line: Bavaria's
+// holidays, Anna's 40 hours from 1 March with an opening balance, her vacation and a day of
+// it on Tuesday 3 March, and, with everyone, Bob's and Carl's hours, so that payroll has
+// figures for all who worked in March.
+void addAccounts(TestDatabase &db, bool everyone)
+{
+    QList<QStringList> commands {
+        {"settings", "--state", "BY"},
+        {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "40"},
+        {"employee", "balance", "anna", "--from", "2026-03-01", "--hours", "12,5"},
+        {"employee", "vacation", "anna", "--year", "2026", "--days", "30"},
+        {"absence", "add", "anna", "--from", "2026-03-03", "--to", "2026-03-03", "--kind",
+         "Urlaub"}};
+    if (everyone) {
+        commands << QStringList {"employee",         "hours", "bob",        "--from", "2026-01-01",
+                                 "--hours-per-week", "20",    "--workdays", "Mo,Di"}
+                 << QStringList {"employee",         "hours", "carl", "--from", "2026-03-01",
+                                 "--hours-per-week", "38,5"};
+    }
+    for (const QStringList &command : std::as_const(commands)) {
+        const TestSupport::ToolRun run = runTool(command + dbOptions(db));
+        QVERIFY2(run.status == 0, qPrintable(command.join(QLatin1Char(' ')) + run.err));
+    }
+}
+
+// The closed months as the table holds them.
+QStringList closedMonthsOf(TestDatabase &db)
+{
+    QStringList rows;
+    for (const ClosedMonth &closed : MonthClosing::all(db.connection()))
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(closed.month.toString(Qt::ISODate), closed.user)
+                    .arg(closed.momentUtc, 0, 'f', 6);
+    return rows;
+}
+
+// A line of the command's output split at its tabs, without the indent and the empty
+// fields at its end.
+QStringList fields(const QString &line)
+{
+    QStringList parts = line.mid(2).split(QLatin1Char('\t'));
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Drive)
@@ -476,10 +506,16 @@ private slots:
     void exportsAreTheCommandLinesFiles();
     void refreshShowsWhatChangedMeanwhile();
     void everyControlHasAnAccessibleName();
+    void everyMenuLetterOpensOneEntry();
     void nothingToWorkWith_data();
     void nothingToWorkWith();
     void officeRoleWhereTheClocksIsConfigured();
     void lostConnectionIsOpenedAgain();
+    void monthShowsTheReportsAccount();
+    void accountIsTheCommandsAccount();
+    void payrollAsTheCommandLine();
+    void refusedPayrollLeavesNothing_data();
+    void refusedPayrollLeavesNothing();
 };
 
 void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
@@ -1116,6 +1152,9 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
     LeaveDialog leave(left, QDate(2026, 3, 10));
     OfficeLoginDialog login(QStringLiteral("postgresql://zeituhr@server/zeiterfassung"), QString(),
                             QStringLiteral("Die Rolle darf nur buchen."));
+    PayrollDialog payroll(QDate(2026, 3, 1), QStringLiteral("/tmp/Lohnabrechnung_2026-03.csv"),
+                          false);
+    ReopenMonthDialog reopen(QDate(2026, 3, 1));
 
     QStringList unnamed;
     // What shows: every page of the window in turn, then each dialog.
@@ -1134,16 +1173,48 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
                                     control->objectName(), window->objectName());
         }
     };
-    for (int page = 0; page < 4; ++page) {
+    const int pages = office.window.findChild<QTabWidget *>(QStringLiteral("Ansichten"))->count();
+    QCOMPARE(pages, 6);
+    for (int page = 0; page < pages; ++page) {
         office.window.showPage(static_cast<BueroWindow::Page>(page));
         check(&office.window);
     }
     for (QWidget *dialog : QList<QWidget *> {&close, &correct, &addRecord, &split, &remove, &add,
-                                             &rename, &logon, &leave, &login}) {
+                                             &rename, &logon, &leave, &login, &payroll, &reopen}) {
         dialog->show();
         check(dialog);
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+}
+
+// Alt and a letter opens one menu, and a letter in an open menu chooses one entry: two entries
+// with the same underlined letter would leave the keyboard unable to reach the second one.
+void tst_BueroWindow::everyMenuLetterOpensOneEntry()
+{
+    RecordingPrompts prompts;
+    BueroWindow window(prompts, context(QStringLiteral("zeiterfassung-buero")));
+    const auto clashes = [](const QList<QAction *> &actions) {
+        QStringList twice;
+        QHash<QKeySequence, QString> taken;
+        for (const QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(action->text());
+            if (letter.isEmpty())
+                twice << QStringLiteral("%1 has no letter").arg(action->text());
+            else if (taken.contains(letter))
+                twice << QStringLiteral("%1 / %2").arg(taken.value(letter), action->text());
+            else
+                taken.insert(letter, action->text());
+        }
+        return twice;
+    };
+    const QList<QAction *> menus = window.menuBar()->actions();
+    QVERIFY(!menus.isEmpty());
+    QStringList twice = clashes(menus);
+    for (const QAction *menu : menus)
+        twice << clashes(menu->menu()->actions());
+    QCOMPARE(twice, QStringList());
 }
 
 void tst_BueroWindow::nothingToWorkWith_data()
@@ -1279,7 +1350,11 @@ void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
     typeReason(close, QStringLiteral("vergessen"));
     pressEnter(close);
     ZE_WAIT_FOR(office.stored, 0);
-    QCOMPARE(db.scalar(QStringLiteral("select distinct rolle from aenderungen")).toString(), buero);
+    // The window's rows, not the fixture's, which the database's owner wrote.
+    QCOMPARE(db.scalar(QStringLiteral("select distinct rolle from aenderungen where id>?"),
+                       {march.auditMark})
+                 .toString(),
+             buero);
 }
 
 void tst_BueroWindow::lostConnectionIsOpenedAgain()
@@ -1305,4 +1380,304 @@ void tst_BueroWindow::lostConnectionIsOpenedAgain()
 }
 
 QTEST_MAIN(tst_BueroWindow)
+void tst_BueroWindow::monthShowsTheReportsAccount()
+{
+    TestDatabase db;
+    const March march(db);
+    addAccounts(db, false);
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    chooseDay(office, march.anna, QDate(2026, 3, 2));
+    MonthPage &page = office.monthPage();
+    auto *days = static_cast<MonthModel *>(page.daysView()->model());
+    QCOMPARE(days->rowCount(), 31);
+
+    const TestSupport::ToolRun run = runTool(
+        QStringList {"report", "--month", "2026-03", "--employee", "anna"} + dbOptions(db));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // Every day the report lists reads the same in the window: worked time, Soll, Ist,
+    // Saldo, absence or holiday, notes; the other days have no figures of the account.
+    QHash<QString, QStringList> listed;
+    QStringList totals;
+    for (const QString &line : run.out.split(QLatin1Char('\n'))) {
+        const QStringList parts = line.mid(2).split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1String("  ")) && parts.size() == 10)
+            listed.insert(parts.at(0), parts);
+        else if (line.startsWith(QLatin1String("  Konto\t"))
+                 || line.startsWith(QLatin1String("  Abwesenheiten\t"))
+                 || line.startsWith(QLatin1String("  Arbeitszeitgesetz\t")))
+            totals << parts.at(1);
+    }
+    QVERIFY(listed.contains(QStringLiteral("Di 03.03.2026"))); // the vacation day
+    QCOMPARE(totals.size(), 3);
+    const auto cell = [&](int row, MonthModel::Column column) {
+        return days->index(row, column).data().toString();
+    };
+    const auto labelled = [](const QString &label, const QString &text) {
+        return text.isEmpty() ? QString() : label + QLatin1Char(' ') + text;
+    };
+    int compared = 0;
+    for (int row = 0; row < days->rowCount(); ++row) {
+        const QString day = cell(row, MonthModel::Day);
+        if (!listed.contains(day)) {
+            QCOMPARE(cell(row, MonthModel::Soll), QString());
+            continue;
+        }
+        const QStringList report = listed.value(day);
+        QCOMPARE(cell(row, MonthModel::Worked), report.at(3));
+        QCOMPARE(labelled(QStringLiteral("Soll"), cell(row, MonthModel::Soll)), report.at(5));
+        QCOMPARE(labelled(QStringLiteral("Ist"), cell(row, MonthModel::Ist)), report.at(6));
+        QCOMPARE(labelled(QStringLiteral("Saldo"), cell(row, MonthModel::Saldo)), report.at(7));
+        QCOMPARE(cell(row, MonthModel::DayName), report.at(8));
+        QCOMPARE(cell(row, MonthModel::Notes), report.at(9));
+        ++compared;
+    }
+    QCOMPARE(compared, listed.size());
+    QCOMPARE(cell(2, MonthModel::DayName), QStringLiteral("Urlaub"));
+    QCOMPARE(cell(2, MonthModel::Saldo), QStringLiteral("0:00"));
+    // The totals below: the report's month of the account, Übertrag and vacation included.
+    const QString shown = page.findChild<QLabel *>(QStringLiteral("Summen"))->text();
+    for (const QString &total : std::as_const(totals))
+        QVERIFY2(shown.contains(total), qPrintable(total));
+    QVERIFY(shown.contains(QStringLiteral("Übertrag 12:30 Std")));
+    QVERIFY(!shown.contains(QStringLiteral("Über 8")));
+
+    // Bob has no account: no figures of it, and the totals as the report has them.
+    chooseDay(office, march.bob, QDate(2026, 3, 10));
+    QVERIFY(!page.findChild<QLabel *>(QStringLiteral("Summen"))
+                 ->text()
+                 .contains(QStringLiteral("Soll")));
+    for (int row = 0; row < days->rowCount(); ++row)
+        QCOMPARE(cell(row, MonthModel::Soll), QString());
+    QCOMPARE(office.prompts.errors, QStringList());
+}
+
+void tst_BueroWindow::accountIsTheCommandsAccount()
+{
+    TestDatabase db;
+    const March march(db);
+    addAccounts(db, false);
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    const int before = static_cast<int>(office.account.count());
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+    QTest::keyClick(&office.window, Qt::Key_5, Qt::ControlModifier);
+    QCOMPARE(office.window.page(), BueroWindow::Page::Account);
+    AccountPage &page = *office.window.accountPage();
+    QTRY_VERIFY_WITH_TIMEOUT(office.account.count() > before && page.showsChoice(), 20000);
+
+    // The employee chosen on "Monat", the year of today; the keys of the months step years.
+    const auto compare = [&](const QString &logon, int year) {
+        QVERIFY(page.employee() && page.employee()->logon == logon);
+        QCOMPARE(page.year(), year);
+        const TestSupport::ToolRun run
+            = runTool(QStringList {"account", "--year", QString::number(year), "--employee", logon}
+                      + dbOptions(db));
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        auto *model = static_cast<AccountModel *>(page.view()->model());
+        const QString note = page.note()->text();
+        if (model->rowCount() == 0) {
+            QCOMPARE(QStringList {note}, lines);
+            return;
+        }
+        // A head line with the account's start, the columns, then the rows.
+        QCOMPARE(fields(QStringLiteral("  ") + lines.takeFirst()).mid(3).join(", "), note);
+        QStringList header;
+        for (int column = 0; column < model->columnCount(); ++column)
+            header << model->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(fields(lines.takeFirst()), header);
+        QCOMPARE(model->rowCount(), lines.size());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            while (!cells.isEmpty() && cells.last().isEmpty())
+                cells.removeLast();
+            QCOMPARE(cells, fields(lines.at(row)));
+        }
+    };
+    compare(QStringLiteral("anna"), 2026);
+    auto *model = static_cast<AccountModel *>(page.view()->model());
+    QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("12,50"));
+    QCOMPARE(model->index(3, 0).data().toString(), QStringLiteral("März"));
+    QVERIFY(model->index(3, 11).data().toString().startsWith(QStringLiteral("laufend")));
+
+    int shown = static_cast<int>(office.account.count());
+    QTest::keyClick(&office.window, Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(office.account.count() > shown && page.showsChoice(), 20000);
+    compare(QStringLiteral("anna"), 2025);
+    // Not beyond the running year.
+    QTest::keyClick(&office.window, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&office.window, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(page.year(), 2026);
+
+    shown = static_cast<int>(office.account.count());
+    page.chooseEmployee(march.bob);
+    QTRY_VERIFY_WITH_TIMEOUT(office.account.count() > shown && page.showsChoice(), 20000);
+    compare(QStringLiteral("bob"), 2026);
+    QCOMPARE(office.prompts.errors, QStringList());
+
+    // Without the company's state nothing is counted: the page says why, as the command.
+    TestDatabase stateless;
+    const March other(stateless);
+    Office without;
+    without.start(stateless);
+    ZE_WAIT_FOR(without.month, 0);
+    without.window.showPage(BueroWindow::Page::Account);
+    ZE_WAIT_FOR(without.account, 0);
+    const TestSupport::ToolRun refused = runTool(
+        QStringList {"account", "--year", "2026", "--employee", "anna"} + dbOptions(stateless));
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(QStringLiteral("zeiterfassung-admin account: %1\n")
+                 .arg(without.window.accountPage()->note()->text()),
+             refused.err);
+    QCOMPARE(without.window.accountPage()->view()->model()->rowCount(), 0);
+    QCOMPARE(without.prompts.errors, QStringList());
+    Q_UNUSED(other);
+}
+
+void tst_BueroWindow::payrollAsTheCommandLine()
+{
+    TestDatabase byWindow;
+    const March march(byWindow);
+    addAccounts(byWindow, true);
+    TestDatabase byCommand;
+    const March twin(byCommand);
+    addAccounts(byCommand, true);
+    const int windowMark
+        = byWindow.scalar(QStringLiteral("select max(id) from aenderungen")).toInt();
+    const int commandMark
+        = byCommand.scalar(QStringLiteral("select max(id) from aenderungen")).toInt();
+    QTemporaryDir files;
+    Office office;
+    office.prompts.savePath = files.filePath(QStringLiteral("fenster.csv"));
+    office.start(byWindow);
+    ZE_WAIT_FOR(office.month, 0);
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+
+    // Ctrl+L: the file dialog proposes the name, the dialog names the month and the closing.
+    QTest::keyClick(&office.window, Qt::Key_L, Qt::ControlModifier);
+    auto *dialog = openedDialog<PayrollDialog>(office);
+    QVERIFY(dialog);
+    QCOMPARE(QFileInfo(office.prompts.proposed).fileName(),
+             QStringLiteral("Lohnabrechnung_2026-03.csv"));
+    QCOMPARE(dialog->month(), QDate(2026, 3, 1));
+    QStringList facts;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        facts << label->text();
+    QVERIFY(facts.contains(QStringLiteral("März 2026")));
+    QVERIFY(
+        facts.join(' ').contains(QStringLiteral("Mit dem Export wird März 2026 abgeschlossen")));
+    QVERIFY(!QFile::exists(office.prompts.savePath));
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+    ZE_WAIT_FOR(office.exported, 0);
+    QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
+    QCOMPARE(office.prompts.errors, QStringList());
+    QCOMPARE(office.prompts.informations,
+             QStringList {QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
+                                         "jetzt abgeschlossen")
+                              .arg(office.prompts.savePath)});
+
+    const QString commandFile = files.filePath(QStringLiteral("befehl.csv"));
+    TestSupport::ToolRun run = runTool(
+        QStringList {"payroll", "--month", "2026-03", "--csv", commandFile} + dbOptions(byCommand));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QFile window(office.prompts.savePath);
+    QFile command(commandFile);
+    QVERIFY(window.open(QIODevice::ReadOnly));
+    QVERIFY(command.open(QIODevice::ReadOnly));
+    const QByteArray written = window.readAll();
+    QVERIFY(written.contains("Personalnummer;Name;Soll"));
+    QCOMPARE(written, command.readAll());
+    // Closed alike, with the same audit rows.
+    QCOMPARE(closedMonthsOf(byWindow).size(), 1);
+    QCOMPARE(closedMonthsOf(byWindow), closedMonthsOf(byCommand));
+    QCOMPARE(auditOf(byWindow, windowMark), auditOf(byCommand, commandMark));
+
+    // Reopened with a reason, as `payroll --reopen` does.
+    const int stored = static_cast<int>(office.stored.count());
+    office.action("AbschlussAufheben")->trigger();
+    auto *reopen = openedDialog<ReopenMonthDialog>(office);
+    QVERIFY(reopen);
+    QVERIFY(!reopen->saveButton()->isEnabled());
+    typeReason(reopen, QStringLiteral("Krankmeldung nachgereicht"));
+    pressEnter(reopen);
+    ZE_WAIT_FOR(office.stored, stored);
+    QCOMPARE(office.prompts.errors, QStringList());
+    QCOMPARE(office.prompts.informations.last(),
+             QStringLiteral("Der Abschluss von März 2026 ist aufgehoben"));
+    run = runTool(QStringList {"payroll", "--month", "2026-03", "--reopen", "--reason",
+                               "Krankmeldung nachgereicht"}
+                  + dbOptions(byCommand));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(closedMonthsOf(byWindow), QStringList());
+    QCOMPARE(closedMonthsOf(byCommand), QStringList());
+    const QStringList audit = auditOf(byWindow, windowMark);
+    QVERIFY(audit.size() >= 2);
+    QCOMPARE(audit, auditOf(byCommand, commandMark));
+    Q_UNUSED(twin);
+}
+
+void tst_BueroWindow::refusedPayrollLeavesNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("monthsAhead");
+    QTest::addColumn<bool>("everyone");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("Monat nicht begonnen")
+        << "Lohnabrechnung" << 1 << true << "April 2026 hat noch nicht begonnen";
+    QTest::newRow("Buchungen ohne Konto")
+        << "Lohnabrechnung" << 0 << false
+        << "Ohne Arbeitszeitkonto (Sollstunden oder Anfangssaldo) im März 2026, aber mit "
+           "Buchungen: Bert Ohm (bob), Carl Zahn (carl). Der Lohn bekäme für ihre Zeit keine "
+           "Zahlen; bitte zuerst ihre Sollstunden eintragen";
+    QTest::newRow("Abschluss aufheben, nicht abgeschlossen")
+        << "AbschlussAufheben" << 0 << true << "März 2026 ist nicht abgeschlossen";
+}
+
+void tst_BueroWindow::refusedPayrollLeavesNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(int, monthsAhead);
+    QFETCH(bool, everyone);
+    QFETCH(QString, refusal);
+
+    TestDatabase db;
+    const March march(db);
+    addAccounts(db, everyone);
+    const int mark = db.scalar(QStringLiteral("select max(id) from aenderungen")).toInt();
+    QTemporaryDir files;
+    Office office;
+    office.prompts.savePath = files.filePath(QStringLiteral("lohn.csv"));
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    office.monthPage().stepMonth(monthsAhead);
+    office.action(qPrintable(action))->trigger();
+    if (monthsAhead > 0) {
+        // Refused before anything is asked.
+        QCOMPARE(office.prompts.errors, QStringList {refusal});
+        QVERIFY(office.prompts.proposed.isEmpty());
+    } else {
+        auto *dialog = openedDialog<ChangeDialog>(office);
+        QVERIFY(dialog);
+        if (action == QLatin1String("AbschlussAufheben"))
+            typeReason(dialog, QStringLiteral("Versehen"));
+        QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(office.prompts.errors, QStringList {refusal}, 20000);
+        // The dialog stays open with what was entered.
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+    }
+    QVERIFY(!QFile::exists(office.prompts.savePath));
+    QCOMPARE(closedMonthsOf(db), QStringList());
+    QCOMPARE(auditOf(db, mark), QStringList());
+    QCOMPARE(office.prompts.informations, QStringList());
+    Q_UNUSED(march);
+}
+
 #include "tst_buerowindow.moc"

@@ -11,6 +11,7 @@
 #include "MonthReport.h"
 #include "OfficeSupport.h"
 #include "OfficeTime.h"
+#include "Payroll.h"
 #include "TestDatabase.h"
 
 #include <QFile>
@@ -650,6 +651,21 @@ void tst_AccountDb::payrollCellByCell()
                             "(Sollstunden oder Anfangssaldo) im März 2026, aber mit "
                             "Buchungen: Carl Zahn (carl). Der Lohn bekäme für ihre Zeit "
                             "keine Zahlen; bitte zuerst ihre Sollstunden eintragen\n"));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
+
+    // A month that has not begun is refused, by the command and by the library alike.
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
+                            "begonnen\n"));
+    try {
+        Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 4, 15),
+                             path);
+        QFAIL("April was exported in March");
+    } catch (const Failure &refused) {
+        QCOMPARE(refused.message(), QStringLiteral("April 2026 hat noch nicht begonnen"));
+    }
     QVERIFY(!QFile::exists(path));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
 

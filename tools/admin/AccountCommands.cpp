@@ -2,6 +2,7 @@
 
 #include "AccountFigures.h"
 #include "AccountSettings.h"
+#include "AccountYears.h"
 #include "Accounts.h"
 #include "AdminConnection.h"
 #include "AdminTool.h"
@@ -766,28 +767,14 @@ public:
             throw UsageError(QStringLiteral("Option --year fehlt"));
         const QString logon = optionalValue(parser, QStringLiteral("employee"));
         const QDate today = m_context.now().date();
-        if (*year > today.year())
-            throw Failure(QStringLiteral("Das Jahr %1 hat noch nicht begonnen").arg(*year));
-        const QDate lastMonth
-            = *year == today.year() ? QDate(*year, today.month(), 1) : QDate(*year, 12, 1);
+        // A year that has not begun is refused before the database is asked.
+        AccountYears::lastMonth(*year, today);
         const AdminConnection connection(target(parser));
         AccountBook book;
         connection.run([&](const QSqlDatabase &db) {
-            QVector<EmployeeRecord> employees;
-            if (!logon.isEmpty()) {
-                employees.append(EmployeeRecords::load(db, employee(db, logon).id));
-            } else {
-                QHash<int, EmployeeRecord> records;
-                for (const EmployeeRecord &record : EmployeeRecords::all(db))
-                    records.insert(record.employee.id, record);
-                // By name, as every listing of the office.
-                for (const Employee &known : Employees::all(db)) {
-                    const EmployeeRecord record = records.value(known.id);
-                    if (!record.ausgetretenAb || record.ausgetretenAb->year() >= *year)
-                        employees.append(record);
-                }
-            }
-            book = Accounts::compute(db, employees, QDate(*year, 1, 1), lastMonth);
+            book = AccountYears::compute(
+                db, *year, today,
+                logon.isEmpty() ? std::nullopt : std::optional<int>(employee(db, logon).id));
         });
         QStringList without;
         for (const EmployeeAccountOf &of : book.employees) {
@@ -798,9 +785,8 @@ public:
             print(of, *year, today, out);
         }
         if (!logon.isEmpty() && !without.isEmpty())
-            out << QStringLiteral("%1 hat kein Arbeitszeitkonto: keine Sollstunden und kein "
-                                  "Anfangssaldo eingetragen\n")
-                       .arg(without.first());
+            out << AccountYears::withoutAccountText(book.employees.front().employee.employee)
+                << '\n';
         else if (!without.isEmpty())
             out << QStringLiteral("Ohne Arbeitszeitkonto (keine Sollstunden, kein Anfangssaldo): "
                                   "%1\n")
@@ -808,59 +794,22 @@ public:
     }
 
 private:
-    static QStringList figures(const AccountTotals &totals,
-                               const std::optional<VacationBalance> &vacation)
-    {
-        return {hours(totals.soll),
-                hours(totals.ist),
-                hours(totals.saldo),
-                hours(totals.balance),
-                days(totals.halfDays(AbsenceKind::Urlaub)),
-                vacation ? days(vacation->remaining) : QString(),
-                days(totals.halfDays(AbsenceKind::Krank)),
-                hours(totals.nightSeconds),
-                hours(totals.sundaySeconds),
-                hours(totals.holidaySeconds)};
-    }
-
-    static QStringList notes(const AccountTotals &totals)
-    {
-        QStringList notes;
-        if (totals.restUnder11Hours > 0)
-            notes << OfficeTime::counted(totals.restUnder11Hours,
-                                         QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
-                                         QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
-        if (totals.conflictDays > 0)
-            notes << OfficeTime::counted(totals.conflictDays,
-                                         QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
-                                         QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
-        return notes;
-    }
-
     static void print(const EmployeeAccountOf &of, int year, const QDate &today, QTextStream &out)
     {
         const Employee &employee = of.employee.employee;
         out << employee.logon << '\t' << employee.name() << '\t' << year << '\t'
-            << QStringLiteral("Konto ab %1").arg(dayText(*of.account.start));
-        if (of.employee.ausgetretenAb)
-            out << '\t'
-                << QStringLiteral("ausgetreten ab %1").arg(dayText(*of.employee.ausgetretenAb));
-        out << '\n'
-            << QStringLiteral("  Monat\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tResturlaub\tKrank\t"
-                              "Nacht\tSonntag\tFeiertag\tHinweise\n");
+            << AccountYears::spanTexts(of).join(QLatin1Char('\t')) << '\n'
+            << "  " << AccountYears::columns().join(QLatin1Char('\t')) << '\n';
         const AccountYear &total = of.account.years.back();
         out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
         for (const AccountMonth &month : of.account.months) {
-            QStringList monthNotes = notes(month);
-            if (month.first.year() == today.year() && month.first.month() == today.month())
-                monthNotes.prepend(QStringLiteral("laufend"));
-            out << "  " << OfficeTime::monthTitle(month.first).section(QLatin1Char(' '), 0, 0)
-                << '\t' << figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
-                << monthNotes.join(QStringLiteral(", ")) << '\n';
+            out << "  " << AccountYears::monthName(month.first) << '\t'
+                << AccountYears::figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
+                << AccountYears::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
-            << figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
-            << notes(total).join(QStringLiteral(", ")) << '\n';
+            << AccountYears::figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
+            << AccountYears::notes(total).join(QStringLiteral(", ")) << '\n';
     }
 };
 
@@ -921,10 +870,8 @@ public:
         if (parser.isSet(QStringLiteral("reason")))
             throw UsageError(QStringLiteral("--reason gehört zu --reopen"));
         const QString csv = requiredValue(parser, QStringLiteral("csv"));
-        const QDate today = m_context.now().date();
-        if (month > QDate(today.year(), today.month(), 1))
-            throw Failure(
-                QStringLiteral("%1 hat noch nicht begonnen").arg(OfficeTime::monthTitle(month)));
+        // A month that has not begun is refused before the database is asked.
+        Payroll::requireBegun(month, m_context.now().date());
         const AdminConnection connection(target(parser));
         Payroll::Export result;
         connection.run([&](const QSqlDatabase &db) {
@@ -933,14 +880,7 @@ public:
         // A file written to standard output is all that goes there.
         if (OutputFile::isStandardOutput(csv))
             return;
-        out << QStringLiteral("Lohnexport %1: %2 in %3; %4\n")
-                   .arg(OfficeTime::monthTitle(month),
-                        OfficeTime::counted(static_cast<qint64>(result.data.rows.size()),
-                                            QStringLiteral("Mitarbeiter"),
-                                            QStringLiteral("Mitarbeiter")),
-                        csv,
-                        result.closedNow ? QStringLiteral("der Monat ist jetzt abgeschlossen")
-                                         : QStringLiteral("der Monat war schon abgeschlossen"));
+        out << result.text(csv) << '\n';
         for (const QString &note : result.data.notes())
             out << QStringLiteral("Hinweis: %1; siehe 'report --month %2'\n")
                        .arg(note, OfficeTime::dateText(month, OfficeTime::DateForm::Iso).left(7));
