@@ -5,6 +5,7 @@
 
 #include "AccountModel.h"
 #include "AccountPage.h"
+#include "AccountYears.h"
 #include "BueroProgram.h"
 #include "BueroWindow.h"
 #include "Configuration.h"
@@ -146,7 +147,7 @@ DatabaseTarget targetOf(const QString &directory, const QByteArray &main,
 struct Office
 {
     RecordingPrompts prompts;
-    BueroWindow window {prompts, context(QStringLiteral("zeiterfassung-buero"))};
+    BueroWindow window;
     QSignalSpy ready {&window, &BueroWindow::ready};
     QSignalSpy today {&window, &BueroWindow::todayShown};
     QSignalSpy month {&window, &BueroWindow::monthShown};
@@ -159,7 +160,9 @@ struct Office
     // Qt's model tester on every table of the window, as the window changes and reloads it.
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 
-    Office()
+    // Ilka at the office's moment, or the person and clock given.
+    explicit Office(const ChangeContext &office = context(QStringLiteral("zeiterfassung-buero")))
+        : window {prompts, office}
     {
         for (QTableView *view : window.findChildren<QTableView *>())
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -516,6 +519,8 @@ private slots:
     void payrollAsTheCommandLine();
     void refusedPayrollLeavesNothing_data();
     void refusedPayrollLeavesNothing();
+    void accountAndPayrollOnTheCompanysDay_data();
+    void accountAndPayrollOnTheCompanysDay();
 };
 
 void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
@@ -1678,6 +1683,77 @@ void tst_BueroWindow::refusedPayrollLeavesNothing()
     QCOMPARE(auditOf(db, mark), QStringList());
     QCOMPARE(office.prompts.informations, QStringList());
     Q_UNUSED(march);
+}
+
+void tst_BueroWindow::accountAndPayrollOnTheCompanysDay_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDate>("month"); // the company's running month
+    QTest::addColumn<QString>("next");
+
+    // The machine's clock in UTC around New Year; the company's zone decides the day.
+    QTest::newRow("Kiritimati, already in January")
+        << "Pacific/Kiritimati" << QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC)
+        << QDate(2027, 1, 1) << "Februar 2027 hat noch nicht begonnen";
+    QTest::newRow("Los Angeles, still in December")
+        << "America/Los_Angeles" << QDateTime(QDate(2027, 1, 1), QTime(3, 0), Qt::UTC)
+        << QDate(2026, 12, 1) << "Januar 2027 hat noch nicht begonnen";
+}
+
+// Konto and Lohnabrechnung count with the company's month, as `account` and `payroll` do.
+void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
+{
+    QFETCH(QString, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(QDate, month);
+    QFETCH(QString, next);
+
+    TestDatabase db;
+    db.addEmployee(QStringLiteral("anna"), QStringLiteral("Anna"), QStringLiteral("Berg"));
+    for (const QStringList &command :
+         {QStringList {"settings", "--state", "BY", "--timezone", zone},
+          QStringList {"employee", "hours", "anna", "--from", "2026-01-01", "--hours-per-week",
+                       "40"}}) {
+        const TestSupport::ToolRun run = runTool(command + dbOptions(db));
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    ChangeContext clock = context(QStringLiteral("zeiterfassung-buero"));
+    clock.now = [now] { return now; };
+    QTemporaryDir files;
+    Office office(clock);
+    office.prompts.savePath = files.filePath(QStringLiteral("lohn.csv"));
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    QCOMPARE(office.monthPage().month(), month);
+
+    // The company's year, up to its running month.
+    AccountPage &page = *office.window.accountPage();
+    const int before = static_cast<int>(office.account.count());
+    office.window.showPage(BueroWindow::Page::Account);
+    QTRY_VERIFY_WITH_TIMEOUT(office.account.count() > before && page.showsChoice(), 20000);
+    QCOMPARE(page.year(), month.year());
+    const QAbstractItemModel &model = *page.view()->model();
+    QStringList running;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 11).data().toString().startsWith(QLatin1String("laufend")))
+            running << model.index(row, 0).data().toString();
+    }
+    QCOMPARE(running, QStringList {AccountYears::monthName(month)});
+
+    // The running month is exported; the next one has not begun.
+    office.action("Lohnabrechnung")->trigger();
+    auto *dialog = openedDialog<PayrollDialog>(office);
+    QVERIFY2(dialog, qPrintable(office.prompts.errors.join('\n')));
+    QCOMPARE(dialog->month(), month);
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+    ZE_WAIT_FOR(office.exported, 0);
+    QCOMPARE(office.prompts.errors, QStringList());
+    QVERIFY(QFile::exists(office.prompts.savePath));
+    QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
+    office.monthPage().stepMonth(1);
+    office.action("Lohnabrechnung")->trigger();
+    QCOMPARE(office.prompts.errors, QStringList {next});
 }
 
 #include "tst_buerowindow.moc"

@@ -147,6 +147,8 @@ private slots:
     void reportWithTheAccount();
     void payrollCellByCell();
     void closedMonthRefusesSollChanges();
+    void todayIsTheCompanysDay_data();
+    void todayIsTheCompanysDay();
 };
 
 void tst_AccountDb::sollThroughTheReport_data()
@@ -779,6 +781,70 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QCOMPARE(reopened.last().vorgang, AuditEntry::Delete);
     QCOMPARE(reopened.last().grund, QStringLiteral("Nachtrag"));
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"});
+}
+
+void tst_AccountDb::todayIsTheCompanysDay_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+
+    // The machine's clock in UTC on New Year's Eve; the company's zone decides the day.
+    const QDateTime eveUtc(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC); // Kiritimati: 1 Jan
+    const QDateTime newYearUtc(QDate(2027, 1, 1), QTime(3, 0), Qt::UTC); // Los Angeles: 31 Dec
+    const QString kiritimati = QStringLiteral("Pacific/Kiritimati");
+    const QString losAngeles = QStringLiteral("America/Los_Angeles");
+    QTest::newRow("Kiritimati: January has begun")
+        << kiritimati << eveUtc << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"}
+        << 0 << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
+    QTest::newRow("Kiritimati: 2027 runs with January")
+        << kiritimati << eveUtc << QStringList {"account", "--year", "2027"} << 0
+        << "  Januar\t.*\tlaufend\n  Jahr 2027\t";
+    QTest::newRow("Kiritimati: December is over")
+        << kiritimati << eveUtc << QStringList {"account", "--year", "2026"} << 0
+        << "  Dezember\t[^\n]*\t\n  Jahr 2026\t";
+    QTest::newRow("Los Angeles: January has not begun")
+        << losAngeles << newYearUtc
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"} << 1
+        << "^zeiterfassung-admin payroll: Januar 2027 hat noch nicht begonnen\n$";
+    QTest::newRow("Los Angeles: December may be exported")
+        << losAngeles << newYearUtc
+        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv"} << 0
+        << "Lohnexport Dezember 2026: 1 Mitarbeiter in ";
+    QTest::newRow("Los Angeles: 2027 has not begun")
+        << losAngeles << newYearUtc << QStringList {"account", "--year", "2027"} << 1
+        << "^zeiterfassung-admin account: Das Jahr 2027 hat noch nicht begonnen\n$";
+    QTest::newRow("Los Angeles: December runs")
+        << losAngeles << newYearUtc << QStringList {"account", "--year", "2026"} << 0
+        << "  Dezember\t.*\tlaufend\n  Jahr 2026\t";
+}
+
+// Which month runs, and whether a month or a year has begun, the company's wall clock says,
+// not the date of the machine the office works on.
+void tst_AccountDb::todayIsTheCompanysDay()
+{
+    QFETCH(QString, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+
+    TestDatabase db;
+    db.addEmployee("anna", "Anna", "Berg");
+    QVERIFY(runAll(db,
+                   {"settings --state BY --timezone " + zone,
+                    "employee hours anna --from 2026-01-01 --hours-per-week 40"}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+    command.replaceInStrings(QStringLiteral("%csv"), path);
+    const ChangeContext atNow {QStringLiteral("ilka"), [now] { return now; }};
+    const ToolRun run = TestSupport::runAdmin(command + dbOptions(db), atNow);
+    QVERIFY2(run.status == status, qPrintable(run.out + run.err));
+    QVERIFY2(QRegularExpression(said).match(run.out + run.err).hasMatch(),
+             qPrintable(run.out + run.err));
+    QCOMPARE(QFile::exists(path), command.first() == QLatin1String("payroll") && status == 0);
 }
 
 QTEST_MAIN(tst_AccountDb)
