@@ -6,8 +6,8 @@
 #include "BueroPrompts.h"
 #include "BueroTexts.h"
 #include "BueroWidgets.h"
+#include "CompanyDay.h"
 #include "CsvExport.h"
-#include "DateTimeValue.h"
 #include "EditChecks.h"
 #include "EmployeeDialogs.h"
 #include "EmployeesPage.h"
@@ -30,7 +30,6 @@
 #include "Settings.h"
 #include "SettingsDialogs.h"
 #include "TodayPage.h"
-#include "WallClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -451,17 +450,18 @@ void BueroWindow::connected(const OpenResult &result)
             m_zone = data.zone;
             m_ready = true;
             m_tabs->setEnabled(true);
-            m_month->setMonth(DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone)));
+            const QDate today = companyToday();
+            m_month->setMonth(today);
             // The account's years up to the running one, as `account` counts them.
             {
                 const QSignalBlocker quiet(m_account);
-                m_account->setLastYear(m_context.now().date().year());
-                m_account->setYear(m_context.now().date().year());
+                m_account->setLastYear(today.year());
+                m_account->setYear(today.year());
                 m_account->setEmployees(data.employees.byName);
             }
             m_today->show(data.today.open, data.today.present);
             m_employees->show(data.employees.records);
-            m_absences->setYear(companyToday().year());
+            m_absences->setYear(today.year());
             m_absences->setEmployees(data.employees.byName);
             updateActions();
             emit ready();
@@ -899,9 +899,7 @@ void BueroWindow::changeLeaving()
     const std::optional<EmployeeRecord> employee = currentEmployee();
     if (!employee)
         return;
-    // Today on the company's wall clock, as the clock counts days.
-    const QDate today = DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone));
-    openChange(new LeaveDialog(*employee, today, this));
+    openChange(new LeaveDialog(*employee, companyToday(), this));
 }
 
 void BueroWindow::showEmployeeMonth()
@@ -1002,7 +1000,7 @@ void BueroWindow::loadAccount()
     m_accountLoad.running = true;
     const int year = m_account->year();
     // Today as `account` takes it: the running month counts with its whole Soll.
-    const QDate today = m_context.now().date();
+    const QDate today = companyToday();
     m_worker->fetch<AccountBook>(
         [employee, year, today](const QSqlDatabase &db) {
             return AccountYears::compute(db, year, today, employee->id);
@@ -1029,7 +1027,7 @@ void BueroWindow::exportPayroll()
     // The month chosen on "Monat".
     const QDate month = m_month->month();
     try {
-        Payroll::requireBegun(month, m_context.now().date());
+        Payroll::requireBegun(month, companyToday());
     } catch (const Failure &refused) {
         m_prompts.error(this, refused.message());
         return;
@@ -1147,7 +1145,7 @@ HolidaysDialog *BueroWindow::holidaysDialog() const
 
 QDate BueroWindow::companyToday() const
 {
-    return DateTimeValue::toDate(WallClock::at(m_context.now(), m_zone));
+    return CompanyDay::at(m_context.now(), m_zone);
 }
 
 void BueroWindow::editCompany()

@@ -154,6 +154,8 @@ private:
     // What the office sets for the working-time account: the company, its holidays, the
     // chosen employee's hours, vacation and opening balance, and the absences.
     void makeSettingsActions();
+    // The company's day (CompanyDay.h): the running month and year, the day proposed for
+    // changes, and whether a month has begun count from it.
     QDate companyToday() const;
     void editCompany();
     void showHolidays();

@@ -14,8 +14,9 @@
 // month and of the year in the columns() order, with their notes.
 namespace AccountYears {
 
-// The last month counted of year: December of a past year, the month of today in the
-// running one. Refuses (Failure) a year that has not begun.
+// The last month counted of year: December of a past year, the month of today (the
+// company's day, CompanyDay.h) in the running one. Refuses (Failure) a year that has not
+// begun.
 QDate lastMonth(int year, const QDate &today);
 
 // The year's accounts up to lastMonth(): of the employee with employeeId, or, without one,

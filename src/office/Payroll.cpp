@@ -2,6 +2,7 @@
 
 #include "AccountFigures.h"
 #include "Accounts.h"
+#include "CompanyDay.h"
 #include "CsvExport.h"
 #include "Database.h"
 #include "DateTimeValue.h"
@@ -148,7 +149,7 @@ void requireBegun(const QDate &month, const QDate &today)
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
                    const QString &path)
 {
-    requireBegun(month, context.now().date());
+    requireBegun(month, CompanyDay::today(db, context));
     Export result;
     const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
     AuditTrail::change(db, context, reason, [&] {

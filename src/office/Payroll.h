@@ -50,15 +50,16 @@ PayrollData build(const QSqlDatabase &db, const QDate &month);
 
 QByteArray render(const PayrollData &data);
 
-// Refuses (Failure) a month (any day of it) that has not begun by today: "Dezember 2026 hat
-// noch nicht begonnen". The running month may be exported, and exported again later.
+// Refuses (Failure) a month (any day of it) that has not begun by today, the company's day
+// (CompanyDay.h): "Dezember 2026 hat noch nicht begonnen". The running month may be
+// exported, and exported again later.
 void requireBegun(const QDate &month, const QDate &today);
 
 // Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
 // "-", a device or a named pipe as a stream) and records the month as closed, all in one
 // transaction: a file that cannot be written leaves the month open. A month that has not
-// begun by the context's day is refused (requireBegun). Returns what was written
-// and whether the month was open before.
+// begun by the company's day (CompanyDay::today) is refused (requireBegun). Returns what was
+// written and whether the month was open before.
 struct Export
 {
     PayrollData data;

@@ -6,6 +6,7 @@
 #include "Accounts.h"
 #include "AdminConnection.h"
 #include "AdminTool.h"
+#include "CompanyDay.h"
 #include "CompanySettings.h"
 #include "EmployeeChanges.h"
 #include "Employees.h"
@@ -766,12 +767,14 @@ public:
         if (!year)
             throw UsageError(QStringLiteral("Option --year fehlt"));
         const QString logon = optionalValue(parser, QStringLiteral("employee"));
-        const QDate today = m_context.now().date();
-        // A year that has not begun is refused before the database is asked.
-        AccountYears::lastMonth(*year, today);
+        // A year that has not begun anywhere is refused before the database is asked; one
+        // that has not begun in the company's zone, once the database has told it.
+        AccountYears::lastMonth(*year, CompanyDay::latestAnywhere(m_context.now()));
         const AdminConnection connection(target(parser));
         AccountBook book;
+        QDate today;
         connection.run([&](const QSqlDatabase &db) {
+            today = CompanyDay::today(db, m_context);
             book = AccountYears::compute(
                 db, *year, today,
                 logon.isEmpty() ? std::nullopt : std::optional<int>(employee(db, logon).id));
@@ -870,8 +873,9 @@ public:
         if (parser.isSet(QStringLiteral("reason")))
             throw UsageError(QStringLiteral("--reason gehört zu --reopen"));
         const QString csv = requiredValue(parser, QStringLiteral("csv"));
-        // A month that has not begun is refused before the database is asked.
-        Payroll::requireBegun(month, m_context.now().date());
+        // A month that has not begun anywhere is refused before the database is asked; one
+        // that has not begun in the company's zone, by the export.
+        Payroll::requireBegun(month, CompanyDay::latestAnywhere(m_context.now()));
         const AdminConnection connection(target(parser));
         Payroll::Export result;
         connection.run([&](const QSqlDatabase &db) {
