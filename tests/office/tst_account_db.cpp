@@ -738,6 +738,9 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         {{"settings", "--state", "BE"},
          "Das Bundesland BE (Berlin) ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
+        {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
+         "Der Austritt ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026 "
+         "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
     };
     for (const auto &change : refused) {
         const ToolRun run = admin(db, change.command);
@@ -750,6 +753,8 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         tail);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from sollstunden")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from betriebsfeiertage")).toInt(), 0);
+    QVERIFY(db.scalar(QStringLiteral("select ausgetretenab from mitarbeiter where logon='anna'"))
+                .isNull());
 
     // From the first open month on, and for what the office cannot foresee, the office goes on.
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
