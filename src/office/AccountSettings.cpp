@@ -11,6 +11,7 @@
 #include "MonthClosing.h"
 #include "OfficeChecks.h"
 #include "OfficeTime.h"
+#include "PublicHolidays.h"
 #include "TextLimits.h"
 
 #include <QVariant>
@@ -24,6 +25,16 @@ constexpr qint64 longestWeek = 168 * AccountFigures::secondsPerHour;
 QString dayText(const QDate &date)
 {
     return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
+}
+
+// A setting before the first year whose holidays are known would make every account that
+// counts it refuse (and with it the report and payroll of everyone): refused when entered.
+void requireKnownYear(int year, const QString &what)
+{
+    if (year < PublicHolidays::firstYear)
+        throw Failure(QStringLiteral("%1 vor %2: für die Jahre davor sind keine Feiertage bekannt")
+                          .arg(what)
+                          .arg(PublicHolidays::firstYear));
 }
 
 QDate dayOf(const QVariant &value)
@@ -199,6 +210,8 @@ std::optional<ContractHours> AccountChanges::setHours(int maid, const ContractHo
                           .arg(AccountFigures::hours(hours.weeklySeconds)));
     if (hours.workdays.count() == 0)
         throw Failure(QStringLiteral("Die Sollstunden brauchen mindestens einen Arbeitstag"));
+    requireKnownYear(hours.validFrom.year(),
+                     QStringLiteral("Die Sollstunden ab %1 liegen").arg(dayText(hours.validFrom)));
     const QString grund = requireReason(reason);
     const double from = DateTimeValue::fromDate(hours.validFrom);
     std::optional<ContractHours> replaced;
@@ -242,6 +255,8 @@ AccountChanges::setVacation(int maid, const VacationEntitlement &entitlement, co
         throw Failure(QStringLiteral("Das Jahr %1 gibt es nicht").arg(entitlement.year));
     if (entitlement.halfDays < 0)
         throw Failure(QStringLiteral("Ein Urlaubsanspruch ist nie negativ"));
+    requireKnownYear(entitlement.year,
+                     QStringLiteral("Der Urlaubsanspruch für %1 liegt").arg(entitlement.year));
     const QString grund = requireReason(reason);
     std::optional<VacationEntitlement> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
@@ -276,6 +291,8 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
 {
     if (!balance.date.isValid())
         throw Failure(QStringLiteral("Der Anfangssaldo hat kein gültiges Datum"));
+    requireKnownYear(balance.date.year(),
+                     QStringLiteral("Der Anfangssaldo ab %1 liegt").arg(dayText(balance.date)));
     const QString grund = requireReason(reason);
     std::optional<OpeningBalance> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {

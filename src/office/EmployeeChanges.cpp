@@ -5,12 +5,15 @@
 #include "EditChecks.h"
 #include "Failure.h"
 #include "IntegerValue.h"
+#include "MonthClosing.h"
 #include "OfficeChecks.h"
 #include "OfficeTime.h"
 #include "Schema.h"
 
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -155,6 +158,8 @@ void EmployeeChanges::change(int id, const QString &reason,
 {
     const QString grund = requireReason(reason);
     AuditTrail::change(m_db, m_context, grund, [&] {
+        // Before the employee's row: a leaving day may change a month that payroll closes.
+        MonthClosing::lock(m_db);
         if (!seen) {
             work(EmployeeRecords::load(m_db, id, true));
             return;
@@ -225,6 +230,14 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
                                      .arg(now.employee.name(), dateText(*from))
                                : QStringLiteral("Für %1 ist kein Austritt eingetragen")
                                      .arg(now.employee.name()));
+        // The days from the earlier of the two leaving days on leave or join the account.
+        const QDate changed = from && now.ausgetretenAb ? std::min(*from, *now.ausgetretenAb)
+            : from                                      ? *from
+                                                        : *now.ausgetretenAb;
+        MonthClosing::requireOpen(m_db, changed,
+                                  from ? QStringLiteral("der Austritt ab %1").arg(dateText(*from))
+                                       : QStringLiteral("das Aufheben des Austritts ab %1")
+                                             .arg(dateText(*now.ausgetretenAb)));
         if (from) {
             // A record on or after the leaving day would be one the clock could never have
             // booked; no office change adds one meanwhile.

@@ -183,6 +183,16 @@ void tst_Account::absences_data()
         << "2026-03"
         << "2026-03-03 Urlaub half"
         << "2026-03-03 08:00-12:00" << hours(4) << hours(8) << 1LL << 0LL << 0;
+    // Absences that take all of a day's halves leave no time to work: records beside them
+    // are a conflict like those beside a whole day.
+    QTest::newRow("two halves on a day with records: filled up to the Soll")
+        << "2026-03"
+        << "2026-03-03 Urlaub half; 2026-03-03 Krank half"
+        << "2026-03-03 08:00-12:00" << hours(4) << hours(8) << 1LL << 1LL << 1;
+    QTest::newRow("half Urlaub on a half company day with records")
+        << "2026-12"
+        << "2026-12-24 Urlaub half"
+        << "2026-12-24 08:00-10:00" << hours(2) << hours(4) << 1LL << 0LL << 1;
 }
 
 void tst_Account::absences()
@@ -435,6 +445,10 @@ void tst_Account::clashes_data()
     QTest::newRow("two halves") << "2026-03-03 Urlaub half" << 99 << "2026-03-03 Krank half"
                                 << ""
                                 << "";
+    QTest::newRow("two halves beside records")
+        << "2026-03-03 Urlaub half" << 99 << "2026-03-03 Krank half"
+        << "2026-03-03"
+        << "2026-03-03:0";
     QTest::newRow("a third half") << "2026-03-03 Urlaub half" << 99
                                   << "2026-03-03 Krank half; 2026-03-03 Urlaub half"
                                   << ""

@@ -149,6 +149,8 @@ private slots:
     void closedMonthRefusesSollChanges();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
+    void yearsWithoutHolidaysAreRefused_data();
+    void yearsWithoutHolidaysAreRefused();
 };
 
 void tst_AccountDb::sollThroughTheReport_data()
@@ -740,6 +742,9 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         {{"settings", "--state", "BE"},
          "Das Bundesland BE (Berlin) ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
+        {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
+         "Der Austritt ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026 "
+         "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
     };
     for (const auto &change : refused) {
         const ToolRun run = admin(db, change.command);
@@ -752,6 +757,8 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         tail);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from sollstunden")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from betriebsfeiertage")).toInt(), 0);
+    QVERIFY(db.scalar(QStringLiteral("select ausgetretenab from mitarbeiter where logon='anna'"))
+                .isNull());
 
     // From the first open month on, and for what the office cannot foresee, the office goes on.
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
@@ -845,6 +852,44 @@ void tst_AccountDb::todayIsTheCompanysDay()
     QVERIFY2(QRegularExpression(said).match(run.out + run.err).hasMatch(),
              qPrintable(run.out + run.err));
     QCOMPARE(QFile::exists(path), command.first() == QLatin1String("payroll") && status == 0);
+}
+
+void tst_AccountDb::yearsWithoutHolidaysAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+
+    // A long-serving employee's contract from the day of hiring: the account would start in
+    // a year whose holidays nobody knows, and every account, report and payroll would stop.
+    QTest::newRow("contracted hours from 1985")
+        << "employee hours anna --from 1985-04-01 --hours-per-week 40"
+        << "zeiterfassung-admin employee hours: Die Sollstunden ab Mo 01.04.1985 liegen vor "
+           "1991: für die Jahre davor sind keine Feiertage bekannt";
+    QTest::newRow("an opening balance on 31.12.1990")
+        << "employee balance anna --from 1990-12-31 --hours 5"
+        << "zeiterfassung-admin employee balance: Der Anfangssaldo ab Mo 31.12.1990 liegt vor "
+           "1991: für die Jahre davor sind keine Feiertage bekannt";
+    QTest::newRow("a vacation entitlement for 1990")
+        << "employee vacation anna --year 1990 --days 30"
+        << "zeiterfassung-admin employee vacation: Der Urlaubsanspruch für 1990 liegt vor "
+           "1991: für die Jahre davor sind keine Feiertage bekannt";
+}
+
+void tst_AccountDb::yearsWithoutHolidaysAreRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const QVariant trail = db.scalar(QStringLiteral("select count(*) from aenderungen"));
+
+    const ToolRun run = admin(db, command.split(QLatin1Char(' ')));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, message + QLatin1Char('\n'));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen")), trail);
+    expect(db, 0, {"account", "--year", "2026"});
 }
 
 QTEST_MAIN(tst_AccountDb)

@@ -460,8 +460,11 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             day.absenceCount = resolution.count;
             if (credited > 0)
                 day.credit = credited >= halves ? day.soll : day.soll / 2;
+            // A day off in whole: a whole-day absence, or absences that take all its halves
+            // (two half ones, a half one on a company's half holiday).
             const bool wholeDayAbsent = std::any_of(covering.begin(), covering.end(),
-                                                    [](const Absence *a) { return !a->half; });
+                                                    [](const Absence *a) { return !a->half; })
+                || (halves > 0 && resolution.count > 0 && free == 0);
             if (wholeDayAbsent && day.records > 0) {
                 day.flags |= AccountDay::AbsenceWithBookings;
                 day.credit = std::min(day.credit, std::max<qint64>(day.soll - day.worked, 0));
@@ -511,15 +514,17 @@ std::vector<AbsenceClash> clashes(const Absence &candidate, const std::vector<Ab
     std::vector<QDate> booked = daysWithRecords;
     std::sort(booked.begin(), booked.end());
     for (QDate date = candidate.from; date <= candidate.to; date = date.addDays(1)) {
-        if (!candidate.half && std::binary_search(booked.begin(), booked.end(), date))
-            found.push_back({date, 0});
         std::vector<const Absence *> covering;
         for (const Absence &other : others) {
             const bool itself = candidate.id != 0 && other.id == candidate.id; // being changed
             if (!itself && other.from <= date && date <= other.to)
                 covering.push_back(&other);
         }
-        if (covering.size() == 1 && shareADay(candidate, *covering.front()))
+        const bool shares = covering.size() == 1 && shareADay(candidate, *covering.front());
+        // Two halves make a whole day off, which records meet as a whole-day absence does.
+        if ((!candidate.half || shares) && std::binary_search(booked.begin(), booked.end(), date))
+            found.push_back({date, 0});
+        if (shares)
             continue;
         for (const Absence *other : covering)
             found.push_back({date, other->id});

@@ -41,7 +41,9 @@
 //   before a half, then the lower ID.
 // - A whole-day absence on a day with records flags the day (AbsenceWithBookings); its
 //   credit then only fills the worked time up to the Soll, so Ist is the larger of the two.
-//   A half absence beside records is the usual half day off and is no conflict.
+//   The same holds where absences take all of a workday's halves: two half absences, or a
+//   half one on a company's half holiday. A half absence beside records on a day with a
+//   half left to work is the usual half day off and is no conflict.
 //
 // Vacation per year: entitlement + rest of the previous year - days taken. A year without
 // an entry of its own takes the latest earlier entry. Years before the first entry have no
@@ -191,8 +193,8 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
 
 // The days on which candidate would meet the other absences or records (daysWithRecords:
 // the days on which records arrived), by the rules above: two half absences share a day,
-// a half absence may lie beside records. Empty where the candidate conflicts with nothing.
-// An absence among others with the candidate's ID (one being changed) is not compared.
+// a half absence may lie beside records, two may not. Empty where the candidate conflicts with
+// nothing. An absence among others with the candidate's ID (one being changed) is not compared.
 std::vector<AbsenceClash> clashes(const Absence &candidate, const std::vector<Absence> &others,
                                   const std::vector<QDate> &daysWithRecords);
 
