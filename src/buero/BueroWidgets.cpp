@@ -1,6 +1,7 @@
 #include "BueroWidgets.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -39,6 +40,20 @@ QToolButton *button(QAction *action, QWidget *parent)
     button->setAccessibleName(plainText(action));
     button->setObjectName(action->objectName() + QStringLiteral("Knopf"));
     return button;
+}
+
+QHBoxLayout *buttonRow(const QList<QAction *> &actions, QWidget *previous, QWidget *parent)
+{
+    auto *buttons = new QHBoxLayout;
+    QWidget *last = previous;
+    for (QAction *action : actions) {
+        QToolButton *next = button(action, parent);
+        buttons->addWidget(next);
+        QWidget::setTabOrder(last, next);
+        last = next;
+    }
+    buttons->addStretch();
+    return buttons;
 }
 
 QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent)

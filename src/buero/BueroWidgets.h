@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QAbstractItemModel;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -19,6 +21,9 @@ QTableView *table(QAbstractItemModel *model, const QString &name, QWidget *paren
 
 // A button that triggers action and follows its text, state and tooltip.
 QToolButton *button(QAction *action, QWidget *parent);
+
+// A row of buttons for actions, left-aligned; Tab reaches them in their order after previous.
+QHBoxLayout *buttonRow(const QList<QAction *> &actions, QWidget *previous, QWidget *parent);
 
 // A heading above a table, which names the table for screen readers as well.
 QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent);
