@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
@@ -54,6 +55,14 @@ QHBoxLayout *buttonRow(const QList<QAction *> &actions, QWidget *previous, QWidg
     }
     buttons->addStretch();
     return buttons;
+}
+
+QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(name);
+    return edit;
 }
 
 QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent)

@@ -7,6 +7,7 @@ class QAbstractItemModel;
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -24,6 +25,9 @@ QToolButton *button(QAction *action, QWidget *parent);
 
 // A row of buttons for actions, left-aligned; Tab reaches them in their order after previous.
 QHBoxLayout *buttonRow(const QList<QAction *> &actions, QWidget *previous, QWidget *parent);
+
+// A line of text in a dialog, named name for tests and screen readers alike.
+QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent);
 
 // A heading above a table, which names the table for screen readers as well.
 QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent);

@@ -1,25 +1,19 @@
 #include "EmployeeDialogs.h"
 
-#include "OfficeTime.h"
+#include "BueroTexts.h"
+#include "BueroWidgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 
-namespace {
+using BueroWidgets::textInput;
 
-QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(name);
-    return edit;
-}
+namespace {
 
 QString leavingText(const std::optional<QDate> &day)
 {
-    return day ? OfficeTime::dateText(*day, OfficeTime::DateForm::Weekday)
-               : QStringLiteral("nicht ausgetreten");
+    return day ? BueroTexts::dayText(*day) : QStringLiteral("nicht ausgetreten");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "SettingsDialogs.h"
 
 #include "AccountFigures.h"
-#include "OfficeTime.h"
+#include "BueroTexts.h"
+#include "BueroWidgets.h"
 #include "TextLimits.h"
 
 #include <QCheckBox>
@@ -14,24 +15,14 @@
 
 #include <algorithm>
 
-namespace {
+using BueroTexts::dayText;
+using BueroWidgets::textInput;
 
-QString dayText(const QDate &date)
-{
-    return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
-}
+namespace {
 
 QString employeeText(const Employee &employee)
 {
     return QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon);
-}
-
-QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(name);
-    return edit;
 }
 
 QDateEdit *dayInput(const QString &name, const QString &accessibleName, const QDate &day,
