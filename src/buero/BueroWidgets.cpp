@@ -1,6 +1,7 @@
 #include "BueroWidgets.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -62,6 +63,17 @@ QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
     edit->setAccessibleName(name);
+    return edit;
+}
+
+QDateEdit *dayInput(const QString &name, const QString &accessibleName, const QDate &day,
+                    QWidget *parent)
+{
+    auto *edit = new QDateEdit(day, parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
     return edit;
 }
 

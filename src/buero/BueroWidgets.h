@@ -5,6 +5,8 @@
 
 class QAbstractItemModel;
 class QAction;
+class QDate;
+class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,10 @@ QHBoxLayout *buttonRow(const QList<QAction *> &actions, QWidget *previous, QWidg
 
 // A line of text in a dialog, named name for tests and screen readers alike.
 QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent);
+
+// A day in a dialog, written "31.12.2026", with a calendar to choose from.
+QDateEdit *dayInput(const QString &name, const QString &accessibleName, const QDate &day,
+                    QWidget *parent);
 
 // A heading above a table, which names the table for screen readers as well.
 QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent);

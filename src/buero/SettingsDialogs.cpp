@@ -16,6 +16,7 @@
 #include <algorithm>
 
 using BueroTexts::dayText;
+using BueroWidgets::dayInput;
 using BueroWidgets::textInput;
 
 namespace {
@@ -23,17 +24,6 @@ namespace {
 QString employeeText(const Employee &employee)
 {
     return QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon);
-}
-
-QDateEdit *dayInput(const QString &name, const QString &accessibleName, const QDate &day,
-                    QWidget *parent)
-{
-    auto *edit = new QDateEdit(day, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(accessibleName);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
 }
 
 QCheckBox *checkInput(const QString &name, const QString &text, QWidget *parent)
