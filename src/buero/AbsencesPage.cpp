@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 AbsencesPage::AbsencesPage(const QList<QAction *> &actions, QWidget *parent)
@@ -45,15 +44,7 @@ AbsencesPage::AbsencesPage(const QList<QAction *> &actions, QWidget *parent)
     top->addWidget(m_employee, 1);
     top->addWidget(yearLabel);
     top->addWidget(m_year);
-    auto *buttons = new QHBoxLayout;
-    QWidget *last = m_view;
-    for (QAction *action : actions) {
-        QToolButton *button = BueroWidgets::button(action, this);
-        buttons->addWidget(button);
-        setTabOrder(last, button);
-        last = button;
-    }
-    buttons->addStretch();
+    QHBoxLayout *buttons = BueroWidgets::buttonRow(actions, m_view, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

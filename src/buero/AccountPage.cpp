@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -18,7 +17,7 @@
 AccountPage::AccountPage(QWidget *parent)
     : QWidget(parent)
     , m_model(new AccountModel(this))
-    , m_employee(new QComboBox(this))
+    , m_employee(new EmployeeBox(this))
     , m_year(new QSpinBox(this))
     , m_title(new QLabel(this))
     , m_view(BueroWidgets::table(m_model, QStringLiteral("Konto des Jahres"), this))
@@ -27,9 +26,6 @@ AccountPage::AccountPage(QWidget *parent)
     setObjectName(QStringLiteral("Konto"));
 
     m_employee->setObjectName(QStringLiteral("KontoMitarbeiter"));
-    m_employee->setAccessibleName(QStringLiteral("Mitarbeiter"));
-    m_employee->setMinimumContentsLength(24);
-    m_employee->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto *employeeLabel = new QLabel(QStringLiteral("Mi&tarbeiter:"), this);
     employeeLabel->setBuddy(m_employee);
 
@@ -99,36 +95,18 @@ AccountPage::AccountPage(QWidget *parent)
 
 void AccountPage::setEmployees(const QVector<Employee> &employees)
 {
-    const std::optional<Employee> chosen = employee();
-    m_employees = employees;
-    {
-        // One choiceChanged at the end, not one per item.
-        const QSignalBlocker quiet(m_employee);
-        m_employee->clear();
-        for (const Employee &e : employees)
-            m_employee->addItem(QStringLiteral("%1, %2 (%3)").arg(e.nachname, e.vorname, e.logon),
-                                e.id);
-        const int index = chosen ? m_employee->findData(chosen->id) : -1;
-        m_employee->setCurrentIndex(index >= 0 ? index : (employees.isEmpty() ? -1 : 0));
-    }
-    const std::optional<Employee> now = employee();
-    if (!now || !chosen || now->id != chosen->id || now->name() != chosen->name())
+    if (m_employee->setEmployees(employees))
         emit choiceChanged();
 }
 
 std::optional<Employee> AccountPage::employee() const
 {
-    const int index = m_employee->currentIndex();
-    if (index < 0 || index >= m_employees.size())
-        return std::nullopt;
-    return m_employees.at(index);
+    return m_employee->employee();
 }
 
 void AccountPage::chooseEmployee(int id)
 {
-    const int index = m_employee->findData(id);
-    if (index >= 0)
-        m_employee->setCurrentIndex(index);
+    m_employee->chooseEmployee(id);
 }
 
 int AccountPage::year() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "EmployeeBox.h"
 #include "Employees.h"
 
 #include <QVector>
@@ -54,12 +55,11 @@ signals:
 
 private:
     AccountModel *m_model;
-    QComboBox *m_employee;
+    EmployeeBox *m_employee;
     QSpinBox *m_year;
     QLabel *m_title;
     QTableView *m_view;
     QLabel *m_note;
-    QVector<Employee> m_employees;
     int m_shownEmployee = 0;
     int m_shownYear = 0;
 };

@@ -1,8 +1,11 @@
 #include "BueroWidgets.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
@@ -39,6 +42,39 @@ QToolButton *button(QAction *action, QWidget *parent)
     button->setAccessibleName(plainText(action));
     button->setObjectName(action->objectName() + QStringLiteral("Knopf"));
     return button;
+}
+
+QHBoxLayout *buttonRow(const QList<QAction *> &actions, QWidget *previous, QWidget *parent)
+{
+    auto *buttons = new QHBoxLayout;
+    QWidget *last = previous;
+    for (QAction *action : actions) {
+        QToolButton *next = button(action, parent);
+        buttons->addWidget(next);
+        QWidget::setTabOrder(last, next);
+        last = next;
+    }
+    buttons->addStretch();
+    return buttons;
+}
+
+QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(name);
+    return edit;
+}
+
+QDateEdit *dayInput(const QString &name, const QString &accessibleName, const QDate &day,
+                    QWidget *parent)
+{
+    auto *edit = new QDateEdit(day, parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessibleName);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    return edit;
 }
 
 QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent)

@@ -554,6 +554,32 @@ void BueroWindow::loadShownPage()
     }
 }
 
+bool BueroWindow::runsAlready(Load &load)
+{
+    if (load.running)
+        load.again = true;
+    return load.running;
+}
+
+template<class Result>
+void BueroWindow::fetchFor(Load &load, void (BueroWindow::*again)(),
+                           std::function<Result(const QSqlDatabase &db)> work,
+                           std::function<void(const Result &)> show,
+                           std::function<void(const QString &message)> failed)
+{
+    load.running = true;
+    m_worker->fetch<Result>(
+        std::move(work),
+        [this, &load, again, show](const Result &result) {
+            if (!finish(load, again))
+                show(result);
+        },
+        [this, &load, again, failed](const QString &message) {
+            if (!finish(load, again))
+                failed(message);
+        });
+}
+
 bool BueroWindow::finish(Load &load, void (BueroWindow::*again)())
 {
     load.running = false;
@@ -571,70 +597,54 @@ void BueroWindow::loadFailed(const QString &message)
 
 void BueroWindow::loadToday()
 {
-    if (m_todayLoad.running) {
-        m_todayLoad.again = true;
+    if (runsAlready(m_todayLoad))
         return;
-    }
-    m_todayLoad.running = true;
     const ChangeContext context = m_context;
     const int nachtschicht = m_nachtschicht;
-    m_worker->fetch<TodayData>(
+    fetchFor<TodayData>(
+        m_todayLoad, &BueroWindow::loadToday,
         [context, nachtschicht](const QSqlDatabase &db) {
             return today(db, context, nachtschicht);
         },
         [this](const TodayData &data) {
-            if (finish(m_todayLoad, &BueroWindow::loadToday))
-                return;
             m_today->show(data.open, data.present);
             emit todayShown();
         },
-        [this](const QString &message) {
-            if (!finish(m_todayLoad, &BueroWindow::loadToday))
-                loadFailed(message);
-        });
+        [this](const QString &message) { loadFailed(message); });
 }
 
 void BueroWindow::loadMonth()
 {
     if (!m_ready)
         return;
-    if (m_monthLoad.running) {
-        m_monthLoad.again = true;
+    if (runsAlready(m_monthLoad))
         return;
-    }
     const std::optional<Employee> employee = m_month->employee();
     if (!employee)
         return;
-    m_monthLoad.running = true;
     const QDate month = m_month->month();
-    m_worker->fetch<MonthSheet>(
+    fetchFor<MonthSheet>(
+        m_monthLoad, &BueroWindow::loadMonth,
         [employee, month](const QSqlDatabase &db) {
             return MonthSheets::build(db, month, *employee);
         },
         [this](const MonthSheet &sheet) {
-            if (finish(m_monthLoad, &BueroWindow::loadMonth))
-                return;
             m_month->showSheet(sheet);
             updateActions();
             emit monthShown();
         },
-        [this](const QString &message) {
-            if (!finish(m_monthLoad, &BueroWindow::loadMonth))
-                loadFailed(message);
-        });
+        [this](const QString &message) { loadFailed(message); });
 }
 
 void BueroWindow::loadHistory()
 {
     if (m_historyScope.kind == HistoryScope::None)
         return;
-    if (m_historyLoad.running) {
-        m_historyLoad.again = true;
+    if (runsAlready(m_historyLoad))
         return;
-    }
-    m_historyLoad.running = true;
     const HistoryScope scope = m_historyScope;
-    m_worker->fetch<HistoryData>(
+    fetchFor<HistoryData>(
+        m_historyLoad, &BueroWindow::loadHistory,
         [scope](const QSqlDatabase &db) {
             HistoryData data;
             if (scope.kind == HistoryScope::Month) {
@@ -656,42 +666,31 @@ void BueroWindow::loadHistory()
             return data;
         },
         [this](const HistoryData &data) {
-            if (finish(m_historyLoad, &BueroWindow::loadHistory))
-                return;
             if (data.month)
                 m_history->showMonth(data.title, data.changes, m_zone);
             else
                 m_history->showRecord(data.title, data.entries, m_zone);
             emit historyShown();
         },
-        [this](const QString &message) {
-            if (!finish(m_historyLoad, &BueroWindow::loadHistory))
-                loadFailed(message);
-        });
+        [this](const QString &message) { loadFailed(message); });
 }
 
 void BueroWindow::loadEmployees()
 {
-    if (m_employeesLoad.running) {
-        m_employeesLoad.again = true;
+    if (runsAlready(m_employeesLoad))
         return;
-    }
-    m_employeesLoad.running = true;
-    m_worker->fetch<EmployeesData>([](const QSqlDatabase &db) { return employees(db); },
-                                   [this](const EmployeesData &data) {
-                                       if (finish(m_employeesLoad, &BueroWindow::loadEmployees))
-                                           return;
-                                       m_employees->show(data.records);
-                                       m_month->setEmployees(data.byName);
-                                       m_absences->setEmployees(data.byName);
-                                       m_account->setEmployees(data.byName);
-                                       updateActions();
-                                       emit employeesShown();
-                                   },
-                                   [this](const QString &message) {
-                                       if (!finish(m_employeesLoad, &BueroWindow::loadEmployees))
-                                           loadFailed(message);
-                                   });
+    fetchFor<EmployeesData>(
+        m_employeesLoad, &BueroWindow::loadEmployees,
+        [](const QSqlDatabase &db) { return employees(db); },
+        [this](const EmployeesData &data) {
+            m_employees->show(data.records);
+            m_month->setEmployees(data.byName);
+            m_absences->setEmployees(data.byName);
+            m_account->setEmployees(data.byName);
+            updateActions();
+            emit employeesShown();
+        },
+        [this](const QString &message) { loadFailed(message); });
 }
 
 std::optional<BueroWindow::RecordChoice> BueroWindow::currentRecord() const
@@ -990,31 +989,25 @@ void BueroWindow::loadAccount()
 {
     if (!m_ready || page() != Page::Account)
         return;
-    if (m_accountLoad.running) {
-        m_accountLoad.again = true;
+    if (runsAlready(m_accountLoad))
         return;
-    }
     const std::optional<Employee> employee = m_account->employee();
     if (!employee)
         return;
-    m_accountLoad.running = true;
     const int year = m_account->year();
     // Today as `account` takes it: the running month counts with its whole Soll.
     const QDate today = companyToday();
-    m_worker->fetch<AccountBook>(
+    fetchFor<AccountBook>(
+        m_accountLoad, &BueroWindow::loadAccount,
         [employee, year, today](const QSqlDatabase &db) {
             return AccountYears::compute(db, year, today, employee->id);
         },
         [this, year, today](const AccountBook &book) {
-            if (finish(m_accountLoad, &BueroWindow::loadAccount))
-                return;
             m_account->showAccount(book.employees.front(), year, today);
             emit accountShown();
         },
         [this](const QString &message) {
             // Without the company's state, say, the page says why it shows no figures.
-            if (finish(m_accountLoad, &BueroWindow::loadAccount))
-                return;
             m_account->showFailure(message);
             emit accountShown();
         });
@@ -1184,25 +1177,22 @@ void BueroWindow::loadHolidays()
 {
     if (!m_holidays)
         return;
-    if (m_holidaysLoad.running) {
-        m_holidaysLoad.again = true;
+    if (runsAlready(m_holidaysLoad))
         return;
-    }
-    m_holidaysLoad.running = true;
     const int year = m_holidays->year();
-    m_worker->fetch<HolidaysData>(
+    fetchFor<HolidaysData>(
+        m_holidaysLoad, &BueroWindow::loadHolidays,
         [year](const QSqlDatabase &db) {
             return HolidaysData {year, CompanySettings::state(db), CompanySettings::year(db, year)};
         },
         [this](const HolidaysData &data) {
-            if (finish(m_holidaysLoad, &BueroWindow::loadHolidays) || !m_holidays)
+            if (!m_holidays)
                 return;
             m_holidays->showYear(data.year, data.days, data.state);
             emit holidaysShown();
         },
         [this](const QString &message) {
-            if (!finish(m_holidaysLoad, &BueroWindow::loadHolidays))
-                m_prompts.error(m_holidays ? static_cast<QWidget *>(m_holidays) : this, message);
+            m_prompts.error(m_holidays ? static_cast<QWidget *>(m_holidays) : this, message);
         });
 }
 
@@ -1231,7 +1221,8 @@ void BueroWindow::deleteHoliday()
     openChange(dialog);
 }
 
-void BueroWindow::editHours()
+void BueroWindow::editAccountSettings(
+    std::function<ChangeDialog *(const Employee &employee, const AccountInput &input)> dialog)
 {
     const std::optional<EmployeeRecord> employee = currentEmployee();
     if (!employee)
@@ -1239,67 +1230,52 @@ void BueroWindow::editHours()
     const int id = employee->employee.id;
     m_worker->fetch<AccountInput>(
         [id](const QSqlDatabase &db) { return AccountSettings::ofEmployee(db, id); },
-        [this, employee](const AccountInput &input) {
-            openChange(new HoursDialog(employee->employee, input.contracts, companyToday(), this));
+        [this, employee, dialog](const AccountInput &input) {
+            openChange(dialog(employee->employee, input));
         },
         [this](const QString &message) { loadFailed(message); });
+}
+
+void BueroWindow::editHours()
+{
+    editAccountSettings([this](const Employee &employee, const AccountInput &input) {
+        return new HoursDialog(employee, input.contracts, companyToday(), this);
+    });
 }
 
 void BueroWindow::editVacation()
 {
-    const std::optional<EmployeeRecord> employee = currentEmployee();
-    if (!employee)
-        return;
-    const int id = employee->employee.id;
-    m_worker->fetch<AccountInput>(
-        [id](const QSqlDatabase &db) { return AccountSettings::ofEmployee(db, id); },
-        [this, employee](const AccountInput &input) {
-            openChange(new VacationDialog(employee->employee, input.vacation, companyToday().year(),
-                                          this));
-        },
-        [this](const QString &message) { loadFailed(message); });
+    editAccountSettings([this](const Employee &employee, const AccountInput &input) {
+        return new VacationDialog(employee, input.vacation, companyToday().year(), this);
+    });
 }
 
 void BueroWindow::editBalance()
 {
-    const std::optional<EmployeeRecord> employee = currentEmployee();
-    if (!employee)
-        return;
-    const int id = employee->employee.id;
-    m_worker->fetch<AccountInput>(
-        [id](const QSqlDatabase &db) { return AccountSettings::ofEmployee(db, id); },
-        [this, employee](const AccountInput &input) {
-            openChange(new BalanceDialog(employee->employee, input.opening, companyToday(), this));
-        },
-        [this](const QString &message) { loadFailed(message); });
+    editAccountSettings([this](const Employee &employee, const AccountInput &input) {
+        return new BalanceDialog(employee, input.opening, companyToday(), this);
+    });
 }
 
 void BueroWindow::loadAbsences()
 {
     if (!m_ready)
         return;
-    if (m_absencesLoad.running) {
-        m_absencesLoad.again = true;
+    if (runsAlready(m_absencesLoad))
         return;
-    }
-    m_absencesLoad.running = true;
     const int year = m_absences->year();
     const std::optional<int> employee = m_absences->employee();
-    m_worker->fetch<AbsencesData>(
+    fetchFor<AbsencesData>(
+        m_absencesLoad, &BueroWindow::loadAbsences,
         [year, employee](const QSqlDatabase &db) {
             return AbsencesData {year, employee, AccountSettings::absences(db, employee, year)};
         },
         [this](const AbsencesData &data) {
-            if (finish(m_absencesLoad, &BueroWindow::loadAbsences))
-                return;
             m_absences->showAbsences(data.year, data.employee, data.absences);
             updateActions();
             emit absencesShown();
         },
-        [this](const QString &message) {
-            if (!finish(m_absencesLoad, &BueroWindow::loadAbsences))
-                loadFailed(message);
-        });
+        [this](const QString &message) { loadFailed(message); });
 }
 
 void BueroWindow::addAbsence()

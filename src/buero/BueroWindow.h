@@ -12,10 +12,12 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AbsencesPage;
+struct AccountInput;
 class AccountPage;
 class BueroPrompts;
 class EmployeesPage;
@@ -123,6 +125,16 @@ private:
     void loadHistory();
     void loadEmployees();
     void loadShownPage();
+    // Whether load runs already; it then runs once more at its end, with the choice of
+    // that moment, and the caller leaves it to that.
+    bool runsAlready(Load &load);
+    // Runs work for load: show gets the result, failed the message, unless the load was asked
+    // for again meanwhile (again runs in their place).
+    template<class Result>
+    void fetchFor(Load &load, void (BueroWindow::*again)(),
+                  std::function<Result(const QSqlDatabase &db)> work,
+                  std::function<void(const Result &)> show,
+                  std::function<void(const QString &message)> failed);
     // Ends a load; true when it must run again, and its result is not to be shown.
     bool finish(Load &load, void (BueroWindow::*again)());
     void loadFailed(const QString &message);
@@ -162,6 +174,10 @@ private:
     void loadHolidays();
     void addHoliday();
     void deleteHoliday();
+    // Opens the dialog made for the employee chosen on "Mitarbeiter" from the account
+    // settings stored for them now.
+    void editAccountSettings(
+        std::function<ChangeDialog *(const Employee &employee, const AccountInput &input)> dialog);
     void editHours();
     void editVacation();
     void editBalance();

@@ -1,25 +1,19 @@
 #include "EmployeeDialogs.h"
 
-#include "OfficeTime.h"
+#include "BueroTexts.h"
+#include "BueroWidgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 
-namespace {
+using BueroWidgets::textInput;
 
-QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(name);
-    return edit;
-}
+namespace {
 
 QString leavingText(const std::optional<QDate> &day)
 {
-    return day ? OfficeTime::dateText(*day, OfficeTime::DateForm::Weekday)
-               : QStringLiteral("nicht ausgetreten");
+    return day ? BueroTexts::dayText(*day) : QStringLiteral("nicht ausgetreten");
 }
 
 } // namespace
@@ -137,7 +131,9 @@ LeaveDialog::LeaveDialog(const EmployeeRecord &employee, const QDate &proposed, 
     : ChangeDialog(QStringLiteral("Austritt"), Reason::Required, parent)
     , m_employee(employee)
     , m_leaves(new QCheckBox(QStringLiteral("&Ausgetreten ab"), this))
-    , m_day(new QDateEdit(employee.ausgetretenAb.value_or(proposed), this))
+    , m_day(BueroWidgets::dayInput(QStringLiteral("AusgetretenAb"),
+                                   QStringLiteral("Ausgetreten ab"),
+                                   employee.ausgetretenAb.value_or(proposed), this))
 {
     setObjectName(QStringLiteral("Austritt"));
     m_leaves->setObjectName(QStringLiteral("Ausgetreten"));
@@ -145,12 +141,8 @@ LeaveDialog::LeaveDialog(const EmployeeRecord &employee, const QDate &proposed, 
     m_leaves->setAccessibleDescription(
         QStringLiteral("Ohne Haken ist der Mitarbeiter nicht ausgetreten; ein Austritt wird "
                        "zurückgenommen"));
-    m_day->setObjectName(QStringLiteral("AusgetretenAb"));
-    m_day->setAccessibleName(QStringLiteral("Ausgetreten ab"));
     m_day->setAccessibleDescription(
         QStringLiteral("Der erste Tag, an dem die Uhr den Anmeldenamen nicht mehr kennt"));
-    m_day->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_day->setCalendarPopup(true);
     m_leaves->setChecked(true);
     addFact(QStringLiteral("Mitarbeiter"), employee.employee.name());
     addFact(QStringLiteral("Anmeldename"), employee.employee.logon);

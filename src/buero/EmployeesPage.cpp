@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 EmployeesPage::EmployeesPage(const QList<QAction *> &actions, QWidget *parent)
@@ -43,15 +42,7 @@ EmployeesPage::EmployeesPage(const QList<QAction *> &actions, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
-    auto *buttons = new QHBoxLayout;
-    QWidget *last = m_view;
-    for (QAction *action : actions) {
-        QToolButton *button = BueroWidgets::button(action, this);
-        buttons->addWidget(button);
-        setTabOrder(last, button);
-        last = button;
-    }
-    buttons->addStretch();
+    QHBoxLayout *buttons = BueroWidgets::buttonRow(actions, m_view, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 HistoryPage::HistoryPage(const QList<QAction *> &actions, QWidget *parent)
@@ -25,15 +24,7 @@ HistoryPage::HistoryPage(const QList<QAction *> &actions, QWidget *parent)
     m_heading->setText(
         QStringLiteral("Wählen Sie unter „Heute“ oder „Monat“ einen Datensatz oder einen Monat."));
 
-    auto *buttons = new QHBoxLayout;
-    QWidget *last = m_view;
-    for (QAction *action : actions) {
-        QToolButton *button = BueroWidgets::button(action, this);
-        buttons->addWidget(button);
-        setTabOrder(last, button);
-        last = button;
-    }
-    buttons->addStretch();
+    QHBoxLayout *buttons = BueroWidgets::buttonRow(actions, m_view, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);

@@ -2,6 +2,7 @@
 
 #include "BueroWidgets.h"
 #include "DayRecordsModel.h"
+#include "EmployeeBox.h"
 #include "MonthModel.h"
 #include "OfficeTime.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     : QWidget(parent)
     , m_days(new MonthModel(this))
     , m_records(new DayRecordsModel(this))
-    , m_employee(new QComboBox(this))
+    , m_employee(new EmployeeBox(this))
     , m_month(new QDateEdit(this))
     , m_title(new QLabel(this))
     , m_daysView(BueroWidgets::table(m_days, QStringLiteral("Tage des Monats"), this))
@@ -31,9 +31,6 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     m_dayHeading->setBuddy(m_recordsView);
 
     m_employee->setObjectName(QStringLiteral("Mitarbeiter"));
-    m_employee->setAccessibleName(QStringLiteral("Mitarbeiter"));
-    m_employee->setMinimumContentsLength(24);
-    m_employee->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto *employeeLabel = new QLabel(QStringLiteral("Mi&tarbeiter:"), this);
     employeeLabel->setBuddy(m_employee);
 
@@ -69,15 +66,7 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     choice->addSpacing(16);
     choice->addWidget(m_title, 1);
 
-    auto *buttons = new QHBoxLayout;
-    QWidget *last = m_recordsView;
-    for (QAction *action : actions.record) {
-        QToolButton *button = BueroWidgets::button(action, this);
-        buttons->addWidget(button);
-        setTabOrder(last, button);
-        last = button;
-    }
-    buttons->addStretch();
+    QHBoxLayout *buttons = BueroWidgets::buttonRow(actions.record, m_recordsView, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choice);
@@ -109,36 +98,18 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
 
 void MonthPage::setEmployees(const QVector<Employee> &employees)
 {
-    const std::optional<Employee> chosen = employee();
-    m_employees = employees;
-    {
-        // One choiceChanged at the end, not one per item.
-        const QSignalBlocker quiet(m_employee);
-        m_employee->clear();
-        for (const Employee &e : employees)
-            m_employee->addItem(QStringLiteral("%1, %2 (%3)").arg(e.nachname, e.vorname, e.logon),
-                                e.id);
-        const int index = chosen ? m_employee->findData(chosen->id) : -1;
-        m_employee->setCurrentIndex(index >= 0 ? index : (employees.isEmpty() ? -1 : 0));
-    }
-    const std::optional<Employee> now = employee();
-    if (!now || !chosen || now->id != chosen->id || now->name() != chosen->name())
+    if (m_employee->setEmployees(employees))
         emit choiceChanged();
 }
 
 std::optional<Employee> MonthPage::employee() const
 {
-    const int index = m_employee->currentIndex();
-    if (index < 0 || index >= m_employees.size())
-        return std::nullopt;
-    return m_employees.at(index);
+    return m_employee->employee();
 }
 
 void MonthPage::chooseEmployee(int id)
 {
-    const int index = m_employee->findData(id);
-    if (index >= 0)
-        m_employee->setCurrentIndex(index);
+    m_employee->chooseEmployee(id);
 }
 
 QDate MonthPage::month() const

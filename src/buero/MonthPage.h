@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EmployeeBox.h"
 #include "MonthSheet.h"
 
 #include <QDate>
@@ -71,12 +72,11 @@ private:
 
     MonthModel *m_days;
     DayRecordsModel *m_records;
-    QComboBox *m_employee;
+    EmployeeBox *m_employee;
     QDateEdit *m_month;
     QLabel *m_title;
     QTableView *m_daysView;
     QLabel *m_totals;
     QLabel *m_dayHeading;
     QTableView *m_recordsView;
-    QVector<Employee> m_employees;
 };

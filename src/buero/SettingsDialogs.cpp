@@ -1,7 +1,8 @@
 #include "SettingsDialogs.h"
 
 #include "AccountFigures.h"
-#include "OfficeTime.h"
+#include "BueroTexts.h"
+#include "BueroWidgets.h"
 #include "TextLimits.h"
 
 #include <QCheckBox>
@@ -14,35 +15,15 @@
 
 #include <algorithm>
 
-namespace {
+using BueroTexts::dayText;
+using BueroWidgets::dayInput;
+using BueroWidgets::textInput;
 
-QString dayText(const QDate &date)
-{
-    return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
-}
+namespace {
 
 QString employeeText(const Employee &employee)
 {
     return QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon);
-}
-
-QLineEdit *textInput(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(name);
-    return edit;
-}
-
-QDateEdit *dayInput(const QString &name, const QString &accessibleName, const QDate &day,
-                    QWidget *parent)
-{
-    auto *edit = new QDateEdit(day, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(accessibleName);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
 }
 
 QCheckBox *checkInput(const QString &name, const QString &text, QWidget *parent)

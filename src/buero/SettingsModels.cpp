@@ -1,15 +1,8 @@
 #include "SettingsModels.h"
 
-#include "OfficeTime.h"
+#include "BueroTexts.h"
 
-namespace {
-
-QString dayText(const QDate &date)
-{
-    return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
-}
-
-} // namespace
+using BueroTexts::dayText;
 
 HolidaysModel::HolidaysModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Datum"), QStringLiteral("Name"), QStringLiteral("Art")},

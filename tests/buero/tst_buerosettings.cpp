@@ -13,6 +13,7 @@
 #include "HolidaysDialog.h"
 #include "MonthClosing.h"
 #include "OfficeSupport.h"
+#include "OfficeWindowFixture.h"
 #include "RecordingPrompts.h"
 #include "SettingsDialogs.h"
 #include "SettingsModels.h"
@@ -40,12 +41,11 @@ using TestSupport::TestDatabase;
 
 namespace {
 
-ChangeContext context(const QString &program)
-{
-    ChangeContext office = TestSupport::officeContext();
-    office.program = program;
-    return office;
-}
+using OfficeWindowTest::auditOf;
+using OfficeWindowTest::context;
+using OfficeWindowTest::runTool;
+using OfficeWindowTest::shown;
+using OfficeWindowTest::tableRows;
 
 // Anna and Bert, the company in Bayern with Heiligabend as a half day, Anna's hours, vacation
 // and a week of vacation in March, and her records of 4 March; made in the same order on
@@ -90,56 +90,18 @@ struct Company
 };
 
 // The window on a database, shown and active, with Qt's model tester on its tables.
-struct Office
+struct Office : OfficeWindowTest::OfficeWindow
 {
-    RecordingPrompts prompts;
-    BueroWindow window {prompts, context(QStringLiteral("zeiterfassung-buero"))};
-    QSignalSpy ready {&window, &BueroWindow::ready};
-    QSignalSpy stored {&window, &BueroWindow::changeStored};
     QSignalSpy absences {&window, &BueroWindow::absencesShown};
     QSignalSpy holidays {&window, &BueroWindow::holidaysShown};
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 
-    Office()
-    {
-        for (QTableView *view : window.findChildren<QTableView *>())
-            watch(view);
-    }
-    void watch(QTableView *view)
-    {
-        testers.push_back(std::make_unique<QAbstractItemModelTester>(
-            view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-    }
+    // Starts the window on db; true once it is ready.
     bool start(TestDatabase &db)
     {
-        window.show();
-        window.start(DatabaseTarget::fromConfiguration(
-            configurationPathFor(TestSupport::writeIni(db.directory(), db.main(), db.password()))));
+        OfficeWindow::start(db);
         return QTest::qWaitFor([this] { return ready.count() > 0; }, 20000);
     }
-    QAction *action(const char *name) const
-    {
-        return window.findChild<QAction *>(QLatin1String(name));
-    }
-    bool activate()
-    {
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
 };
-
-template<class Widget> Widget *shown(QObject *parent)
-{
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        for (Widget *widget : parent->findChildren<Widget *>()) {
-            if (widget->isVisible())
-                return widget;
-        }
-        QTest::qWait(10);
-    }
-    return nullptr;
-}
 
 // The rows of the account's settings and the audit rows after mark, every column but the
 // audit's ID and program.
@@ -158,19 +120,8 @@ QStringList settingsOf(TestDatabase &db, int mark)
             rows << values.join(QLatin1Char('|'));
         }
     }
-    QSqlQuery audit(db.connection());
-    audit.prepare(
-        QStringLiteral("select tabelle, datensatzid, vorgang, spalte, alterwert, neuerwert, grund,"
-                       " benutzer, rolle, zeitpunktutc from aenderungen where id>? order by id"));
-    audit.addBindValue(mark);
-    if (!audit.exec())
-        throw Failure(QStringLiteral("cannot read the audit rows"));
-    while (audit.next()) {
-        QStringList values {QStringLiteral("aenderungen")};
-        for (int i = 0; i < 10; ++i)
-            values << (audit.isNull(i) ? QStringLiteral("NULL") : audit.value(i).toString());
-        rows << values.join(QLatin1Char('|'));
-    }
+    for (const QString &audit : auditOf(db, mark))
+        rows << QStringLiteral("aenderungen|") + audit;
     return rows;
 }
 
@@ -226,7 +177,7 @@ HolidaysDialog *openHolidays(Office &office)
 {
     const qsizetype before = office.holidays.count();
     office.action("Feiertage")->trigger();
-    HolidaysDialog *dialog = shown<HolidaysDialog>(&office.window);
+    HolidaysDialog *dialog = shown<HolidaysDialog>(&office.window, 10000);
     if (!dialog || !QTest::qWaitFor([&] { return office.holidays.count() > before; }, 20000))
         return nullptr;
     return dialog;
@@ -287,7 +238,7 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
         break;
     }
     }
-    return shown<ChangeDialog>(&office.window);
+    return shown<ChangeDialog>(&office.window, 10000);
 }
 
 // The lines of the command line's list, each split at its tabs.
@@ -297,18 +248,6 @@ QList<QStringList> linesOf(const QString &out)
     for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         lines << line.split(QLatin1Char('\t'));
     return lines;
-}
-
-QList<QStringList> rowsOf(const QAbstractItemModel *model)
-{
-    QList<QStringList> rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
-            cells << model->index(row, column).data().toString();
-        rows << cells;
-    }
-    return rows;
 }
 
 } // namespace
@@ -422,9 +361,7 @@ void tst_BueroSettings::changesAsTheCommandLine()
 
     for (QString &argument : command)
         argument.replace(QLatin1String("%vacation"), QString::number(twin.vacation));
-    const TestSupport::ToolRun run
-        = TestSupport::runAdmin(command + TestSupport::dbOptions(byCommand),
-                                context(QStringLiteral("zeiterfassung-admin")));
+    const TestSupport::ToolRun run = runTool(command + TestSupport::dbOptions(byCommand));
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
     const QStringList rows = settingsOf(byWindow, company.auditMark);
@@ -454,10 +391,9 @@ void tst_BueroSettings::changesAsTheCommandLine()
         // The list shows the year as it is now.
         HolidaysDialog *holidays = office.window.holidaysDialog();
         QVERIFY(holidays);
-        const TestSupport::ToolRun list = TestSupport::runAdmin(
-            QStringList {"holiday", "list", "--year", "2026"} + TestSupport::dbOptions(byWindow),
-            context(QStringLiteral("zeiterfassung-admin")));
-        QTRY_COMPARE(rowsOf(holidays->view()->model()), linesOf(list.out));
+        const TestSupport::ToolRun list = runTool(QStringList {"holiday", "list", "--year", "2026"}
+                                                  + TestSupport::dbOptions(byWindow));
+        QTRY_COMPARE(tableRows(holidays->view()->model()), linesOf(list.out));
     }
 }
 
@@ -570,15 +506,13 @@ void tst_BueroSettings::holidaysAsHolidayList()
     QVERIFY(dialog);
     office.watch(dialog->view());
     const auto list = [&](int year) {
-        return linesOf(
-            TestSupport::runAdmin(QStringList {"holiday", "list", "--year", QString::number(year)}
-                                      + TestSupport::dbOptions(db),
-                                  context(QStringLiteral("zeiterfassung-admin")))
-                .out);
+        return linesOf(runTool(QStringList {"holiday", "list", "--year", QString::number(year)}
+                               + TestSupport::dbOptions(db))
+                           .out);
     };
     QAbstractItemModel *model = dialog->view()->model();
-    QCOMPARE(rowsOf(model), list(2026));
-    QVERIFY(rowsOf(model).contains(
+    QCOMPARE(tableRows(model), list(2026));
+    QVERIFY(tableRows(model).contains(
         QStringList {"Do 24.12.2026", "Heiligabend", "Betrieb, halber Tag"}));
 
     // A public holiday cannot be deleted; the company's own can.
@@ -593,9 +527,9 @@ void tst_BueroSettings::holidaysAsHolidayList()
     const qsizetype shown = office.holidays.count();
     QTest::keyClick(dialog->view(), Qt::Key_Right, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(office.holidays.count() > shown && dialog->year() == 2027, 20000);
-    QCOMPARE(rowsOf(model), list(2027));
+    QCOMPARE(tableRows(model), list(2027));
     QTest::keyClick(dialog->view(), Qt::Key_PageUp, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(model), list(2026), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(tableRows(model), list(2026), 20000);
     QCOMPARE(office.prompts.errors, QStringList());
     Q_UNUSED(company);
 }
@@ -616,12 +550,10 @@ void tst_BueroSettings::absencesAsAbsenceList()
     showAbsences(office);
     AbsencesPage &page = *office.window.absencesPage();
     const auto list = [&](const QStringList &options) {
-        return linesOf(TestSupport::runAdmin(QStringList {"absence", "list"} + options
-                                                 + TestSupport::dbOptions(db),
-                                             context(QStringLiteral("zeiterfassung-admin")))
-                           .out);
+        return linesOf(
+            runTool(QStringList {"absence", "list"} + options + TestSupport::dbOptions(db)).out);
     };
-    const auto shownRows = [&] { return rowsOf(page.view()->model()); };
+    const auto shownRows = [&] { return tableRows(page.view()->model()); };
     QCOMPARE(page.year(), 2026);
     QCOMPARE(shownRows(), list({"--year", "2026"}));
     QCOMPARE(shownRows().size(), 2);

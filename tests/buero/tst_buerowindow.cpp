@@ -22,6 +22,7 @@
 #include "OfficeLoginDialog.h"
 #include "OfficeSupport.h"
 #include "OfficeTime.h"
+#include "OfficeWindowFixture.h"
 #include "OfficeWorker.h"
 #include "PayrollDialogs.h"
 #include "RecordDialogs.h"
@@ -65,15 +66,11 @@ using TestSupport::ZeitenRow;
 
 namespace {
 
+using OfficeWindowTest::auditOf;
+using OfficeWindowTest::context;
+using OfficeWindowTest::runTool;
+using OfficeWindowTest::targetOf;
 using TestSupport::at;
-
-// Ilka at the office's moment (TestSupport::officeNow), through the given program.
-ChangeContext context(const QString &program)
-{
-    ChangeContext office = TestSupport::officeContext();
-    office.program = program;
-    return office;
-}
 
 // Three employees and their records early in March 2026, made in the same order on every
 // database, so that two databases made with it hold the same IDs.
@@ -135,56 +132,21 @@ struct March
     }
 };
 
-// The configuration file beside a made-up program, as the window reads it.
-DatabaseTarget targetOf(const QString &directory, const QByteArray &main,
-                        const QByteArray &password)
-{
-    return DatabaseTarget::fromConfiguration(
-        configurationPathFor(TestSupport::writeIni(directory, main, password)));
-}
-
 // The window on a database, shown and active, as the office uses it.
-struct Office
+struct Office : OfficeWindowTest::OfficeWindow
 {
-    RecordingPrompts prompts;
-    BueroWindow window;
-    QSignalSpy ready {&window, &BueroWindow::ready};
+    using OfficeWindow::OfficeWindow;
+
     QSignalSpy today {&window, &BueroWindow::todayShown};
     QSignalSpy month {&window, &BueroWindow::monthShown};
     QSignalSpy history {&window, &BueroWindow::historyShown};
-    QSignalSpy stored {&window, &BueroWindow::changeStored};
     QSignalSpy employees {&window, &BueroWindow::employeesShown};
     QSignalSpy exported {&window, &BueroWindow::exported};
     QSignalSpy account {&window, &BueroWindow::accountShown};
     QSignalSpy gaveUp {&window, &BueroWindow::gaveUp};
-    // Qt's model tester on every table of the window, as the window changes and reloads it.
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 
-    // Ilka at the office's moment, or the person and clock given.
-    explicit Office(const ChangeContext &office = context(QStringLiteral("zeiterfassung-buero")))
-        : window {prompts, office}
-    {
-        for (QTableView *view : window.findChildren<QTableView *>())
-            testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-    }
-
-    void start(const DatabaseTarget &target)
-    {
-        window.show();
-        window.start(target);
-    }
-    void start(TestDatabase &db) { start(targetOf(db.directory(), db.main(), db.password())); }
-
-    QAction *action(const char *name) const
-    {
-        return window.findChild<QAction *>(QLatin1String(name));
-    }
     MonthPage &monthPage() const { return *window.monthPage(); }
 };
-
-// Waits until the spy has seen more signals than before.
-#define ZE_WAIT_FOR(spy, before) QTRY_VERIFY_WITH_TIMEOUT((spy).count() > (before), 20000)
 
 QList<ZeitenRow> rowsOf(TestDatabase &db)
 {
@@ -202,33 +164,6 @@ QStringList employeesOf(TestDatabase &db)
                          record.ausgetretenAb ? record.ausgetretenAb->toString(Qt::ISODate)
                                               : QStringLiteral("-"));
     return rows;
-}
-
-// The audit rows after those of the fixture (March::auditMark), every column but the ID
-// and the program.
-QStringList auditOf(TestDatabase &db, int after)
-{
-    QStringList rows;
-    QSqlQuery query(db.connection());
-    query.prepare(
-        QStringLiteral("select tabelle, datensatzid, vorgang, spalte, alterwert, neuerwert, grund,"
-                       " benutzer, rolle, zeitpunktutc from aenderungen where id>? order by id"));
-    query.addBindValue(after);
-    if (!query.exec())
-        throw Failure(QStringLiteral("cannot read the audit rows"));
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < 10; ++i)
-            values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << values.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-// zeiterfassung-admin in this process, as the same person at the same moment.
-TestSupport::ToolRun runTool(const QStringList &arguments)
-{
-    return TestSupport::runAdmin(arguments, context(QStringLiteral("zeiterfassung-admin")));
 }
 
 using TestSupport::dbOptions;
@@ -289,14 +224,7 @@ void chooseEmployee(Office &office, int id)
 // The dialog the window opened, once it shows; none after 5 s.
 template<class Dialog> Dialog *openedDialog(Office &office)
 {
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        Dialog *dialog = office.window.findChild<Dialog *>();
-        if (dialog && dialog->isVisible())
-            return dialog;
-        QTest::qWait(10);
-    }
-    return nullptr;
+    return OfficeWindowTest::shown<Dialog>(&office.window, 5000);
 }
 
 void setTime(TimeInput *input, const QString &text)
@@ -368,9 +296,7 @@ ChangeDialog *openDialog(Office &office, const March &march, Drive drive)
     const auto key = [](QWidget *where, int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(where, static_cast<Qt::Key>(key), modifiers);
     };
-    // The window's shortcuts work in the active window.
-    office.window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&office.window))
+    if (!office.activate())
         return nullptr;
     MonthPage &page = office.monthPage();
     switch (drive) {
