@@ -731,7 +731,7 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     record(db, hanna, "2026-03-02 08:00", "2026-03-02 12:00");
     record(db, hanna, "2026-03-03 08:00", "2026-03-03 10:00");
     record(db, hanna, "2026-03-05 08:00", "2026-03-05 13:00");
-    record(db, company.anna, "2026-03-05 08:00", "2026-03-05 16:00");
+    record(db, company.anna, "2026-03-05 08:00", "2026-03-05 14:00");
     // Records on or after the leaving day, as no office command books them today.
     record(db, company.anna, "2026-03-09 08:00", "2026-03-09 12:00");
     record(db, dora, "2026-03-06 08:00", "2026-03-06 12:00");
@@ -754,10 +754,10 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = csvLines(file.readAll());
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines.at(1).split(QLatin1Char(';')).at(3), QStringLiteral("8,00"));
-    QCOMPARE(lines.at(2),
-             QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00")
-                 .arg(hanna));
+    QCOMPARE(lines.at(1).split(QLatin1Char(';')).at(3), QStringLiteral("6,00"));
+    QCOMPARE(
+        lines.at(2),
+        QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00").arg(hanna));
 
     // The month report flags each such day.
     const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1));
