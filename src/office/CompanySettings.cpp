@@ -161,7 +161,12 @@ QString CompanyChanges::setTimeZone(const QString &zone, const QString &reason)
     const QString grund = requireReason(reason);
     QString before;
     AuditTrail::change(m_db, m_context, grund, [&] {
+        MonthClosing::lock(m_db);
         before = Settings::value(m_db, QLatin1String(Schema::timeZoneKey));
+        // The zone decides the days' bounds and the hours of the nights the clocks change.
+        if (before != zone)
+            MonthClosing::requireOpen(m_db, std::nullopt,
+                                      QStringLiteral("die Zeitzone %1").arg(zone));
         Settings::setValue(m_db, QLatin1String(Schema::timeZoneKey), zone);
     });
     return before;

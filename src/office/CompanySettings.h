@@ -62,7 +62,9 @@ public:
     // The name on the timesheets; refuses a control character and more than
     // TextLimits::companyNameLength characters. Returns the name before.
     QString setCompanyName(const QString &name, const QString &reason);
-    // The company's time zone (an IANA name). Returns the zone before.
+    // The company's time zone (an IANA name). Refused (MonthClosed) while any month is
+    // closed, unless it stays as it was: the zone decides the hours of the nights the clocks
+    // change. Returns the zone before.
     QString setTimeZone(const QString &zone, const QString &reason);
 
     // A day off of the company's own (half: half a day, as 24 and 31 December often are).

@@ -11,10 +11,10 @@
 // A month is closed once its payroll was exported (table Monatsabschluesse): payroll took its
 // figures as they were. What would change the Soll of a closed month, or the balance that
 // it carried, is refused from then on: the contracted hours and the opening balance from a
-// day in or before it, a company holiday in it, the company's state. A change then takes
-// effect from the first open month on, or the office reopens the month first; either way
-// the change and the reopening stay in the audit trail. Absences, records and vacation are
-// not refused: a sick note comes late, and the office puts records right when it can.
+// day in or before it, a company holiday in it, the company's state or time zone. A change then
+// takes effect from the first open month on, or the office reopens the month first; either way the
+// change and the reopening stay in the audit trail. Absences, records and vacation are not refused:
+// a sick note comes late, and the office puts records right when it can.
 struct ClosedMonth
 {
     QDate month; // its first day

@@ -78,6 +78,10 @@ int accountFlags(const AccountDay &day)
         flags |= DayRow::AbsenceWithBookings;
     if (day.flags & AccountDay::OverlappingAbsences)
         flags |= DayRow::OverlappingAbsences;
+    if (day.flags & AccountDay::RecordsBeforeStart)
+        flags |= DayRow::RecordsBeforeStart;
+    if (day.flags & AccountDay::RecordsAfterLeaving)
+        flags |= DayRow::RecordsAfterLeaving;
     return flags;
 }
 
@@ -222,6 +226,10 @@ QStringList DayRow::notes() const
         notes.append(QStringLiteral("Abwesenheit und Buchungen"));
     if (flags & OverlappingAbsences)
         notes.append(QStringLiteral("Abwesenheiten überschneiden sich"));
+    if (flags & RecordsBeforeStart)
+        notes.append(QStringLiteral("vor Kontobeginn"));
+    if (flags & RecordsAfterLeaving)
+        notes.append(QStringLiteral("nach Austritt"));
     if (corrected)
         notes.append(QStringLiteral("korrigiert"));
     if (account) {

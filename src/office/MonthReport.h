@@ -29,6 +29,10 @@ struct DayRow
         RestUnder11Hours = 32, // since the last departure of the day before with records
         AbsenceWithBookings = 64, // a whole-day absence on a day with records
         OverlappingAbsences = 128, // two absences that may not share the day
+        // Records that count nothing in the account: before its start, from the leaving
+        // day on.
+        RecordsBeforeStart = 256,
+        RecordsAfterLeaving = 512,
     };
 
     QDate date;
@@ -70,7 +74,8 @@ struct DayRow
     // The last departure's time (OfficeTime::timeOnDay); empty while none is known.
     QString departureText(OfficeTime::DateForm form) const;
     // The flags in words, and "korrigiert" for a day the office changed ("offen", "über 10
-    // Std", ...), then the hours the working-time law looks at ("Nachtarbeit 2:00 Std").
+    // Std", ..., "vor Kontobeginn", "nach Austritt"), then the hours the working-time law looks at
+    // ("Nachtarbeit 2:00 Std").
     QStringList notes() const;
 };
 

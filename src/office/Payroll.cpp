@@ -12,7 +12,9 @@
 #include "OfficeTime.h"
 #include "OutputFile.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -35,9 +37,40 @@ QStringList PayrollRow::cells() const
             hours(month.holidaySeconds)};
 }
 
+namespace {
+
+// "am 02.03.2026", "am 02.03.2026 und 03.03.2026", "am 02.03.2026, 03.03.2026 und 04.03.2026".
+QString onDays(const std::vector<QDate> &days)
+{
+    QStringList texts;
+    for (const QDate &day : days)
+        texts << OfficeTime::dateText(day, OfficeTime::DateForm::Numeric);
+    const QString last = texts.takeLast();
+    return texts.isEmpty()
+        ? QStringLiteral("am %1").arg(last)
+        : QStringLiteral("am %1 und %2").arg(texts.join(QStringLiteral(", ")), last);
+}
+
+QString uncounted(const char *where, const std::vector<QDate> &days)
+{
+    return QStringLiteral("Buchungen %1 (nicht gezählt) %2")
+        .arg(QLatin1String(where), onDays(days));
+}
+
+const char *afterLeaving = "nach Austritt";
+
+} // namespace
+
 QStringList PayrollData::notes() const
 {
-    QStringList notes;
+    std::vector<std::pair<int, QString>> notes;
+    const auto note = [&](const Employee &employee, const QStringList &what) {
+        if (!what.isEmpty())
+            notes.emplace_back(
+                employee.id,
+                QStringLiteral("%1 (%2): %3")
+                    .arg(employee.name(), employee.logon, what.join(QStringLiteral(", "))));
+    };
     for (const PayrollRow &row : rows) {
         QStringList what;
         if (row.month.conflictDays > 0)
@@ -48,12 +81,20 @@ QStringList PayrollData::notes() const
             what << OfficeTime::counted(row.month.restUnder11Hours,
                                         QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
                                         QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
-        if (!what.isEmpty())
-            notes << QStringLiteral("%1 (%2): %3")
-                         .arg(row.employee.name(), row.employee.logon,
-                              what.join(QStringLiteral(", ")));
+        if (!row.month.recordsBeforeStart.empty())
+            what << uncounted("vor Kontobeginn", row.month.recordsBeforeStart);
+        if (!row.month.recordsAfterLeaving.empty())
+            what << uncounted(afterLeaving, row.month.recordsAfterLeaving);
+        note(row.employee, what);
     }
-    return notes;
+    for (const PayrollLeftOut &left : leftOut)
+        note(left.employee, {uncounted(afterLeaving, left.days)});
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList texts;
+    for (const auto &entry : notes)
+        texts << entry.second;
+    return texts;
 }
 
 namespace Payroll {
@@ -86,11 +127,44 @@ PayrollData build(const QSqlDatabase &db, const QDate &month)
     data.month = QDate(month.year(), month.month(), 1);
     const QDate last = data.month.addMonths(1).addDays(-1);
     QVector<EmployeeRecord> employees;
+    QHash<int, Employee> left; // before the month
     for (const EmployeeRecord &employee : EmployeeRecords::all(db)) {
         if (!employee.ausgetretenAb || *employee.ausgetretenAb > data.month)
             employees.append(employee);
+        else
+            left.insert(employee.employee.id, employee.employee);
     }
     const AccountBook book = Accounts::compute(db, employees, data.month, data.month);
+
+    // Records of those who left before the month count in no row; only they are read here.
+    if (!left.isEmpty()) {
+        QVariantList bindings {DateTimeValue::fromDate(data.month),
+                               DateTimeValue::fromDate(last.addDays(1))};
+        QStringList marks;
+        for (auto it = left.cbegin(); it != left.cend(); ++it) {
+            bindings << it.key();
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery query = Database::execute(
+            db,
+            QStringLiteral("select maid, zeitkommt from zeiten where zeitkommt>=? and "
+                           "zeitkommt<? and maid in (%1) order by maid, zeitkommt")
+                .arg(marks.join(QLatin1Char(','))),
+            bindings);
+        while (query.next()) {
+            const int maid = query.value(0).toInt();
+            const QDate day = DateTimeValue::toDate(query.value(1).toDouble());
+            if (data.leftOut.empty() || data.leftOut.back().employee.id != maid)
+                data.leftOut.push_back({left.value(maid), {}});
+            std::vector<QDate> &days = data.leftOut.back().days;
+            if (days.empty() || days.back() != day)
+                days.push_back(day);
+        }
+        std::sort(data.leftOut.begin(), data.leftOut.end(),
+                  [](const PayrollLeftOut &a, const PayrollLeftOut &b) {
+                      return a.employee.id < b.employee.id;
+                  });
+    }
 
     QStringList withoutAccount;
     for (const EmployeeAccountOf &of : book.employees) {

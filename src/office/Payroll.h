@@ -24,13 +24,24 @@ struct PayrollRow
     QStringList cells() const;
 };
 
+// An employee who left before the month and still has records in it: they count in no row.
+struct PayrollLeftOut
+{
+    Employee employee;
+    std::vector<QDate> days; // with records, in order
+};
+
 struct PayrollData
 {
     QDate month; // first day
     std::vector<PayrollRow> rows; // by Personalnummer
+    std::vector<PayrollLeftOut> leftOut; // by Personalnummer
 
-    // "anna: 2 Tage mit Konflikt zwischen Abwesenheit und Buchungen": what the office should
-    // look at in the month's report before payroll takes the figures, one text per employee.
+    // "Anna Berg (anna): 2 Tage mit Konflikt der Abwesenheiten", "Hanna Hilfe (hanna):
+    // Buchungen vor Kontobeginn (nicht gezählt) am 02.03.2026 und 03.03.2026": what the office
+    // should look at in the month's report before payroll takes the figures, one text per
+    // employee, by Personalnummer. Records outside an account count nothing; the office may
+    // know why, so they are named, not refused.
     QStringList notes() const;
 };
 
@@ -43,7 +54,8 @@ QStringList header();
 QString defaultName(const QDate &month);
 
 // The month (any day of it). Every employee who has not left before the month and whose
-// account has started by its end has a row. Refuses (Failure) without the company's state,
+// account has started by its end has a row; one who left before it with records in it is
+// among leftOut. Refuses (Failure) without the company's state,
 // and when an employee with records in the month has no account (no contracted hours and no
 // opening balance): payroll would get no figures for time that was worked.
 PayrollData build(const QSqlDatabase &db, const QDate &month);

@@ -12,6 +12,7 @@
 #include "OfficeSupport.h"
 #include "OfficeTime.h"
 #include "Payroll.h"
+#include "Settings.h"
 #include "TestDatabase.h"
 
 #include <QFile>
@@ -146,6 +147,7 @@ private slots:
     void lawFlagsInTheReport();
     void reportWithTheAccount();
     void payrollCellByCell();
+    void recordsOutsideTheAccountAreNamed();
     void closedMonthRefusesSollChanges();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
@@ -713,6 +715,68 @@ void tst_AccountDb::payrollCellByCell()
     }
 }
 
+void tst_AccountDb::recordsOutsideTheAccountAreNamed()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const int dora = db.addEmployee("dora", "Dora", "Abel");
+    const int hanna = db.addEmployee("hanna", "Hanna", "Hilfe");
+    // Hanna, an hourly helper, whose hours were entered from too late a day.
+    QVERIFY(runAll(db,
+                   {"employee hours hanna --from 2026-03-04 --hours-per-week 0",
+                    "employee hours dora --from 2026-01-01 --hours-per-week 40",
+                    "employee leave dora --from 2026-02-01 --reason Kündigung",
+                    "employee leave anna --from 2026-03-09 --reason Kündigung"}));
+    record(db, hanna, "2026-03-02 08:00", "2026-03-02 12:00");
+    record(db, hanna, "2026-03-03 08:00", "2026-03-03 10:00");
+    record(db, hanna, "2026-03-05 08:00", "2026-03-05 13:00");
+    record(db, company.anna, "2026-03-05 08:00", "2026-03-05 14:00");
+    // Records on or after the leaving day, as no office command books them today.
+    record(db, company.anna, "2026-03-09 08:00", "2026-03-09 12:00");
+    record(db, dora, "2026-03-06 08:00", "2026-03-06 12:00");
+
+    // The export goes through with the figures as they count, and names what is not counted.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    QCOMPARE(run.out,
+             QStringLiteral(
+                 "Lohnexport März 2026: 2 Mitarbeiter in %1; der Monat ist jetzt abgeschlossen\n"
+                 "Hinweis: Anna Berg (anna): Buchungen nach Austritt (nicht gezählt) am "
+                 "09.03.2026; siehe 'report --month 2026-03'\n"
+                 "Hinweis: Dora Abel (dora): Buchungen nach Austritt (nicht gezählt) am "
+                 "06.03.2026; siehe 'report --month 2026-03'\n"
+                 "Hinweis: Hanna Hilfe (hanna): Buchungen vor Kontobeginn (nicht gezählt) am "
+                 "02.03.2026 und 03.03.2026; siehe 'report --month 2026-03'\n")
+                 .arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = csvLines(file.readAll());
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(1).split(QLatin1Char(';')).at(3), QStringLiteral("6,00"));
+    QCOMPARE(
+        lines.at(2),
+        QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00").arg(hanna));
+
+    // The month report flags each such day.
+    const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1));
+    const auto notesOn = [&](const QString &logon, int day) {
+        for (const DayRow &row : monthOf(report, logon).days) {
+            if (row.date == QDate(2026, 3, day))
+                return row.notes();
+        }
+        return QStringList {QStringLiteral("(not listed)")};
+    };
+    QCOMPARE(notesOn("hanna", 2), QStringList {"vor Kontobeginn"});
+    QCOMPARE(notesOn("hanna", 3), QStringList {"vor Kontobeginn"});
+    QCOMPARE(notesOn("hanna", 5), QStringList());
+    QCOMPARE(notesOn("anna", 5), QStringList());
+    QCOMPARE(notesOn("anna", 9), QStringList {"nach Austritt"});
+    QCOMPARE(notesOn("dora", 6), QStringList {"nach Austritt"});
+    QCOMPARE(monthOf(report, "hanna").flaggedDays, 2);
+}
+
 void tst_AccountDb::closedMonthRefusesSollChanges()
 {
     TestDatabase db;
@@ -742,6 +806,10 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         {{"settings", "--state", "BE"},
          "Das Bundesland BE (Berlin) ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
+        // The time zone decides the hours of the nights the clocks change.
+        {{"settings", "--timezone", "Europe/Lisbon"},
+         "Die Zeitzone Europe/Lisbon ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
+         "Dafür wird der Abschluss zuerst aufgehoben"},
         {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
          "Der Austritt ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026 "
          "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
@@ -759,6 +827,8 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from betriebsfeiertage")).toInt(), 0);
     QVERIFY(db.scalar(QStringLiteral("select ausgetretenab from mitarbeiter where logon='anna'"))
                 .isNull());
+    QCOMPARE(Settings::value(db.connection(), QStringLiteral("Zeitzone")),
+             QLatin1String(TestSupport::companyTimeZone));
 
     // From the first open month on, and for what the office cannot foresee, the office goes on.
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
@@ -788,6 +858,8 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QCOMPARE(reopened.last().vorgang, AuditEntry::Delete);
     QCOMPARE(reopened.last().grund, QStringLiteral("Nachtrag"));
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"});
+    // Without a closed month, the time zone changes as before.
+    expect(db, 0, {"settings", "--timezone", "Europe/Lisbon"});
 }
 
 void tst_AccountDb::todayIsTheCompanysDay_data()

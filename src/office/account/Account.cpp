@@ -470,6 +470,15 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 day.credit = std::min(day.credit, std::max<qint64>(day.soll - day.worked, 0));
             }
 
+            if (!day.inAccount && accountStart && day.records > 0) {
+                if (date < *accountStart) {
+                    day.flags |= AccountDay::RecordsBeforeStart;
+                    month.recordsBeforeStart.push_back(date);
+                } else {
+                    day.flags |= AccountDay::RecordsAfterLeaving;
+                    month.recordsAfterLeaving.push_back(date);
+                }
+            }
             if (day.inAccount) {
                 day.ist = day.worked + day.credit;
                 day.saldo = day.ist - day.soll;

@@ -24,7 +24,8 @@
 // The account starts on the opening balance's day, with that balance; without one, on the
 // first contract's day with nothing. It ends on the day the employee leaves. Before its
 // start and from the leaving day on a day counts nothing (Soll, Ist and Saldo 0); its worked
-// time, absences and the law's hours are still shown. Before the first
+// time, absences and the law's hours are still shown, and a day with records there is
+// flagged, since its time is paid by no account. Before the first
 // contract the workdays are Monday to Friday, which decides the vacation and sick days.
 //
 // Absences. A workday is two halves (a company's half holiday one, a holiday or a day off
@@ -86,6 +87,10 @@ struct AccountDay : LawHours
         RestUnder11Hours = 1,
         AbsenceWithBookings = 2,
         OverlappingAbsences = 4,
+        // Records on a day outside the account, which count nothing: before its start, or
+        // from the leaving day on.
+        RecordsBeforeStart = 8,
+        RecordsAfterLeaving = 16,
     };
 
     QDate date;
@@ -135,6 +140,10 @@ struct AccountMonth : AccountTotals
 {
     QDate first; // the month's first day
     std::optional<VacationBalance> vacation; // none before the first entitlement
+    // The days with records that count nothing (AccountDay::RecordsBeforeStart,
+    // RecordsAfterLeaving), in order.
+    std::vector<QDate> recordsBeforeStart;
+    std::vector<QDate> recordsAfterLeaving;
 };
 
 // A year from 1 January to its end, or to the end of the last month asked for: the year to
