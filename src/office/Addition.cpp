@@ -1,14 +1,11 @@
 #include "Addition.h"
 
 #include "Database.h"
-#include "DateTimeValue.h"
 #include "EditChecks.h"
-#include "EmployeeChanges.h"
 #include "Employees.h"
 #include "Failure.h"
 #include "IntegerValue.h"
 #include "OfficeChecks.h"
-#include "OfficeTime.h"
 #include "Settings.h"
 #include "TextLimits.h"
 #include "WallClock.h"
@@ -36,16 +33,7 @@ int Addition::add(int maid, double arrival, std::optional<double> departure, con
     }
     int id = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        EditChecks::lockEmployee(m_db, maid);
-        const EmployeeRecord employee = EmployeeRecords::load(m_db, maid);
-        const QDate day = DateTimeValue::toDate(arrival);
-        if (employee.ausgetretenAb && day >= *employee.ausgetretenAb)
-            throw Failure(QStringLiteral("%1 ist ab %2 ausgetreten; ein Datensatz am %3 passt "
-                                         "nicht dazu")
-                              .arg(employee.employee.name(),
-                                   OfficeTime::dateText(*employee.ausgetretenAb,
-                                                        OfficeTime::DateForm::Weekday),
-                                   OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)));
+        EditChecks::requireBeforeLeaving(m_db, maid, arrival);
         EditChecks::requireNoOverlap(m_db, maid, arrival, departure);
         // An open record is present, as the clock books an arrival; a remark never given is
         // none at all.

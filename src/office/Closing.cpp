@@ -31,6 +31,7 @@ void Closing::close(int id, double departure, const QString &reason,
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                                    : QStringLiteral("ohne Zeit")));
         requireOrder(record.zeitkommt, departure);
+        EditChecks::requireBeforeLeaving(m_db, record.maid, record.zeitkommt);
         EditChecks::requireNoOverlap(m_db, record.maid, record.zeitkommt, departure, record);
         // The condition on anwesend keeps a departure that the clock booked meanwhile. The
         // triggers record the departure and the presence with the reason.

@@ -67,6 +67,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
             : std::optional<double>(newDeparture ? *departure : record.zeitgeht.value_or(kommt));
         if (geht)
             requireOrder(kommt, *geht);
+        EditChecks::requireBeforeLeaving(m_db, record.maid, kommt);
         EditChecks::requireNoOverlap(m_db, record.maid, kommt, geht, record);
 
         // One statement, one row per changed column in the trail.

@@ -29,10 +29,11 @@ public:
 
     // Sets the given times (date-time values) of record id. Refuses an empty reason, a
     // change that changes nothing, a departure for an open record (that is closing it),
-    // (StillOpen), times in the future, a departure before the arrival, a period that
-    // overlaps another record of the employee, and, when the editor gives what it saw
-    // (seen), a record that changed meanwhile (ChangedMeanwhile). Only changed columns are
-    // written, each with an audit row, all in one transaction.
+    // (StillOpen), times in the future, a departure before the arrival, a record that then
+    // arrives on or after the employee's leaving day, a period that overlaps another record of the
+    // employee, and, when the editor gives what it saw (seen), a record that changed meanwhile
+    // (ChangedMeanwhile). Only changed columns are written, each with an audit row, all in one
+    // transaction.
     void correct(int id, std::optional<double> arrival, std::optional<double> departure,
                  const QString &reason, const std::optional<ZeitenRecord> &seen = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DateTimeValue.h"
+#include "EmployeeChanges.h"
 #include "OfficeTime.h"
 
 #include <QStringList>
@@ -168,6 +169,19 @@ void lockEmployee(const QSqlDatabase &db, int maid)
                           QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), "
                                          "cast(? as integer))"),
                           {employeeLocks, maid});
+}
+
+void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival)
+{
+    lockEmployee(db, maid);
+    const EmployeeRecord employee = EmployeeRecords::load(db, maid);
+    const QDate day = DateTimeValue::toDate(arrival);
+    if (employee.ausgetretenAb && day >= *employee.ausgetretenAb)
+        throw Failure(
+            QStringLiteral("%1 ist ab %2 ausgetreten; ein Datensatz am %3 passt nicht dazu")
+                .arg(employee.employee.name(),
+                     OfficeTime::dateText(*employee.ausgetretenAb, OfficeTime::DateForm::Weekday),
+                     OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)));
 }
 
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,

@@ -60,6 +60,12 @@ ZeitenRecord recordForChange(const QSqlDatabase &db, int id,
 // transaction holds the whole file already.
 void lockEmployee(const QSqlDatabase &db, int maid);
 
+// Refuses a record of employee maid that arrives on or after their leaving day: from that day
+// the clock books them no more, and the account counts nothing. A record lies on the day of
+// its arrival, as the account counts it; it may end on the leaving day or later. Locks the
+// employee first (lockEmployee), so that a leaving day entered at the same moment is seen.
+void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival);
+
 // Refuses a period of employee maid that overlaps another of their records: from `from` to
 // `to`, or open when `to` is none. `changing` is the record being changed, as it is before
 // the change; none for a new record. A closed record takes its time from arrival to

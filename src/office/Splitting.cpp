@@ -44,6 +44,8 @@ int Splitting::split(int id, double at, std::optional<double> resume, const QStr
                           + QStringLiteral(" liegt nicht innerhalb von Datensatz %1 (%2)")
                                 .arg(id)
                                 .arg(EditChecks::periodText(record.zeitkommt, geht)));
+        // The second part begins at the end of the break; the first keeps its arrival.
+        EditChecks::requireBeforeLeaving(m_db, record.maid, weiter);
         // The second part first, copied from the record as it is stored.
         QSqlQuery inserted = Database::execute(
             m_db,

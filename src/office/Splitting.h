@@ -23,7 +23,8 @@ public:
     // Splits record id at `at`; the second part begins at `resume` (none: at `at`, no
     // break). Returns the new record's ID. Refuses an empty reason, an open record (that is
     // closing it, StillOpen), a break that ends before it begins, one that does not lie
-    // inside the record and one in the future; and, when the editor gives what it saw
+    // inside the record, one in the future and one that ends on or after the employee's
+    // leaving day (the second part would begin there); and, when the editor gives what it saw
     // (seen), a record that changed meanwhile (ChangedMeanwhile). Both records and their
     // audit rows are written in one transaction.
     int split(int id, double at, std::optional<double> resume, const QString &reason,

@@ -208,6 +208,8 @@ private slots:
     void deletedRecordLivesOnInTheTrail();
     void refusals_data();
     void refusals();
+    void leavingDay_data();
+    void leavingDay();
     void employeeChanges();
     void employeeRefusals_data();
     void employeeRefusals();
@@ -445,6 +447,96 @@ void tst_Edits::refusals()
             Correction(db, context()).correct(id, at(first), std::nullopt, reason);
     });
     QCOMPARE(refusal, expected);
+    QCOMPARE(office.db.zeiten(), before);
+    QCOMPARE(office.auditRows(), auditRows);
+}
+
+void tst_Edits::leavingDay_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("first"); // correct: arrival; close and split: departure or break
+    QTest::addColumn<QString>("second"); // correct: departure; split: end of the break
+    QTest::addColumn<QString>("target"); // night: 28.02. 22:00-01.03. 04:00; late: open 01.03.
+    QTest::addColumn<QString>("day"); // the day of the refused record; empty: the change works
+
+    // A record counts on the day of its arrival: it may end on the leaving day, but no part
+    // of it may begin there or later.
+    QTest::newRow("correct an arrival onto the leaving day") << "correct"
+                                                             << "2026-03-01 00:30"
+                                                             << ""
+                                                             << "night"
+                                                             << "So 01.03.2026";
+    QTest::newRow("correct a record past the leaving day") << "correct"
+                                                           << "2026-03-02 08:00"
+                                                           << "2026-03-02 09:00"
+                                                           << "night"
+                                                           << "Mo 02.03.2026";
+    QTest::newRow("split after midnight") << "split"
+                                          << "2026-03-01 01:00"
+                                          << ""
+                                          << "night"
+                                          << "So 01.03.2026";
+    QTest::newRow("split with a break over midnight") << "split"
+                                                      << "2026-02-28 23:30"
+                                                      << "2026-03-01 00:30"
+                                                      << "night"
+                                                      << "So 01.03.2026";
+    QTest::newRow("close a record that lies on the leaving day") << "close"
+                                                                 << "2026-03-01 09:00"
+                                                                 << ""
+                                                                 << "late"
+                                                                 << "So 01.03.2026";
+    QTest::newRow("split before midnight") << "split"
+                                           << "2026-02-28 23:00"
+                                           << ""
+                                           << "night"
+                                           << "";
+    QTest::newRow("correct a departure onto the leaving day") << "correct"
+                                                              << ""
+                                                              << "2026-03-01 05:00"
+                                                              << "night"
+                                                              << "";
+}
+
+void tst_Edits::leavingDay()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, target);
+    QFETCH(QString, day);
+
+    // Erik left on 1 March; the open record on that day is one an older office could enter.
+    Office office;
+    const int id = target == QLatin1String("night")
+        ? office.db.addZeiten(
+            {0, office.erik, false, at("2026-02-28 22:00"), at("2026-03-01 04:00")})
+        : office.db.addZeiten({0, office.erik, true, at("2026-03-01 08:00")});
+    const QSqlDatabase db = office.db.connection();
+    const auto time = [](const QString &text) {
+        return text.isEmpty() ? std::nullopt : std::optional<double>(at(text));
+    };
+    const QList<ZeitenRow> before = office.db.zeiten();
+    const int auditRows = office.auditRows();
+
+    const QString refusal = TestSupport::failureOf([&] {
+        if (operation == QLatin1String("split"))
+            Splitting(db, context()).split(id, at(first), time(second), QStringLiteral("Pause"));
+        else if (operation == QLatin1String("close"))
+            Closing(db, context()).close(id, at(first), QStringLiteral("vergessen"));
+        else
+            Correction(db, context())
+                .correct(id, time(first), time(second), QStringLiteral("falsch"));
+    });
+    if (day.isEmpty()) {
+        QCOMPARE(refusal, QStringLiteral("(no failure)"));
+        QVERIFY(office.auditRows() > auditRows);
+        return;
+    }
+    QCOMPARE(refusal,
+             QStringLiteral("Erik Falk ist ab So 01.03.2026 ausgetreten; ein Datensatz am %1 "
+                            "passt nicht dazu")
+                 .arg(day));
     QCOMPARE(office.db.zeiten(), before);
     QCOMPARE(office.auditRows(), auditRows);
 }
