@@ -52,27 +52,6 @@ public:
     using OfficeCommand::OfficeCommand;
 
 protected:
-    static void addLogonArgument(QCommandLineParser &parser)
-    {
-        parser.addPositionalArgument(QStringLiteral("ANMELDENAME"),
-                                     QStringLiteral("Der Anmeldename des Mitarbeiters."));
-    }
-    static QString logonArgument(const QCommandLineParser &parser)
-    {
-        return arguments(parser, {QStringLiteral("Anmeldename")}).first();
-    }
-
-    // --reason TEXT where a change goes without one for scripts: the text it gets then.
-    static void addOptionalReason(QCommandLineParser &parser, const QString &what,
-                                  const QString &otherwise)
-    {
-        addReasonOption(parser, QStringLiteral("%1 (ohne: \"%2\").").arg(what, otherwise));
-    }
-    static QString optionalReason(const QCommandLineParser &parser, const QString &otherwise)
-    {
-        return parser.isSet(QStringLiteral("reason")) ? reason(parser) : otherwise;
-    }
-
     static QDate requiredDate(const QCommandLineParser &parser, const QString &option)
     {
         if (!parser.isSet(option))
@@ -87,6 +66,14 @@ protected:
             throw UsageError(QStringLiteral("--month ") + OfficeTime::monthRefusal(text));
         return *month;
     }
+    // The day given as an argument, in one of the forms a day is typed in.
+    static QDate dateArgument(const QString &text)
+    {
+        const std::optional<QDate> date = OfficeTime::parseDate(text);
+        if (!date)
+            throw UsageError(OfficeTime::dateRefusal(text));
+        return *date;
+    }
     static std::optional<int> yearValue(const QCommandLineParser &parser)
     {
         if (!parser.isSet(QStringLiteral("year")))
@@ -97,6 +84,13 @@ protected:
             throw UsageError(
                 QStringLiteral("--year '%1' ist keine Jahreszahl der Form JJJJ").arg(text));
         return text.toInt();
+    }
+    static int requiredYear(const QCommandLineParser &parser)
+    {
+        const std::optional<int> year = yearValue(parser);
+        if (!year)
+            throw UsageError(QStringLiteral("Option --year fehlt"));
+        return *year;
     }
     static qint64 hoursValue(const QCommandLineParser &parser, const QString &option)
     {
@@ -109,10 +103,46 @@ protected:
         return *seconds;
     }
 
-    // The employee named after the command words.
-    static Employee employee(const QSqlDatabase &db, const QString &logon)
+    // Whether none of the options is given: the employee commands then list what is entered.
+    static bool noneSet(const QCommandLineParser &parser, const QStringList &options)
     {
-        return Employees::byLogon(db, logon);
+        return std::none_of(options.begin(), options.end(),
+                            [&](const QString &option) { return parser.isSet(option); });
+    }
+    // What the office has entered for the employee with the login name.
+    static AccountInput accountInput(const QCommandLineParser &parser, const QString &logon)
+    {
+        const AdminConnection connection(target(parser));
+        AccountInput input;
+        connection.run([&](const QSqlDatabase &db) {
+            input = AccountSettings::ofEmployee(db, Employees::byLogon(db, logon).id);
+        });
+        return input;
+    }
+    // Makes a change to the account of the employee with the login name, who is returned.
+    Employee changeAccount(const QCommandLineParser &parser, const QString &logon,
+                           const std::function<void(AccountChanges &, int maid)> &work) const
+    {
+        Employee who;
+        change(parser, [&](const QSqlDatabase &db) {
+            who = Employees::byLogon(db, logon);
+            AccountChanges changes(db, m_context);
+            work(changes, who.id);
+        });
+        return who;
+    }
+    // The line that says what is now entered and, where it replaced an entry, which.
+    static void printEntered(QTextStream &out, const QString &entered, const QString &replaced)
+    {
+        out << entered;
+        if (!replaced.isEmpty())
+            out << QStringLiteral(" (ersetzt %1)").arg(replaced);
+        out << '\n';
+    }
+    // What stands for an employee the database no longer holds.
+    static QString unknownEmployee(int maid)
+    {
+        return QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
     }
 };
 
@@ -155,19 +185,14 @@ public:
     {
         const QStringList given
             = arguments(parser, {QStringLiteral("Datum"), QStringLiteral("Name")});
-        const std::optional<QDate> date = OfficeTime::parseDate(given.at(0));
-        if (!date)
-            throw UsageError(OfficeTime::dateRefusal(given.at(0)));
+        const QDate date = dateArgument(given.at(0));
         const bool half = parser.isSet(QStringLiteral("half"));
         const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag eingetragen"));
-        const AdminConnection connection(target(parser));
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                CompanyChanges(db, m_context).addHoliday(*date, given.at(1), half, why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            CompanyChanges(db, m_context).addHoliday(date, given.at(1), half, why);
         });
         out << QStringLiteral("Betriebsfeiertag %1 eingetragen: %2%3\n")
-                   .arg(dayText(*date), given.at(1),
+                   .arg(dayText(date), given.at(1),
                         half ? QStringLiteral(" (halber Tag)") : QString());
     }
 };
@@ -200,20 +225,14 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        const QString text = arguments(parser, {QStringLiteral("Datum")}).first();
-        const std::optional<QDate> date = OfficeTime::parseDate(text);
-        if (!date)
-            throw UsageError(OfficeTime::dateRefusal(text));
+        const QDate date = dateArgument(arguments(parser, {QStringLiteral("Datum")}).first());
         const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag gelöscht"));
-        const AdminConnection connection(target(parser));
         CompanyHoliday deleted;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                deleted = CompanyChanges(db, m_context).deleteHoliday(*date, why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            deleted = CompanyChanges(db, m_context).deleteHoliday(date, why);
         });
         out << QStringLiteral("Betriebsfeiertag %1 gelöscht: %2%3\n")
-                   .arg(dayText(*date), deleted.name,
+                   .arg(dayText(date), deleted.name,
                         deleted.half ? QStringLiteral(" (halber Tag)") : QString());
     }
 };
@@ -245,20 +264,18 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        const std::optional<int> year = yearValue(parser);
-        if (!year)
-            throw UsageError(QStringLiteral("Option --year fehlt"));
+        const int year = requiredYear(parser);
         const AdminConnection connection(target(parser));
         std::vector<CompanySettings::HolidayOfYear> holidays;
         std::optional<FederalState> state;
         connection.run([&](const QSqlDatabase &db) {
             state = CompanySettings::state(db);
-            holidays = CompanySettings::year(db, *year);
+            holidays = CompanySettings::year(db, year);
         });
         if (!state)
             out << QStringLiteral("Hinweis: kein Bundesland eingetragen (settings --state); nur "
                                   "die Betriebsfeiertage\n");
-        else if (!PublicHolidays::covers(*year))
+        else if (!PublicHolidays::covers(year))
             out << QStringLiteral("Hinweis: gesetzliche Feiertage sind erst ab %1 bekannt\n")
                        .arg(PublicHolidays::firstYear);
         for (const CompanySettings::HolidayOfYear &day : holidays)
@@ -314,11 +331,10 @@ public:
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const QString logon = logonArgument(parser);
-        const bool from = parser.isSet(QStringLiteral("from"));
-        const bool weekly = parser.isSet(QStringLiteral("hours-per-week"));
-        if (!from && !weekly && !parser.isSet(QStringLiteral("workdays"))
-            && !parser.isSet(QStringLiteral("reason"))) {
-            list(parser, logon, out);
+        if (noneSet(parser,
+                    {QStringLiteral("from"), QStringLiteral("hours-per-week"),
+                     QStringLiteral("workdays"), QStringLiteral("reason")})) {
+            list(accountInput(parser, logon), logon, out);
             return;
         }
         ContractHours contract;
@@ -334,30 +350,20 @@ public:
             contract.workdays = *workdays;
         }
         const QString why = optionalReason(parser, QStringLiteral("Sollstunden eingetragen"));
-        const AdminConnection connection(target(parser));
-        Employee who;
         std::optional<ContractHours> replaced;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                who = employee(db, logon);
-                replaced = AccountChanges(db, m_context).setHours(who.id, contract, why);
-            });
+        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
+            replaced = changes.setHours(maid, contract, why);
         });
-        out << QStringLiteral("Sollstunden von %1 ab %2: %3")
-                   .arg(employeeText(who), dayText(contract.validFrom), contractText(contract));
-        if (replaced)
-            out << QStringLiteral(" (ersetzt %1)").arg(contractText(*replaced));
-        out << '\n';
+        printEntered(
+            out,
+            QStringLiteral("Sollstunden von %1 ab %2: %3")
+                .arg(employeeText(who), dayText(contract.validFrom), contractText(contract)),
+            replaced ? contractText(*replaced) : QString());
     }
 
 private:
-    void list(const QCommandLineParser &parser, const QString &logon, QTextStream &out) const
+    static void list(AccountInput input, const QString &logon, QTextStream &out)
     {
-        const AdminConnection connection(target(parser));
-        AccountInput input;
-        connection.run([&](const QSqlDatabase &db) {
-            input = AccountSettings::ofEmployee(db, employee(db, logon).id);
-        });
         std::sort(input.contracts.begin(), input.contracts.end(),
                   [](const ContractHours &a, const ContractHours &b) {
                       return a.validFrom < b.validFrom;
@@ -406,14 +412,12 @@ public:
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const QString logon = logonArgument(parser);
-        const std::optional<int> year = yearValue(parser);
-        if (!year && !parser.isSet(QStringLiteral("days"))
-            && !parser.isSet(QStringLiteral("reason"))) {
-            list(parser, logon, out);
+        if (noneSet(parser,
+                    {QStringLiteral("year"), QStringLiteral("days"), QStringLiteral("reason")})) {
+            list(accountInput(parser, logon), logon, out);
             return;
         }
-        if (!year)
-            throw UsageError(QStringLiteral("Option --year fehlt"));
+        const int year = requiredYear(parser);
         const QString text = requiredValue(parser, QStringLiteral("days"));
         const std::optional<qint64> halfDays = AccountFigures::parseDays(text);
         if (!halfDays)
@@ -421,31 +425,20 @@ public:
                                             "halbe, etwa 30 oder 27,5)")
                                  .arg(text));
         const QString why = optionalReason(parser, QStringLiteral("Urlaubsanspruch eingetragen"));
-        const AdminConnection connection(target(parser));
-        Employee who;
         std::optional<VacationEntitlement> replaced;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                who = employee(db, logon);
-                replaced
-                    = AccountChanges(db, m_context).setVacation(who.id, {*year, *halfDays}, why);
-            });
+        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
+            replaced = changes.setVacation(maid, {year, *halfDays}, why);
         });
-        out << QStringLiteral("Urlaubsanspruch von %1 für %2: %3 Tage")
-                   .arg(employeeText(who), QString::number(*year), days(*halfDays));
-        if (replaced)
-            out << QStringLiteral(" (ersetzt %1 Tage)").arg(days(replaced->halfDays));
-        out << '\n';
+        printEntered(out,
+                     QStringLiteral("Urlaubsanspruch von %1 für %2: %3 Tage")
+                         .arg(employeeText(who), QString::number(year), days(*halfDays)),
+                     replaced ? QStringLiteral("%1 Tage").arg(days(replaced->halfDays))
+                              : QString());
     }
 
 private:
-    void list(const QCommandLineParser &parser, const QString &logon, QTextStream &out) const
+    static void list(AccountInput input, const QString &logon, QTextStream &out)
     {
-        const AdminConnection connection(target(parser));
-        AccountInput input;
-        connection.run([&](const QSqlDatabase &db) {
-            input = AccountSettings::ofEmployee(db, employee(db, logon).id);
-        });
         std::sort(input.vacation.begin(), input.vacation.end(),
                   [](const VacationEntitlement &a, const VacationEntitlement &b) {
                       return a.year < b.year;
@@ -495,13 +488,9 @@ public:
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const QString logon = logonArgument(parser);
-        if (!parser.isSet(QStringLiteral("from")) && !parser.isSet(QStringLiteral("hours"))
-            && !parser.isSet(QStringLiteral("reason"))) {
-            const AdminConnection connection(target(parser));
-            AccountInput input;
-            connection.run([&](const QSqlDatabase &db) {
-                input = AccountSettings::ofEmployee(db, employee(db, logon).id);
-            });
+        if (noneSet(parser,
+                    {QStringLiteral("from"), QStringLiteral("hours"), QStringLiteral("reason")})) {
+            const AccountInput input = accountInput(parser, logon);
             if (input.opening)
                 out << QStringLiteral("ab %1\t%2 Std\n")
                            .arg(dayText(input.opening->date), hours(input.opening->seconds));
@@ -512,21 +501,16 @@ public:
         const OpeningBalance balance {requiredDate(parser, QStringLiteral("from")),
                                       hoursValue(parser, QStringLiteral("hours"))};
         const QString why = optionalReason(parser, QStringLiteral("Anfangssaldo eingetragen"));
-        const AdminConnection connection(target(parser));
-        Employee who;
         std::optional<OpeningBalance> replaced;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                who = employee(db, logon);
-                replaced = AccountChanges(db, m_context).setBalance(who.id, balance, why);
-            });
+        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
+            replaced = changes.setBalance(maid, balance, why);
         });
-        out << QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std")
-                   .arg(employeeText(who), dayText(balance.date), hours(balance.seconds));
-        if (replaced)
-            out << QStringLiteral(" (ersetzt %1 Std ab %2)")
-                       .arg(hours(replaced->seconds), dayText(replaced->date));
-        out << '\n';
+        printEntered(out,
+                     QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std")
+                         .arg(employeeText(who), dayText(balance.date), hours(balance.seconds)),
+                     replaced ? QStringLiteral("%1 Std ab %2")
+                                    .arg(hours(replaced->seconds), dayText(replaced->date))
+                              : QString());
     }
 };
 
@@ -602,17 +586,11 @@ public:
         const QString given = optionalValue(parser, QStringLiteral("reason"));
         const QString why
             = given.trimmed().isEmpty() ? QStringLiteral("Abwesenheit eingetragen") : given;
-        const AdminConnection connection(target(parser));
-        Employee who;
         int id = 0;
         QVector<QDate> booked;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                who = employee(db, logon);
-                booked.clear();
-                id = AccountChanges(db, m_context)
-                         .addAbsence(who.id, absence, given.trimmed(), why, &booked);
-            });
+        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
+            booked.clear();
+            id = changes.addAbsence(maid, absence, given.trimmed(), why, &booked);
         });
         absence.id = id;
         out << QStringLiteral("Abwesenheit %1 eingetragen: %2, %3\n")
@@ -661,7 +639,7 @@ public:
         connection.run([&](const QSqlDatabase &db) {
             std::optional<int> maid;
             if (!logon.isEmpty())
-                maid = employee(db, logon).id;
+                maid = Employees::byLogon(db, logon).id;
             absences = AccountSettings::absences(db, maid, year);
             for (const Employee &known : Employees::all(db))
                 employees.insert(known.id, known);
@@ -669,9 +647,8 @@ public:
         for (const AbsenceEntry &entry : std::as_const(absences)) {
             const Employee who = employees.value(entry.maid);
             out << entry.absence.id << '\t' << who.logon << '\t'
-                << (who.id != 0 ? who.name()
-                                : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(entry.maid))
-                << '\t' << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
+                << (who.id != 0 ? who.name() : unknownEmployee(entry.maid)) << '\t'
+                << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
                 << absenceKindName(entry.absence.kind) << '\t'
                 << (entry.absence.half ? QStringLiteral("halber Tag") : QString()) << '\t'
                 << entry.reason << '\n';
@@ -705,29 +682,20 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        const QString text = arguments(parser, {QStringLiteral("Abwesenheits-ID")}).first();
-        bool ok = false;
-        const int id = text.toInt(&ok);
-        if (!ok || id <= 0)
-            throw UsageError(QStringLiteral("'%1' ist keine Abwesenheits-ID").arg(text));
+        const int id = idArgument(parser, QStringLiteral("Abwesenheits-ID"));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
         AbsenceEntry deleted;
         Employee who;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                deleted = AccountChanges(db, m_context).deleteAbsence(id, why);
-                for (const Employee &known : Employees::all(db, Employees::Order::ById)) {
-                    if (known.id == deleted.maid)
-                        who = known;
-                }
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            deleted = AccountChanges(db, m_context).deleteAbsence(id, why);
+            for (const Employee &known : Employees::all(db, Employees::Order::ById)) {
+                if (known.id == deleted.maid)
+                    who = known;
+            }
         });
         out << QStringLiteral("Abwesenheit %1 gelöscht: %2, %3\n")
                    .arg(QString::number(id),
-                        who.id != 0
-                            ? employeeText(who)
-                            : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(deleted.maid),
+                        who.id != 0 ? employeeText(who) : unknownEmployee(deleted.maid),
                         deleted.text());
     }
 };
@@ -763,21 +731,20 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        const std::optional<int> year = yearValue(parser);
-        if (!year)
-            throw UsageError(QStringLiteral("Option --year fehlt"));
+        const int year = requiredYear(parser);
         const QString logon = optionalValue(parser, QStringLiteral("employee"));
         // A year that has not begun anywhere is refused before the database is asked; one
         // that has not begun in the company's zone, once the database has told it.
-        AccountYears::lastMonth(*year, CompanyDay::latestAnywhere(m_context.now()));
+        AccountYears::lastMonth(year, CompanyDay::latestAnywhere(m_context.now()));
         const AdminConnection connection(target(parser));
         AccountBook book;
         QDate today;
         connection.run([&](const QSqlDatabase &db) {
             today = CompanyDay::today(db, m_context);
             book = AccountYears::compute(
-                db, *year, today,
-                logon.isEmpty() ? std::nullopt : std::optional<int>(employee(db, logon).id));
+                db, year, today,
+                logon.isEmpty() ? std::nullopt
+                                : std::optional<int>(Employees::byLogon(db, logon).id));
         });
         QStringList without;
         for (const EmployeeAccountOf &of : book.employees) {
@@ -785,7 +752,7 @@ public:
                 without << employeeText(of.employee.employee);
                 continue;
             }
-            print(of, *year, today, out);
+            print(of, year, today, out);
         }
         if (!logon.isEmpty() && !without.isEmpty())
             out << AccountYears::withoutAccountText(book.employees.front().employee.employee)
@@ -860,11 +827,8 @@ public:
             if (parser.isSet(QStringLiteral("csv")))
                 throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
             const QString why = reason(parser);
-            const AdminConnection connection(target(parser));
-            inCommandWords([&] {
-                connection.run([&](const QSqlDatabase &db) {
-                    MonthClosing::reopen(db, m_context, month, why);
-                });
+            change(parser, [&](const QSqlDatabase &db) {
+                MonthClosing::reopen(db, m_context, month, why);
             });
             out << QStringLiteral("Der Abschluss von %1 ist aufgehoben\n")
                        .arg(OfficeTime::monthTitle(month));

@@ -38,8 +38,7 @@ public:
     }
     void addOptions(QCommandLineParser &parser) const override
     {
-        parser.addPositionalArgument(QStringLiteral("ANMELDENAME"),
-                                     QStringLiteral("Der Anmeldename des Mitarbeiters."));
+        addLogonArgument(parser);
         addDatabaseOptions(parser);
         addValueOption(parser, QStringLiteral("arrival"), QStringLiteral("Das Kommen, Ortszeit."),
                        timeForm);
@@ -53,19 +52,16 @@ public:
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
-        const QString logon = arguments(parser, {QStringLiteral("Anmeldename")}).first();
+        const QString logon = logonArgument(parser);
         const double arrival = timeValue(parser, QStringLiteral("arrival"));
         const std::optional<double> departure = optionalTime(parser, QStringLiteral("departure"));
         const QString remark = parser.value(QStringLiteral("remark"));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
         int id = 0;
         Employee employee;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                employee = Employees::byLogon(db, logon);
-                id = Addition(db, m_context).add(employee.id, arrival, departure, remark, why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            employee = Employees::byLogon(db, logon);
+            id = Addition(db, m_context).add(employee.id, arrival, departure, remark, why);
         });
         out << QStringLiteral("Datensatz %1 angelegt: %2, %3\n")
                    .arg(QString::number(id), employee.name(),
@@ -111,12 +107,9 @@ public:
         const double at = timeValue(parser, QStringLiteral("at"));
         const std::optional<double> resume = optionalTime(parser, QStringLiteral("resume"));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
         int second = 0;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                second = Splitting(db, m_context).split(id, at, resume, why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            second = Splitting(db, m_context).split(id, at, resume, why);
         });
         out << QStringLiteral("Datensatz %1 endet jetzt %2; Datensatz %3 beginnt %4\n")
                    .arg(QString::number(id), OfficeTime::format(at), QString::number(second),
@@ -151,11 +144,7 @@ public:
     {
         const int id = recordId(parser);
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
-        inCommandWords([&] {
-            connection.run(
-                [&](const QSqlDatabase &db) { Deletion(db, m_context).remove(id, why); });
-        });
+        change(parser, [&](const QSqlDatabase &db) { Deletion(db, m_context).remove(id, why); });
         out << QStringLiteral("Datensatz %1 gelöscht; 'history %1' zeigt seine Werte\n").arg(id);
     }
 };

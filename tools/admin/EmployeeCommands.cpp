@@ -17,28 +17,10 @@
 
 namespace {
 
-class EmployeeCommand : public OfficeCommand
+class EmployeeAddCommand : public OfficeCommand
 {
 public:
     using OfficeCommand::OfficeCommand;
-
-protected:
-    static void addLogonArgument(QCommandLineParser &parser)
-    {
-        parser.addPositionalArgument(QStringLiteral("ANMELDENAME"),
-                                     QStringLiteral("Der Anmeldename des Mitarbeiters."));
-    }
-    // The login name after the command words.
-    static QString logonArgument(const QCommandLineParser &parser)
-    {
-        return arguments(parser, {QStringLiteral("Anmeldename")}).first();
-    }
-};
-
-class EmployeeAddCommand : public EmployeeCommand
-{
-public:
-    using EmployeeCommand::EmployeeCommand;
     QStringList words() const override
     {
         return {QStringLiteral("employee"), QStringLiteral("add")};
@@ -65,9 +47,8 @@ public:
                        QStringLiteral("VORNAME"));
         addValueOption(parser, QStringLiteral("last"), QStringLiteral("Der Nachname."),
                        QStringLiteral("NACHNAME"));
-        addReasonOption(parser,
-                        QStringLiteral("Warum der Mitarbeiter eingetragen wird (ohne: \"%1\").")
-                            .arg(EmployeeChanges::addedReason()));
+        addOptionalReason(parser, QStringLiteral("Warum der Mitarbeiter eingetragen wird"),
+                          EmployeeChanges::addedReason());
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
@@ -83,24 +64,19 @@ public:
         checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
         checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
         // Scripts add employees without a reason, as they always did.
-        const QString why = parser.isSet(QStringLiteral("reason")) ? reason(parser)
-                                                                   : EmployeeChanges::addedReason();
-
-        const AdminConnection connection(database);
+        const QString why = optionalReason(parser, EmployeeChanges::addedReason());
         int id = 0;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                id = EmployeeChanges(db, m_context).add(first, last, logon, why);
-            });
+        change(database, [&](const QSqlDatabase &db) {
+            id = EmployeeChanges(db, m_context).add(first, last, logon, why);
         });
         out << id << '\n';
     }
 };
 
-class EmployeeListCommand : public EmployeeCommand
+class EmployeeListCommand : public OfficeCommand
 {
 public:
-    using EmployeeCommand::EmployeeCommand;
+    using OfficeCommand::OfficeCommand;
     QStringList words() const override
     {
         return {QStringLiteral("employee"), QStringLiteral("list")};
@@ -133,10 +109,10 @@ public:
     }
 };
 
-class EmployeeRenameCommand : public EmployeeCommand
+class EmployeeRenameCommand : public OfficeCommand
 {
 public:
-    using EmployeeCommand::EmployeeCommand;
+    using OfficeCommand::OfficeCommand;
     QStringList words() const override
     {
         return {QStringLiteral("employee"), QStringLiteral("rename")};
@@ -179,24 +155,21 @@ public:
         if (last)
             checkOption(QStringLiteral("last"), *last, Employees::nameProblem(*last));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
         EmployeeRecord renamed;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                const int id = Employees::byLogon(db, logon).id;
-                EmployeeChanges(db, m_context).rename(id, first, last, why);
-                renamed = EmployeeRecords::load(db, id);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            const int id = Employees::byLogon(db, logon).id;
+            EmployeeChanges(db, m_context).rename(id, first, last, why);
+            renamed = EmployeeRecords::load(db, id);
         });
         out << QStringLiteral("Mitarbeiter %1 (%2) heißt jetzt %3\n")
                    .arg(QString::number(renamed.employee.id), logon, renamed.employee.name());
     }
 };
 
-class EmployeeLogonCommand : public EmployeeCommand
+class EmployeeLogonCommand : public OfficeCommand
 {
 public:
-    using EmployeeCommand::EmployeeCommand;
+    using OfficeCommand::OfficeCommand;
     QStringList words() const override
     {
         return {QStringLiteral("employee"), QStringLiteral("logon")};
@@ -227,23 +200,20 @@ public:
         const QStringList logons = arguments(
             parser, {QStringLiteral("Anmeldename"), QStringLiteral("neuer Anmeldename")});
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
         Employee employee;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                employee = Employees::byLogon(db, logons.at(0));
-                EmployeeChanges(db, m_context).changeLogon(employee.id, logons.at(1), why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            employee = Employees::byLogon(db, logons.at(0));
+            EmployeeChanges(db, m_context).changeLogon(employee.id, logons.at(1), why);
         });
         out << QStringLiteral("Mitarbeiter %1 (%2) hat jetzt den Anmeldenamen '%3'\n")
                    .arg(QString::number(employee.id), employee.name(), logons.at(1));
     }
 };
 
-class EmployeeLeaveCommand : public EmployeeCommand
+class EmployeeLeaveCommand : public OfficeCommand
 {
 public:
-    using EmployeeCommand::EmployeeCommand;
+    using OfficeCommand::OfficeCommand;
     QStringList words() const override
     {
         return {QStringLiteral("employee"), QStringLiteral("leave")};
@@ -282,13 +252,10 @@ public:
             throw UsageError(QStringLiteral("entweder --from oder --cancel angeben"));
         const std::optional<QDate> from = dateValue(parser, QStringLiteral("from"));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
         Employee employee;
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                employee = Employees::byLogon(db, logon);
-                EmployeeChanges(db, m_context).leave(employee.id, from, why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            employee = Employees::byLogon(db, logon);
+            EmployeeChanges(db, m_context).leave(employee.id, from, why);
         });
         if (from)
             out << QStringLiteral("%1 ist ab %2 ausgetreten; von diesem Tag an kennt die "
@@ -300,10 +267,10 @@ public:
     }
 };
 
-class EmployeeHistoryCommand : public EmployeeCommand
+class EmployeeHistoryCommand : public OfficeCommand
 {
 public:
-    using EmployeeCommand::EmployeeCommand;
+    using OfficeCommand::OfficeCommand;
     QStringList words() const override
     {
         return {QStringLiteral("employee"), QStringLiteral("history")};

@@ -67,14 +67,41 @@ QStringList OfficeCommand::arguments(const QCommandLineParser &parser, const QSt
     return given;
 }
 
+void OfficeCommand::addOptionalReason(QCommandLineParser &parser, const QString &what,
+                                      const QString &otherwise)
+{
+    addReasonOption(parser, QStringLiteral("%1 (ohne: \"%2\").").arg(what, otherwise));
+}
+
+QString OfficeCommand::optionalReason(const QCommandLineParser &parser, const QString &otherwise)
+{
+    return parser.isSet(reasonOption) ? reason(parser) : otherwise;
+}
+
 int OfficeCommand::recordId(const QCommandLineParser &parser)
 {
-    const QString text = arguments(parser, {QStringLiteral("Datensatz-ID")}).first();
+    return idArgument(parser, QStringLiteral("Datensatz-ID"));
+}
+
+int OfficeCommand::idArgument(const QCommandLineParser &parser, const QString &name)
+{
+    const QString text = arguments(parser, {name}).first();
     bool ok = false;
     const int id = text.toInt(&ok);
     if (!ok || id <= 0)
-        throw UsageError(QStringLiteral("'%1' ist keine Datensatz-ID").arg(text));
+        throw UsageError(QStringLiteral("'%1' ist keine %2").arg(text, name));
     return id;
+}
+
+void OfficeCommand::addLogonArgument(QCommandLineParser &parser)
+{
+    parser.addPositionalArgument(QStringLiteral("ANMELDENAME"),
+                                 QStringLiteral("Der Anmeldename des Mitarbeiters."));
+}
+
+QString OfficeCommand::logonArgument(const QCommandLineParser &parser)
+{
+    return arguments(parser, {QStringLiteral("Anmeldename")}).first();
 }
 
 QString OfficeCommand::optionalValue(const QCommandLineParser &parser, const QString &option)
@@ -142,4 +169,17 @@ void OfficeCommand::inCommandWords(const std::function<void()> &change)
             QStringLiteral("Datensatz %1 ist noch offen: das fehlende Gehen mit 'close' nachtragen")
                 .arg(open.id()));
     }
+}
+
+void OfficeCommand::change(const DatabaseTarget &database,
+                           const std::function<void(const QSqlDatabase &)> &work)
+{
+    const AdminConnection connection(database);
+    inCommandWords([&] { connection.run(work); });
+}
+
+void OfficeCommand::change(const QCommandLineParser &parser,
+                           const std::function<void(const QSqlDatabase &)> &work)
+{
+    change(target(parser), work);
 }

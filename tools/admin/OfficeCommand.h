@@ -43,12 +43,22 @@ protected:
     static void addReasonOption(QCommandLineParser &parser, const QString &help);
     // The reason of a change; an empty one is the office's refusal (ReasonMissing).
     static QString reason(const QCommandLineParser &parser);
+    // --reason TEXT where a change goes without one for scripts, with the text it gets then.
+    static void addOptionalReason(QCommandLineParser &parser, const QString &what,
+                                  const QString &otherwise);
+    static QString optionalReason(const QCommandLineParser &parser, const QString &otherwise);
 
     // The arguments after the command words, exactly as many as `names`, which name them
     // where one is missing ("Anmeldename fehlt").
     static QStringList arguments(const QCommandLineParser &parser, const QStringList &names);
     // The one record ID after the command words.
     static int recordId(const QCommandLineParser &parser);
+    // The one ID after the command words, named where it is missing or no ID
+    // ("Abwesenheits-ID").
+    static int idArgument(const QCommandLineParser &parser, const QString &name);
+    // The employee's login name as the one argument after the command words.
+    static void addLogonArgument(QCommandLineParser &parser);
+    static QString logonArgument(const QCommandLineParser &parser);
 
     // An option that may be left out, but not given empty.
     static QString optionalValue(const QCommandLineParser &parser, const QString &option);
@@ -71,6 +81,12 @@ protected:
     // Runs change; the office refuses some changes in its own words, which here point at the
     // option or the command that does it.
     static void inCommandWords(const std::function<void()> &change);
+    // Runs work, a change, on the database, in the command's words as above.
+    static void change(const DatabaseTarget &database,
+                       const std::function<void(const QSqlDatabase &)> &work);
+    // The same on the database that the options name.
+    static void change(const QCommandLineParser &parser,
+                       const std::function<void(const QSqlDatabase &)> &work);
 
     ChangeContext m_context;
 };

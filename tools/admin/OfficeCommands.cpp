@@ -90,11 +90,7 @@ public:
         const int id = recordId(parser);
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
-        inCommandWords([&] {
-            connection.run(
-                [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
-        });
+        change(parser, [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
         out << QStringLiteral("Datensatz %1 geschlossen: Gehen %2\n")
                    .arg(QString::number(id), OfficeTime::format(at));
     }
@@ -135,11 +131,8 @@ public:
         if (!arrival && !departure)
             throw UsageError(QStringLiteral("--arrival, --departure oder beide angeben"));
         const QString why = reason(parser);
-        const AdminConnection connection(target(parser));
-        inCommandWords([&] {
-            connection.run([&](const QSqlDatabase &db) {
-                Correction(db, m_context).correct(id, arrival, departure, why);
-            });
+        change(parser, [&](const QSqlDatabase &db) {
+            Correction(db, m_context).correct(id, arrival, departure, why);
         });
         out << QStringLiteral("Datensatz %1 korrigiert\n").arg(id);
     }
