@@ -15,10 +15,10 @@ QString closingText(const QDate &month)
     return QStringLiteral(
                "Mit dem Export wird %1 abgeschlossen: die Lohnabrechnung übernimmt seine "
                "Zahlen. Danach werden Änderungen abgelehnt, die sein Soll oder seinen Saldo "
-               "ändern würden (Sollstunden, Anfangssaldo, Betriebsfeiertage, Bundesland). "
-               "Abwesenheiten, Buchungen und Urlaub lassen sich weiter ändern. Der Abschluss "
-               "lässt sich mit „Abschluss aufheben“ und einem Grund wieder aufheben.")
-        .arg(OfficeTime::monthTitle(month));
+               "ändern würden (%2). Abwesenheiten, Buchungen und Urlaub lassen sich weiter "
+               "ändern. Der Abschluss lässt sich mit „Abschluss aufheben“ und einem Grund "
+               "wieder aufheben.")
+        .arg(OfficeTime::monthTitle(month), MonthClosing::heldBack());
 }
 
 // A paragraph across the dialog's width, read by a screen reader under its name.
@@ -78,10 +78,9 @@ ReopenMonthDialog::ReopenMonthDialog(const QDate &month, QWidget *parent)
     addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
     form()->addRow(explanation(
         QStringLiteral("Folge"),
-        QStringLiteral("Sollstunden, Anfangssaldo, Betriebsfeiertage und Bundesland lassen sich "
-                       "für %1 wieder ändern. Die Lohnabrechnung hat seine Zahlen schon: ein "
-                       "neuer Export schließt ihn wieder ab.")
-            .arg(OfficeTime::monthTitle(m_month)),
+        QStringLiteral("%2 lassen sich für %1 wieder ändern. Die Lohnabrechnung hat seine "
+                       "Zahlen schon: ein neuer Export schließt ihn wieder ab.")
+            .arg(OfficeTime::monthTitle(m_month), MonthClosing::heldBack()),
         this));
     updateSave();
     focusReason();

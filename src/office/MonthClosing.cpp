@@ -20,6 +20,12 @@ QDate firstOfMonth(const QDate &date)
 
 namespace MonthClosing {
 
+QString heldBack()
+{
+    return QStringLiteral(
+        "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und Zeitzone");
+}
+
 QVector<ClosedMonth> all(const QSqlDatabase &db)
 {
     QSqlQuery query = Database::execute(

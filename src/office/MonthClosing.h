@@ -9,12 +9,13 @@
 #include <QVector>
 
 // A month is closed once its payroll was exported (table Monatsabschluesse): payroll took its
-// figures as they were. What would change the Soll of a closed month, or the balance that
-// it carried, is refused from then on: the contracted hours and the opening balance from a
-// day in or before it, a company holiday in it, the company's state or time zone. A change then
-// takes effect from the first open month on, or the office reopens the month first; either way the
-// change and the reopening stay in the audit trail. Absences, records and vacation are not refused:
-// a sick note comes late, and the office puts records right when it can.
+// figures as they were. What would change the Soll of a closed month, or the balance that it
+// carried, is refused from then on: the contracted hours and the opening balance from a day in
+// or before it, a leaving day in or before it, a company holiday in it, the company's state or
+// time zone. A change then takes effect from the first open month on, or the office reopens the
+// month first; either way the change and the reopening stay in the audit trail. Absences,
+// records and vacation are not refused: a sick note comes late, and the office puts records
+// right when it can.
 struct ClosedMonth
 {
     QDate month; // its first day
@@ -30,6 +31,11 @@ public:
 };
 
 namespace MonthClosing {
+
+// What a closed month holds back, as the office names it, for every text that explains
+// closing: "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und
+// Zeitzone".
+QString heldBack();
 
 // Every closed month, in order.
 QVector<ClosedMonth> all(const QSqlDatabase &db);

@@ -798,15 +798,11 @@ public:
     QString summary() const override
     {
         return QStringLiteral("Schreibt den Monat für die Lohnabrechnung als CSV-Datei, eine Zeile "
-                              "je Mitarbeiter "
-                              "mit Konto, mit den Spalten %1 (Stunden mit zwei, Tage mit einer "
-                              "Nachkommastelle, "
-                              "Dezimalkomma), und schließt den Monat ab: was sein Soll oder seinen "
-                              "Saldo änderte "
-                              "(Sollstunden, Anfangssaldo, Betriebsfeiertage, Bundesland), wird "
-                              "dann abgelehnt. "
-                              "--reopen hebt den Abschluss wieder auf.")
-            .arg(Payroll::header().join(QLatin1Char(';')));
+                              "je Mitarbeiter mit Konto, mit den Spalten %1 (Stunden mit zwei, "
+                              "Tage mit einer Nachkommastelle, Dezimalkomma), und schließt den "
+                              "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
+                              "abgelehnt. --reopen hebt den Abschluss wieder auf.")
+            .arg(Payroll::header().join(QLatin1Char(';')), MonthClosing::heldBack());
     }
     void addOptions(QCommandLineParser &parser) const override
     {
