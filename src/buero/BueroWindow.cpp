@@ -217,42 +217,43 @@ BueroWindow::~BueroWindow()
     m_worker.reset();
 }
 
+QAction *BueroWindow::windowAction(const QString &name, const QString &text,
+                                   const QList<QKeySequence> &keys, void (BueroWindow::*slot)())
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(name);
+    a->setShortcuts(keys);
+    // Shortcuts work wherever the focus is in the window, also on a page's button.
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (slot)
+        connect(a, &QAction::triggered, this, slot);
+    addAction(a);
+    return a;
+}
+
 void BueroWindow::makeActions()
 {
-    const auto action
-        = [this](const QString &name, const QString &text, const QList<QKeySequence> &keys,
-                 void (BueroWindow::*slot)() = nullptr) {
-              auto *a = new QAction(text, this);
-              a->setObjectName(name);
-              a->setShortcuts(keys);
-              // Shortcuts work wherever the focus is in the window, also on a page's button.
-              a->setShortcutContext(Qt::WindowShortcut);
-              if (slot)
-                  connect(a, &QAction::triggered, this, slot);
-              addAction(a);
-              return a;
-          };
     m_refreshAction
-        = action(QStringLiteral("Aktualisieren"), QStringLiteral("A&ktualisieren"),
-                 QKeySequence::keyBindings(QKeySequence::Refresh), &BueroWindow::refresh);
-    m_quitAction = action(QStringLiteral("Beenden"), QStringLiteral("&Beenden"),
-                          QKeySequence::keyBindings(QKeySequence::Quit), nullptr);
+        = windowAction(QStringLiteral("Aktualisieren"), QStringLiteral("A&ktualisieren"),
+                       QKeySequence::keyBindings(QKeySequence::Refresh), &BueroWindow::refresh);
+    m_quitAction = windowAction(QStringLiteral("Beenden"), QStringLiteral("&Beenden"),
+                                QKeySequence::keyBindings(QKeySequence::Quit), nullptr);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
 
     const QStringList pages {QStringLiteral("&Heute"), QStringLiteral("&Monat"),
                              QStringLiteral("&Verlauf"), QStringLiteral("Mit&arbeiter")};
     for (int i = 0; i < pages.size(); ++i) {
-        QAction *a = action(QStringLiteral("Ansicht%1").arg(i + 1), pages.at(i),
-                            {QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i))});
+        QAction *a = windowAction(QStringLiteral("Ansicht%1").arg(i + 1), pages.at(i),
+                                  {QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i))});
         connect(a, &QAction::triggered, this, [this, i] { showPage(static_cast<Page>(i)); });
         m_pageActions.append(a);
     }
-    QAction *accountPage = action(QStringLiteral("Ansicht5"), QStringLiteral("Kon&to"),
-                                  {QKeySequence(Qt::CTRL | Qt::Key_5)});
+    QAction *accountPage = windowAction(QStringLiteral("Ansicht5"), QStringLiteral("Kon&to"),
+                                        {QKeySequence(Qt::CTRL | Qt::Key_5)});
     connect(accountPage, &QAction::triggered, this, [this] { showPage(Page::Account); });
     m_pageActions.append(accountPage);
 
-    m_previousAction = action(
+    m_previousAction = windowAction(
         QStringLiteral("VorherigerMonat"), QStringLiteral("V&orheriger Monat"),
         QKeySequence::keyBindings(QKeySequence::Back) << QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_previousAction->setToolTip(QStringLiteral("Vorheriger Monat (Alt+Links, Strg+Bild auf)"));
@@ -265,9 +266,9 @@ void BueroWindow::makeActions()
         else
             m_month->stepMonth(-1);
     });
-    m_nextAction = action(QStringLiteral("NaechsterMonat"), QStringLiteral("&Nächster Monat"),
-                          QKeySequence::keyBindings(QKeySequence::Forward)
-                              << QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    m_nextAction = windowAction(QStringLiteral("NaechsterMonat"), QStringLiteral("&Nächster Monat"),
+                                QKeySequence::keyBindings(QKeySequence::Forward)
+                                    << QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     m_nextAction->setToolTip(QStringLiteral("Nächster Monat (Alt+Rechts, Strg+Bild ab)"));
     connect(m_nextAction, &QAction::triggered, this, [this] {
         if (page() == Page::Account)
@@ -278,71 +279,75 @@ void BueroWindow::makeActions()
             m_month->stepMonth(1);
     });
 
-    m_closeAction = action(QStringLiteral("GehenNachtragen"), QStringLiteral("&Gehen nachtragen…"),
-                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, &BueroWindow::closeRecord);
-    m_correctAction = action(QStringLiteral("Korrigieren"), QStringLiteral("&Korrigieren…"),
-                             {QKeySequence(Qt::Key_F2)}, &BueroWindow::correctRecord);
-    m_addRecordAction = action(QStringLiteral("Hinzufuegen"), QStringLiteral("&Hinzufügen…"),
-                               {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addRecord);
+    m_closeAction
+        = windowAction(QStringLiteral("GehenNachtragen"), QStringLiteral("&Gehen nachtragen…"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_G)}, &BueroWindow::closeRecord);
+    m_correctAction = windowAction(QStringLiteral("Korrigieren"), QStringLiteral("&Korrigieren…"),
+                                   {QKeySequence(Qt::Key_F2)}, &BueroWindow::correctRecord);
+    m_addRecordAction = windowAction(QStringLiteral("Hinzufuegen"), QStringLiteral("&Hinzufügen…"),
+                                     {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addRecord);
     m_addRecordAction->setToolTip(
         QStringLiteral("Einen ganzen Datensatz am gewählten Tag nachtragen (Einfg)"));
-    m_splitAction = action(QStringLiteral("Teilen"), QStringLiteral("&Teilen…"),
-                           {QKeySequence(Qt::CTRL | Qt::Key_T)}, &BueroWindow::splitRecord);
+    m_splitAction = windowAction(QStringLiteral("Teilen"), QStringLiteral("&Teilen…"),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_T)}, &BueroWindow::splitRecord);
     m_splitAction->setToolTip(
         QStringLiteral("Eine Pause in den Datensatz einfügen: er wird zu zweien (Strg+T)"));
-    m_deleteAction = action(QStringLiteral("Loeschen"), QStringLiteral("&Löschen…"),
-                            {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteRecord);
+    m_deleteAction = windowAction(QStringLiteral("Loeschen"), QStringLiteral("&Löschen…"),
+                                  {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteRecord);
     m_deleteAction->setToolTip(
         QStringLiteral("Den Datensatz löschen, etwa ein doppeltes Kommen (Entf)"));
-    m_recordHistoryAction
-        = action(QStringLiteral("VerlaufDatensatz"), QStringLiteral("&Verlauf des Datensatzes"),
-                 {QKeySequence(Qt::CTRL | Qt::Key_H)}, &BueroWindow::showRecordHistory);
-    m_monthHistoryAction
-        = action(QStringLiteral("VerlaufMonat"), QStringLiteral("Verlauf des &Monats"),
-                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}, &BueroWindow::showMonthHistory);
+    m_recordHistoryAction = windowAction(
+        QStringLiteral("VerlaufDatensatz"), QStringLiteral("&Verlauf des Datensatzes"),
+        {QKeySequence(Qt::CTRL | Qt::Key_H)}, &BueroWindow::showRecordHistory);
+    m_monthHistoryAction = windowAction(
+        QStringLiteral("VerlaufMonat"), QStringLiteral("Verlauf des &Monats"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}, &BueroWindow::showMonthHistory);
 
     m_exportCsvAction
-        = action(QStringLiteral("ExportCsv"), QStringLiteral("Monat als &CSV exportieren…"),
-                 {QKeySequence(Qt::CTRL | Qt::Key_E)});
+        = windowAction(QStringLiteral("ExportCsv"), QStringLiteral("Monat als &CSV exportieren…"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_E)});
     connect(m_exportCsvAction, &QAction::triggered, this,
             [this] { exportMonth(ReportFiles::Format::Csv, false); });
     m_exportPdfAction
-        = action(QStringLiteral("ExportPdf"), QStringLiteral("Monat als &PDF exportieren…"),
-                 {QKeySequence(Qt::CTRL | Qt::Key_P)});
+        = windowAction(QStringLiteral("ExportPdf"), QStringLiteral("Monat als &PDF exportieren…"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_P)});
     connect(m_exportPdfAction, &QAction::triggered, this,
             [this] { exportMonth(ReportFiles::Format::Pdf, false); });
     m_exportEmployeeCsvAction
-        = action(QStringLiteral("ExportMitarbeiterCsv"),
-                 QStringLiteral("Monat des Mitarbeiters als C&SV exportieren…"),
-                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+        = windowAction(QStringLiteral("ExportMitarbeiterCsv"),
+                       QStringLiteral("Monat des Mitarbeiters als C&SV exportieren…"),
+                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     connect(m_exportEmployeeCsvAction, &QAction::triggered, this,
             [this] { exportMonth(ReportFiles::Format::Csv, true); });
     m_exportEmployeePdfAction
-        = action(QStringLiteral("ExportMitarbeiterPdf"),
-                 QStringLiteral("Monat des Mitarbeiters als P&DF exportieren…"),
-                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+        = windowAction(QStringLiteral("ExportMitarbeiterPdf"),
+                       QStringLiteral("Monat des Mitarbeiters als P&DF exportieren…"),
+                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     connect(m_exportEmployeePdfAction, &QAction::triggered, this,
             [this] { exportMonth(ReportFiles::Format::Pdf, true); });
 
-    m_addEmployeeAction = action(QStringLiteral("MitarbeiterHinzufuegen"),
-                                 QStringLiteral("Mitarbeiter &hinzufügen…"),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_N)}, &BueroWindow::addEmployee);
-    m_renameAction = action(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…"), {},
-                            &BueroWindow::renameEmployee);
-    m_logonAction = action(QStringLiteral("NeuerAnmeldename"),
-                           QStringLiteral("Neuer &Anmeldename…"), {}, &BueroWindow::changeLogon);
-    m_leaveAction = action(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…"), {},
-                           &BueroWindow::changeLeaving);
+    m_addEmployeeAction = windowAction(
+        QStringLiteral("MitarbeiterHinzufuegen"), QStringLiteral("Mitarbeiter &hinzufügen…"),
+        {QKeySequence(Qt::CTRL | Qt::Key_N)}, &BueroWindow::addEmployee);
+    m_renameAction = windowAction(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…"), {},
+                                  &BueroWindow::renameEmployee);
+    m_logonAction
+        = windowAction(QStringLiteral("NeuerAnmeldename"), QStringLiteral("Neuer &Anmeldename…"),
+                       {}, &BueroWindow::changeLogon);
+    m_leaveAction = windowAction(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…"), {},
+                                 &BueroWindow::changeLeaving);
     m_employeeMonthAction
-        = action(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
-                 {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);
+        = windowAction(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_M)}, &BueroWindow::showEmployeeMonth);
 
-    m_payrollAction = action(QStringLiteral("Lohnabrechnung"), QStringLiteral("&Lohnabrechnung…"),
-                             {QKeySequence(Qt::CTRL | Qt::Key_L)}, &BueroWindow::exportPayroll);
+    m_payrollAction
+        = windowAction(QStringLiteral("Lohnabrechnung"), QStringLiteral("&Lohnabrechnung…"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_L)}, &BueroWindow::exportPayroll);
     m_payrollAction->setToolTip(QStringLiteral("Den Monat für die Lohnabrechnung als CSV-Datei "
                                                "schreiben und abschließen (Strg+L)"));
-    m_reopenAction = action(QStringLiteral("AbschlussAufheben"),
-                            QStringLiteral("Abschluss a&ufheben…"), {}, &BueroWindow::reopenMonth);
+    m_reopenAction
+        = windowAction(QStringLiteral("AbschlussAufheben"), QStringLiteral("Abschluss a&ufheben…"),
+                       {}, &BueroWindow::reopenMonth);
 }
 
 void BueroWindow::makeMenus()
@@ -1094,40 +1099,29 @@ struct AbsencesData
 
 void BueroWindow::makeSettingsActions()
 {
-    const auto action = [this](const QString &name, const QString &text,
-                               const QList<QKeySequence> &keys, void (BueroWindow::*slot)()) {
-        auto *a = new QAction(text, this);
-        a->setObjectName(name);
-        a->setShortcuts(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        if (slot)
-            connect(a, &QAction::triggered, this, slot);
-        addAction(a);
-        return a;
-    };
-    QAction *absences = action(QStringLiteral("Ansicht6"), QStringLiteral("Ab&wesenheiten"),
-                               {QKeySequence(Qt::CTRL | Qt::Key_6)}, nullptr);
+    QAction *absences = windowAction(QStringLiteral("Ansicht6"), QStringLiteral("Ab&wesenheiten"),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_6)}, nullptr);
     connect(absences, &QAction::triggered, this, [this] { showPage(Page::Absences); });
     m_pageActions.append(absences);
 
-    m_companyAction
-        = action(QStringLiteral("Firma"), QStringLiteral("&Firma…"), {}, &BueroWindow::editCompany);
-    m_holidaysAction = action(QStringLiteral("Feiertage"), QStringLiteral("F&eiertage…"), {},
-                              &BueroWindow::showHolidays);
-    m_hoursAction = action(QStringLiteral("Sollstunden"), QStringLiteral("&Sollstunden…"), {},
-                           &BueroWindow::editHours);
-    m_vacationAction = action(QStringLiteral("Urlaub"), QStringLiteral("Urlau&b…"), {},
-                              &BueroWindow::editVacation);
-    m_balanceAction = action(QStringLiteral("Anfangssaldo"), QStringLiteral("Anfangssal&do…"), {},
-                             &BueroWindow::editBalance);
+    m_companyAction = windowAction(QStringLiteral("Firma"), QStringLiteral("&Firma…"), {},
+                                   &BueroWindow::editCompany);
+    m_holidaysAction = windowAction(QStringLiteral("Feiertage"), QStringLiteral("F&eiertage…"), {},
+                                    &BueroWindow::showHolidays);
+    m_hoursAction = windowAction(QStringLiteral("Sollstunden"), QStringLiteral("&Sollstunden…"), {},
+                                 &BueroWindow::editHours);
+    m_vacationAction = windowAction(QStringLiteral("Urlaub"), QStringLiteral("Urlau&b…"), {},
+                                    &BueroWindow::editVacation);
+    m_balanceAction = windowAction(QStringLiteral("Anfangssaldo"), QStringLiteral("Anfangssal&do…"),
+                                   {}, &BueroWindow::editBalance);
     // Insert and Delete, as for records: those actions are off while this page is shown.
-    m_addAbsenceAction
-        = action(QStringLiteral("AbwesenheitEintragen"), QStringLiteral("Abwesenheit &eintragen…"),
-                 {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addAbsence);
+    m_addAbsenceAction = windowAction(QStringLiteral("AbwesenheitEintragen"),
+                                      QStringLiteral("Abwesenheit &eintragen…"),
+                                      {QKeySequence(Qt::Key_Insert)}, &BueroWindow::addAbsence);
     m_addAbsenceAction->setToolTip(QStringLiteral("Eine Abwesenheit eintragen (Einfg)"));
-    m_deleteAbsenceAction
-        = action(QStringLiteral("AbwesenheitLoeschen"), QStringLiteral("Abwesenheit &löschen…"),
-                 {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteAbsence);
+    m_deleteAbsenceAction = windowAction(
+        QStringLiteral("AbwesenheitLoeschen"), QStringLiteral("Abwesenheit &löschen…"),
+        {QKeySequence(Qt::Key_Delete)}, &BueroWindow::deleteAbsence);
     m_deleteAbsenceAction->setToolTip(QStringLiteral("Die gewählte Abwesenheit löschen (Entf)"));
 }
 

@@ -8,6 +8,8 @@
 #include "ReportFiles.h"
 #include "ZeitenRecord.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimeZone>
@@ -113,6 +115,10 @@ private:
         QDate month;
     };
 
+    // An action of the window named name, with its shortcuts working wherever the focus is in
+    // the window, triggering slot when given.
+    QAction *windowAction(const QString &name, const QString &text, const QList<QKeySequence> &keys,
+                          void (BueroWindow::*slot)() = nullptr);
     void makeActions();
     void makeMenus();
     void connectTo(const DatabaseTarget &target);
