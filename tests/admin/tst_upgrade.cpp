@@ -14,12 +14,9 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
@@ -454,44 +451,13 @@ void tst_Upgrade::roleRecipe()
 {
     if (isSQLite())
         QSKIP("roles are PostgreSQL's");
-    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
-    QVERIFY2(!psql.isEmpty(), "psql (postgresql-client) is missing");
-
-    // Roles live in the whole cluster: names of this run's own, dropped again at the end.
-    const QString suffix
-        = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const QString uhr = QStringLiteral("ze_uhr_") + suffix;
-    const QString buero = QStringLiteral("ze_buero_") + suffix;
-    TestSupport::onCluster(QStringLiteral("create role %1 login password 'Uhr-Pw'").arg(uhr));
-    TestSupport::onCluster(QStringLiteral("create role %1 login password 'Buero-Pw'").arg(buero));
-    struct DropRoles
-    {
-        QStringList roles;
-        ~DropRoles()
-        {
-            for (const QString &role : roles) {
-                try {
-                    TestSupport::onCluster(QStringLiteral("drop role if exists %1").arg(role));
-                } catch (const Failure &) {
-                }
-            }
-        }
-    } dropRoles {{uhr, buero}};
+    // A clock role and an office role of this test's own, made by the role recipe.
+    const TestSupport::ClusterRoles roles;
+    const QString &uhr = roles.uhr;
+    const QString &buero = roles.buero;
 
     TestDatabase db;
-    {
-        const TestSupport::ClusterAccess cluster = TestSupport::clusterAccess();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PGPASSWORD"), QString::fromUtf8(cluster.password));
-        process.setProcessEnvironment(environment);
-        process.start(psql,
-                      {"-X", "-q", "-h", cluster.host, "-p", QString::number(cluster.port), "-U",
-                       cluster.role, "-d", QUrl(QString::fromUtf8(db.main())).path().mid(1), "-v",
-                       "uhr=" + uhr, "-v", "buero=" + buero, "-f", QStringLiteral(ZE_ROLE_RECIPE)});
-        QVERIFY(process.waitForFinished(60000));
-        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    }
+    roles.runRecipe(db, QStringLiteral(ZE_ROLE_RECIPE));
     const auto as = [&](const QString &role) {
         QUrl url(QString::fromUtf8(db.main()));
         url.setUserName(role);

@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace TestSupport {
@@ -88,6 +91,52 @@ ClusterAccess clusterAccess()
     const Cluster c = cluster();
     const QUrl url(c.url);
     return {url.host(), url.port(5432), url.userName(), c.password};
+}
+
+ClusterRoles::ClusterRoles()
+{
+    // Roles live in the whole cluster: names of this run's own.
+    const QString suffix
+        = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    uhr = QStringLiteral("ze_uhr_") + suffix;
+    buero = QStringLiteral("ze_buero_") + suffix;
+    onCluster(QStringLiteral("create role %1 login password 'Uhr-Pw'").arg(uhr));
+    try {
+        onCluster(QStringLiteral("create role %1 login password 'Buero-Pw'").arg(buero));
+    } catch (...) {
+        onCluster(QStringLiteral("drop role if exists %1").arg(uhr));
+        throw;
+    }
+}
+
+ClusterRoles::~ClusterRoles()
+{
+    for (const QString &role : {uhr, buero}) {
+        try {
+            onCluster(QStringLiteral("drop role if exists %1").arg(role));
+        } catch (const Failure &) {
+        }
+    }
+}
+
+void ClusterRoles::runRecipe(const TestDatabase &db, const QString &recipe) const
+{
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    if (psql.isEmpty())
+        fail(QStringLiteral("psql (postgresql-client) is missing"));
+    const ClusterAccess access = clusterAccess();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), QString::fromUtf8(access.password));
+    process.setProcessEnvironment(environment);
+    process.start(psql,
+                  {"-X", "-q", "-h", access.host, "-p", QString::number(access.port), "-U",
+                   access.role, "-d", QUrl(QString::fromUtf8(db.main())).path().mid(1), "-v",
+                   "uhr=" + uhr, "-v", "buero=" + buero, "-f", recipe});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        fail(QStringLiteral("The role recipe failed: ")
+             + QString::fromUtf8(process.readAllStandardError()));
 }
 
 namespace {

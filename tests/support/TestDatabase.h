@@ -163,6 +163,25 @@ struct ClusterAccess
 };
 ClusterAccess clusterAccess();
 
+// A clock role and an office role of this test's own on the cluster ("ze_uhr_…" with the
+// password "Uhr-Pw", "ze_buero_…" with "Buero-Pw"), dropped again when it goes; make it before
+// the database the recipe runs on, so that the database is gone first. PostgreSQL runs only;
+// a failure throws.
+class ClusterRoles
+{
+public:
+    ClusterRoles();
+    ~ClusterRoles();
+    ClusterRoles(const ClusterRoles &) = delete;
+    ClusterRoles &operator=(const ClusterRoles &) = delete;
+
+    // Runs the role recipe (packaging/postgresql-roles.sql) on db with psql, naming these roles.
+    void runRecipe(const TestDatabase &db, const QString &recipe) const;
+
+    QString uhr;
+    QString buero;
+};
+
 // The message of the Failure that `operation` throws, or "(no failure)".
 QString failureOf(const std::function<void()> &operation);
 
