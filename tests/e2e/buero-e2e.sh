@@ -16,13 +16,9 @@ program=$1
 admin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool sqlite3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
-        exit 77
-    fi
-done
-
+# shellcheck source=e2e-steps.sh
+. "$here/e2e-steps.sh"
+e2e_require Xvfb xdotool sqlite3
 # shellcheck source=x11-session.sh
 . "$here/x11-session.sh"
 
@@ -42,17 +38,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-step() {
-    echo "--- $*"
-}
-sql() {
-    sqlite3 -batch -noheader -separator '|' "$db" "$@"
-}
 # Waits until the select gives the expected text, at most 20 s.
 wait_sql() {
     local what=$1 expected=$2 select=$3 actual tries=0

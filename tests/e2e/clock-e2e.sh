@@ -16,13 +16,9 @@ program=$1
 admin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xprop sqlite3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
-        exit 77
-    fi
-done
-
+# shellcheck source=e2e-steps.sh
+. "$here/e2e-steps.sh"
+e2e_require Xvfb xdotool xprop sqlite3
 # shellcheck source=x11-session.sh
 . "$here/x11-session.sh"
 
@@ -41,18 +37,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-step() {
-    echo "--- $*"
-}
-
-sql() {
-    sqlite3 -batch -noheader -separator '|' "$db" "$@"
-}
 
 # Starts the clock from its own directory, as a user would, with the platform's X display.
 launch() {
