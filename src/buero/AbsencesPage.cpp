@@ -1,7 +1,7 @@
-#include "AbsencesPage.h"
+#include "buero/AbsencesPage.h"
 
-#include "BueroWidgets.h"
-#include "SettingsModels.h"
+#include "buero/BueroWidgets.h"
+#include "buero/SettingsModels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AccountSettings.h"
-#include "Employees.h"
+#include "office/AccountSettings.h"
+#include "office/Employees.h"
 
 #include <QVector>
 #include <QWidget>

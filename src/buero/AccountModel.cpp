@@ -1,7 +1,7 @@
-#include "AccountModel.h"
+#include "buero/AccountModel.h"
 
-#include "AccountFigures.h"
-#include "AccountYears.h"
+#include "office/AccountYears.h"
+#include "office/account/AccountFigures.h"
 
 #include <QFont>
 

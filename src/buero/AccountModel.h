@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Accounts.h"
-#include "BueroTableModel.h"
+#include "buero/BueroTableModel.h"
+#include "office/Accounts.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
-#include "AccountPage.h"
+#include "buero/AccountPage.h"
 
-#include "AccountModel.h"
-#include "AccountYears.h"
-#include "BueroWidgets.h"
+#include "buero/AccountModel.h"
+#include "buero/BueroWidgets.h"
+#include "office/AccountYears.h"
 
 #include <QAction>
 #include <QComboBox>

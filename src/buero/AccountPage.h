@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Accounts.h"
-#include "EmployeeBox.h"
-#include "Employees.h"
+#include "buero/EmployeeBox.h"
+#include "office/Accounts.h"
+#include "office/Employees.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "BueroProgram.h"
+#include "buero/BueroProgram.h"
 
-#include "BueroPrompts.h"
-#include "BueroTexts.h"
-#include "BueroWindow.h"
-#include "Configuration.h"
-#include "DatabaseConnection.h"
-#include "Failure.h"
+#include "buero/BueroPrompts.h"
+#include "buero/BueroTexts.h"
+#include "buero/BueroWindow.h"
+#include "data/Configuration.h"
+#include "data/DatabaseConnection.h"
+#include "data/Failure.h"
 
 #include <QApplication>
 #include <QCommandLineOption>

@@ -1,4 +1,4 @@
-#include "BueroTableModel.h"
+#include "buero/BueroTableModel.h"
 
 BueroTableModel::BueroTableModel(const QStringList &headers, QObject *parent)
     : QAbstractTableModel(parent)

@@ -1,6 +1,6 @@
-#include "BueroTexts.h"
+#include "buero/BueroTexts.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 namespace BueroTexts {
 

@@ -1,4 +1,4 @@
-#include "BueroWidgets.h"
+#include "buero/BueroWidgets.h"
 
 #include <QAction>
 #include <QDateEdit>

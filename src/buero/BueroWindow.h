@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "ChangeDialog.h"
-#include "DatabaseConnection.h"
-#include "EmployeeChanges.h"
-#include "Employees.h"
-#include "ReportFiles.h"
-#include "ZeitenRecord.h"
+#include "buero/ChangeDialog.h"
+#include "data/DatabaseConnection.h"
+#include "office/AuditTrail.h"
+#include "office/EmployeeChanges.h"
+#include "office/Employees.h"
+#include "office/ReportFiles.h"
+#include "office/ZeitenRecord.h"
 
 #include <QKeySequence>
 #include <QList>

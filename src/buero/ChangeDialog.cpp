@@ -1,6 +1,6 @@
-#include "ChangeDialog.h"
+#include "buero/ChangeDialog.h"
 
-#include "BueroTexts.h"
+#include "buero/BueroTexts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

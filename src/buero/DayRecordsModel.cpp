@@ -1,6 +1,6 @@
-#include "DayRecordsModel.h"
+#include "buero/DayRecordsModel.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 DayRecordsModel::DayRecordsModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Datensatz"), QStringLiteral("Kommt"), QStringLiteral("Geht"),

@@ -1,4 +1,4 @@
-#include "EmployeeBox.h"
+#include "buero/EmployeeBox.h"
 
 #include <QSignalBlocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Employees.h"
+#include "office/Employees.h"
 
 #include <QComboBox>
 #include <QVector>

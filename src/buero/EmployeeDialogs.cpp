@@ -1,7 +1,7 @@
-#include "EmployeeDialogs.h"
+#include "buero/EmployeeDialogs.h"
 
-#include "BueroTexts.h"
-#include "BueroWidgets.h"
+#include "buero/BueroTexts.h"
+#include "buero/BueroWidgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChangeDialog.h"
-#include "EmployeeChanges.h"
+#include "buero/ChangeDialog.h"
+#include "office/EmployeeChanges.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
-#include "EmployeesModel.h"
+#include "buero/EmployeesModel.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 EmployeesModel::EmployeesModel(QObject *parent)
     : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Nachname"), QStringLiteral("Vorname"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BueroTableModel.h"
-#include "EmployeeChanges.h"
+#include "buero/BueroTableModel.h"
+#include "office/EmployeeChanges.h"
 
 #include <QVector>
 

@@ -1,7 +1,7 @@
-#include "EmployeesPage.h"
+#include "buero/EmployeesPage.h"
 
-#include "BueroWidgets.h"
-#include "EmployeesModel.h"
+#include "buero/BueroWidgets.h"
+#include "buero/EmployeesModel.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EmployeeChanges.h"
+#include "office/EmployeeChanges.h"
 
 #include <QVector>
 #include <QWidget>

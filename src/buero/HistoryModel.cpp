@@ -1,6 +1,6 @@
-#include "HistoryModel.h"
+#include "buero/HistoryModel.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 HistoryModel::HistoryModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Zeitpunkt"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "BueroTableModel.h"
+#include "buero/BueroTableModel.h"
+#include "office/AuditTrail.h"
 
 #include <QDate>
 #include <QTimeZone>

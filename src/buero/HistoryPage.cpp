@@ -1,7 +1,7 @@
-#include "HistoryPage.h"
+#include "buero/HistoryPage.h"
 
-#include "BueroWidgets.h"
-#include "HistoryModel.h"
+#include "buero/BueroWidgets.h"
+#include "buero/HistoryModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

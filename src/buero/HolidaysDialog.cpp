@@ -1,8 +1,8 @@
-#include "HolidaysDialog.h"
+#include "buero/HolidaysDialog.h"
 
-#include "BueroTexts.h"
-#include "BueroWidgets.h"
-#include "SettingsModels.h"
+#include "buero/BueroTexts.h"
+#include "buero/BueroWidgets.h"
+#include "buero/SettingsModels.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CompanySettings.h"
+#include "office/CompanySettings.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "MonthModel.h"
+#include "buero/MonthModel.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 #include <QBrush>
 #include <QColor>

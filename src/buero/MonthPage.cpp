@@ -1,10 +1,10 @@
-#include "MonthPage.h"
+#include "buero/MonthPage.h"
 
-#include "BueroWidgets.h"
-#include "DayRecordsModel.h"
-#include "EmployeeBox.h"
-#include "MonthModel.h"
-#include "OfficeTime.h"
+#include "buero/BueroWidgets.h"
+#include "buero/DayRecordsModel.h"
+#include "buero/EmployeeBox.h"
+#include "buero/MonthModel.h"
+#include "office/OfficeTime.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EmployeeBox.h"
-#include "MonthSheet.h"
+#include "buero/EmployeeBox.h"
+#include "office/MonthSheet.h"
 
 #include <QDate>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "OfficeLoginDialog.h"
+#include "buero/OfficeLoginDialog.h"
 
-#include "BueroTexts.h"
+#include "buero/BueroTexts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

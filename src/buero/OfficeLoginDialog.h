@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BueroPrompts.h"
+#include "buero/BueroPrompts.h"
 
 #include <QDialog>
 

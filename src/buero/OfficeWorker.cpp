@@ -1,8 +1,8 @@
-#include "OfficeWorker.h"
+#include "buero/OfficeWorker.h"
 
-#include "Failure.h"
-#include "OfficeAccess.h"
-#include "Schema.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
+#include "office/OfficeAccess.h"
 
 #include <QMetaObject>
 

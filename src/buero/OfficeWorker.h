@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "DatabaseConnection.h"
+#include "data/Database.h"
+#include "data/DatabaseConnection.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "OpenRecordsModel.h"
+#include "buero/OpenRecordsModel.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 #include <QBrush>
 #include <QColor>

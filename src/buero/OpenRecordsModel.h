@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BueroTableModel.h"
-#include "OpenRecords.h"
+#include "buero/BueroTableModel.h"
+#include "office/OpenRecords.h"
 
 #include <QVector>
 

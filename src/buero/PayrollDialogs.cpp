@@ -1,7 +1,7 @@
-#include "PayrollDialogs.h"
+#include "buero/PayrollDialogs.h"
 
-#include "MonthClosing.h"
-#include "OfficeTime.h"
+#include "office/MonthClosing.h"
+#include "office/OfficeTime.h"
 
 #include <QFormLayout>
 #include <QLabel>

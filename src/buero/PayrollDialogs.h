@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChangeDialog.h"
-#include "Payroll.h"
+#include "buero/ChangeDialog.h"
+#include "office/Payroll.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
-#include "PresenceModel.h"
+#include "buero/PresenceModel.h"
 
-#include "BueroTexts.h"
-#include "OfficeTime.h"
+#include "buero/BueroTexts.h"
+#include "office/OfficeTime.h"
 
 PresenceModel::PresenceModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Name"), QStringLiteral("Anmeldename"),

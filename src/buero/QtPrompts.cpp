@@ -1,7 +1,7 @@
-#include "QtPrompts.h"
+#include "buero/QtPrompts.h"
 
-#include "BueroTexts.h"
-#include "OfficeLoginDialog.h"
+#include "buero/BueroTexts.h"
+#include "buero/OfficeLoginDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BueroPrompts.h"
+#include "buero/BueroPrompts.h"
 
 // The real boxes: QMessageBox, the sign-in dialog, QFileDialog.
 class QtPrompts : public BueroPrompts

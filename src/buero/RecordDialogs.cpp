@@ -1,13 +1,13 @@
-#include "RecordDialogs.h"
+#include "buero/RecordDialogs.h"
 
-#include "Addition.h"
-#include "Closing.h"
-#include "Correction.h"
-#include "DateTimeValue.h"
-#include "Deletion.h"
-#include "OfficeTime.h"
-#include "Splitting.h"
-#include "TimeInput.h"
+#include "buero/TimeInput.h"
+#include "data/DateTimeValue.h"
+#include "office/Addition.h"
+#include "office/Closing.h"
+#include "office/Correction.h"
+#include "office/Deletion.h"
+#include "office/OfficeTime.h"
+#include "office/Splitting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChangeDialog.h"
-#include "Employees.h"
-#include "ZeitenRecord.h"
+#include "buero/ChangeDialog.h"
+#include "office/Employees.h"
+#include "office/ZeitenRecord.h"
 
 #include <QDate>
 

@@ -1,9 +1,9 @@
-#include "SettingsDialogs.h"
+#include "buero/SettingsDialogs.h"
 
-#include "AccountFigures.h"
-#include "BueroTexts.h"
-#include "BueroWidgets.h"
-#include "TextLimits.h"
+#include "buero/BueroTexts.h"
+#include "buero/BueroWidgets.h"
+#include "data/TextLimits.h"
+#include "office/account/AccountFigures.h"
 
 #include <QCheckBox>
 #include <QComboBox>

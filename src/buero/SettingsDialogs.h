@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AccountSettings.h"
-#include "ChangeDialog.h"
-#include "CompanySettings.h"
-#include "Employees.h"
+#include "buero/ChangeDialog.h"
+#include "office/AccountSettings.h"
+#include "office/CompanySettings.h"
+#include "office/Employees.h"
 
 #include <QDate>
 #include <QVector>

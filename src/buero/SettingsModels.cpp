@@ -1,6 +1,6 @@
-#include "SettingsModels.h"
+#include "buero/SettingsModels.h"
 
-#include "BueroTexts.h"
+#include "buero/BueroTexts.h"
 
 using BueroTexts::dayText;
 

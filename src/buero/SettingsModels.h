@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AccountSettings.h"
-#include "BueroTableModel.h"
-#include "CompanySettings.h"
-#include "Employees.h"
+#include "buero/BueroTableModel.h"
+#include "office/AccountSettings.h"
+#include "office/CompanySettings.h"
+#include "office/Employees.h"
 
 #include <QHash>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "TimeInput.h"
+#include "buero/TimeInput.h"
 
-#include "DateTimeValue.h"
+#include "data/DateTimeValue.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

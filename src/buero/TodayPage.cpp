@@ -1,8 +1,8 @@
-#include "TodayPage.h"
+#include "buero/TodayPage.h"
 
-#include "BueroWidgets.h"
-#include "OpenRecordsModel.h"
-#include "PresenceModel.h"
+#include "buero/BueroWidgets.h"
+#include "buero/OpenRecordsModel.h"
+#include "buero/PresenceModel.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OpenRecords.h"
+#include "office/OpenRecords.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "AuditTrail.h"
-#include "BueroProgram.h"
-#include "QtPrompts.h"
+#include "buero/BueroProgram.h"
+#include "buero/QtPrompts.h"
+#include "office/AuditTrail.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
 
-#include "Booking.h"
-#include "Configuration.h"
-#include "DateTimeValue.h"
-#include "Schema.h"
-#include "StaleRecord.h"
-#include "TData.h"
-#include "UpDown.h"
+#include "clock/Booking.h"
+#include "clock/UpDown.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "data/Schema.h"
+#include "data/StaleRecord.h"
+#include "data/TData.h"
 
 #include <QApplication>
 #include <QCloseEvent>

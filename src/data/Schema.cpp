@@ -1,11 +1,11 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
-#include "Database.h"
-#include "Failure.h"
-#include "SchemaAudit.h"
-#include "Settings.h"
-#include "TextLimits.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/SchemaAudit.h"
+#include "data/Settings.h"
+#include "data/TextLimits.h"
+#include "data/WallClock.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AccountInput.h"
-#include "AuditTrail.h"
+#include "office/AuditTrail.h"
+#include "office/account/AccountInput.h"
 
 #include <QDate>
 #include <QHash>

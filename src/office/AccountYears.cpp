@@ -1,10 +1,10 @@
-#include "AccountYears.h"
+#include "office/AccountYears.h"
 
-#include "AccountFigures.h"
-#include "EmployeeChanges.h"
-#include "Employees.h"
-#include "Failure.h"
-#include "OfficeTime.h"
+#include "data/Failure.h"
+#include "office/EmployeeChanges.h"
+#include "office/Employees.h"
+#include "office/OfficeTime.h"
+#include "office/account/AccountFigures.h"
 
 #include <QHash>
 

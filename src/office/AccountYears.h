@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Accounts.h"
+#include "office/Accounts.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,12 +1,12 @@
-#include "Accounts.h"
+#include "office/Accounts.h"
 
-#include "AccountSettings.h"
-#include "CompanySettings.h"
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "PublicHolidays.h"
-#include "Settings.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Settings.h"
+#include "office/AccountSettings.h"
+#include "office/CompanySettings.h"
+#include "office/PublicHolidays.h"
 
 #include <QHash>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Account.h"
-#include "EmployeeChanges.h"
+#include "office/EmployeeChanges.h"
+#include "office/account/Account.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,14 +1,14 @@
-#include "Addition.h"
+#include "office/Addition.h"
 
-#include "Database.h"
-#include "EditChecks.h"
-#include "Employees.h"
-#include "Failure.h"
-#include "IntegerValue.h"
-#include "OfficeChecks.h"
-#include "Settings.h"
-#include "TextLimits.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
+#include "data/Settings.h"
+#include "data/TextLimits.h"
+#include "data/WallClock.h"
+#include "office/EditChecks.h"
+#include "office/Employees.h"
+#include "office/OfficeChecks.h"
 
 #include <QVariant>
 

@@ -1,14 +1,14 @@
-#include "AuditTrail.h"
+#include "office/AuditTrail.h"
 
-#include "AccountFigures.h"
-#include "Workdays.h"
+#include "office/account/AccountFigures.h"
+#include "office/account/Workdays.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "OfficeTime.h"
-#include "SchemaAudit.h"
-#include "SystemAccount.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/SchemaAudit.h"
+#include "data/SystemAccount.h"
+#include "data/WallClock.h"
+#include "office/OfficeTime.h"
 
 #include <QHash>
 #include <QStringList>

@@ -7,8 +7,8 @@
 #include <QTimeZone>
 #include <QVector>
 
-#include "Employees.h"
-#include "ZeitenRecord.h"
+#include "office/Employees.h"
+#include "office/ZeitenRecord.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "Bookings.h"
+#include "office/Bookings.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "OfficeTime.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "office/OfficeTime.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Employees.h"
-#include "ZeitenRecord.h"
+#include "office/Employees.h"
+#include "office/ZeitenRecord.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "ZeitenRecord.h"
+#include "office/AuditTrail.h"
+#include "office/ZeitenRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "CompanyDay.h"
+#include "office/CompanyDay.h"
 
-#include "DateTimeValue.h"
-#include "Settings.h"
-#include "WallClock.h"
+#include "data/DateTimeValue.h"
+#include "data/Settings.h"
+#include "data/WallClock.h"
 
 namespace CompanyDay {
 

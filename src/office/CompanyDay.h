@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AuditTrail.h"
+#include "office/AuditTrail.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,16 +1,16 @@
-#include "CompanySettings.h"
+#include "office/CompanySettings.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "Employees.h"
-#include "Failure.h"
-#include "MonthClosing.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
-#include "PublicHolidays.h"
-#include "Schema.h"
-#include "Settings.h"
-#include "TextLimits.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "data/TextLimits.h"
+#include "office/Employees.h"
+#include "office/MonthClosing.h"
+#include "office/OfficeChecks.h"
+#include "office/OfficeTime.h"
+#include "office/PublicHolidays.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "CompanyCalendar.h"
-#include "FederalState.h"
+#include "office/AuditTrail.h"
+#include "office/FederalState.h"
+#include "office/account/CompanyCalendar.h"
 
 #include <QDate>
 #include <QSqlDatabase>

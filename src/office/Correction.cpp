@@ -1,14 +1,14 @@
-#include "Correction.h"
+#include "office/Correction.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "EditChecks.h"
-#include "Failure.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
-#include "Settings.h"
-#include "WallClock.h"
-#include "ZeitenRecord.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Settings.h"
+#include "data/WallClock.h"
+#include "office/EditChecks.h"
+#include "office/OfficeChecks.h"
+#include "office/OfficeTime.h"
+#include "office/ZeitenRecord.h"
 
 #include <QStringList>
 

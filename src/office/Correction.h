@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "Failure.h"
-#include "ZeitenRecord.h"
+#include "data/Failure.h"
+#include "office/AuditTrail.h"
+#include "office/ZeitenRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "CsvExport.h"
+#include "office/CsvExport.h"
 
-#include "AccountFigures.h"
-#include "OfficeTime.h"
-#include "OutputFile.h"
+#include "data/OutputFile.h"
+#include "office/OfficeTime.h"
+#include "office/account/AccountFigures.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "Deletion.h"
+#include "office/Deletion.h"
 
-#include "Database.h"
-#include "EditChecks.h"
-#include "Failure.h"
-#include "OfficeChecks.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "office/EditChecks.h"
+#include "office/OfficeChecks.h"
 
 #include <QVariant>
 

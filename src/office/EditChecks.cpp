@@ -1,9 +1,9 @@
-#include "EditChecks.h"
+#include "office/EditChecks.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "EmployeeChanges.h"
-#include "OfficeTime.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "office/EmployeeChanges.h"
+#include "office/OfficeTime.h"
 
 #include <QStringList>
 #include <QVariant>

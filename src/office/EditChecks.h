@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Failure.h"
-#include "ZeitenRecord.h"
+#include "data/Failure.h"
+#include "office/ZeitenRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,14 +1,14 @@
-#include "EmployeeChanges.h"
+#include "office/EmployeeChanges.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "EditChecks.h"
-#include "Failure.h"
-#include "IntegerValue.h"
-#include "MonthClosing.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
-#include "Schema.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
+#include "data/Schema.h"
+#include "office/EditChecks.h"
+#include "office/MonthClosing.h"
+#include "office/OfficeChecks.h"
+#include "office/OfficeTime.h"
 
 #include <QStringList>
 #include <QVariant>

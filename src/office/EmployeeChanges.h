@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "Employees.h"
+#include "office/AuditTrail.h"
+#include "office/Employees.h"
 
 #include <QDate>
 #include <QSqlDatabase>

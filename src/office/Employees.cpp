@@ -1,9 +1,9 @@
-#include "Employees.h"
+#include "office/Employees.h"
 
-#include "Database.h"
-#include "Failure.h"
-#include "IntegerValue.h"
-#include "TextLimits.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
+#include "data/TextLimits.h"
 
 QString Employee::name() const
 {

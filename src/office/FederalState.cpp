@@ -1,4 +1,4 @@
-#include "FederalState.h"
+#include "office/FederalState.h"
 
 namespace {
 

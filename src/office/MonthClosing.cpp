@@ -1,10 +1,10 @@
-#include "MonthClosing.h"
+#include "office/MonthClosing.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/WallClock.h"
+#include "office/OfficeChecks.h"
+#include "office/OfficeTime.h"
 
 #include <QStringList>
 #include <QVariant>

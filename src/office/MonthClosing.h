@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "Failure.h"
+#include "data/Failure.h"
+#include "office/AuditTrail.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,15 +1,15 @@
-#include "MonthReport.h"
+#include "office/MonthReport.h"
 
-#include "AccountFigures.h"
-#include "AccountSettings.h"
-#include "Accounts.h"
-#include "CompanySettings.h"
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "OfficeTime.h"
-#include "PublicHolidays.h"
-#include "Settings.h"
-#include "ZeitenRecord.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Settings.h"
+#include "office/AccountSettings.h"
+#include "office/Accounts.h"
+#include "office/CompanySettings.h"
+#include "office/OfficeTime.h"
+#include "office/PublicHolidays.h"
+#include "office/ZeitenRecord.h"
+#include "office/account/AccountFigures.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Account.h"
-#include "AuditTrail.h"
-#include "Employees.h"
-#include "OfficeTime.h"
+#include "office/AuditTrail.h"
+#include "office/Employees.h"
+#include "office/OfficeTime.h"
+#include "office/account/Account.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
-#include "MonthSheet.h"
+#include "office/MonthSheet.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
 
 namespace MonthSheets {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AuditTrail.h"
-#include "MonthReport.h"
-#include "ZeitenRecord.h"
+#include "office/AuditTrail.h"
+#include "office/MonthReport.h"
+#include "office/ZeitenRecord.h"
 
 #include <QDate>
 #include <QSqlDatabase>

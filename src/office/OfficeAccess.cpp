@@ -1,6 +1,6 @@
-#include "OfficeAccess.h"
+#include "office/OfficeAccess.h"
 
-#include "Database.h"
+#include "data/Database.h"
 
 #include <QUrl>
 #include <QVariant>

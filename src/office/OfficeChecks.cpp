@@ -1,7 +1,7 @@
-#include "OfficeChecks.h"
+#include "office/OfficeChecks.h"
 
-#include "Failure.h"
-#include "OfficeTime.h"
+#include "data/Failure.h"
+#include "office/OfficeTime.h"
 
 ReasonMissing::ReasonMissing()
     : Failure(QStringLiteral("Eine Änderung braucht einen Grund"))

@@ -1,7 +1,7 @@
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
-#include "DateTimeValue.h"
-#include "WallClock.h"
+#include "data/DateTimeValue.h"
+#include "data/WallClock.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
-#include "OpenRecords.h"
+#include "office/OpenRecords.h"
 
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "OfficeTime.h"
-#include "Schema.h"
-#include "Settings.h"
-#include "StaleRecord.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "data/StaleRecord.h"
+#include "data/WallClock.h"
+#include "office/OfficeTime.h"
 
 QString OpenRecord::stateText() const
 {

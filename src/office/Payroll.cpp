@@ -1,16 +1,16 @@
-#include "Payroll.h"
+#include "office/Payroll.h"
 
-#include "AccountFigures.h"
-#include "Accounts.h"
-#include "CompanyDay.h"
-#include "CsvExport.h"
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "EmployeeChanges.h"
-#include "Failure.h"
-#include "MonthClosing.h"
-#include "OfficeTime.h"
-#include "OutputFile.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/OutputFile.h"
+#include "office/Accounts.h"
+#include "office/CompanyDay.h"
+#include "office/CsvExport.h"
+#include "office/EmployeeChanges.h"
+#include "office/MonthClosing.h"
+#include "office/OfficeTime.h"
+#include "office/account/AccountFigures.h"
 
 #include <QHash>
 #include <QSet>

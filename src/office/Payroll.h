@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Account.h"
-#include "AuditTrail.h"
-#include "Employees.h"
+#include "office/AuditTrail.h"
+#include "office/Employees.h"
+#include "office/account/Account.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "PdfTimesheet.h"
+#include "office/PdfTimesheet.h"
 
-#include "AccountFigures.h"
-#include "Failure.h"
-#include "OfficeTime.h"
-#include "OutputFile.h"
+#include "data/Failure.h"
+#include "data/OutputFile.h"
+#include "office/OfficeTime.h"
+#include "office/account/AccountFigures.h"
 
 #include <QBuffer>
 #include <QFont>

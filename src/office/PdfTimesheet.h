@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonthReport.h"
+#include "office/MonthReport.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Presence.h"
+#include "office/Presence.h"
 
 namespace Presence {
 

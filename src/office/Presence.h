@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OpenRecords.h"
+#include "office/OpenRecords.h"
 
 // Who is in now: employees whose latest record is open since today, or since the day before
 // within the night shift's hours, exactly what the clock shows as "Anwesend seit"; not one

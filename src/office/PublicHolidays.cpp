@@ -1,4 +1,4 @@
-#include "PublicHolidays.h"
+#include "office/PublicHolidays.h"
 
 #include <algorithm>
 #include <initializer_list>

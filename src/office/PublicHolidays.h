@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FederalState.h"
+#include "office/FederalState.h"
 
 #include <QDate>
 #include <QString>

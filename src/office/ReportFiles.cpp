@@ -1,6 +1,6 @@
-#include "ReportFiles.h"
+#include "office/ReportFiles.h"
 
-#include "OfficeTime.h"
+#include "office/OfficeTime.h"
 
 namespace ReportFiles {
 

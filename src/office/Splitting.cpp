@@ -1,14 +1,14 @@
-#include "Splitting.h"
+#include "office/Splitting.h"
 
-#include "Correction.h"
-#include "Database.h"
-#include "EditChecks.h"
-#include "Failure.h"
-#include "IntegerValue.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
-#include "Settings.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
+#include "data/Settings.h"
+#include "data/WallClock.h"
+#include "office/Correction.h"
+#include "office/EditChecks.h"
+#include "office/OfficeChecks.h"
+#include "office/OfficeTime.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
-#include "ZeitenRecord.h"
+#include "office/ZeitenRecord.h"
 
-#include "Database.h"
-#include "Failure.h"
-#include "IntegerValue.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
 
 #include <QStringList>
 #include <QVariant>

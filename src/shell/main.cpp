@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "shell/Program.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 // Small readable inputs for the account's tests: records, absences and contracts written
 // as the office would type them.
 
-#include "Account.h"
-#include "AccountFigures.h"
-#include "DateTimeValue.h"
+#include "data/DateTimeValue.h"
+#include "office/account/Account.h"
+#include "office/account/AccountFigures.h"
 
 #include <QStringList>
 #include <QTimeZone>

@@ -3,7 +3,7 @@
 // across years, and the working-time law's hours and rest at their thresholds.
 
 #include "AccountFixture.h"
-#include "Failure.h"
+#include "data/Failure.h"
 
 using namespace AccountFixture;
 

@@ -4,9 +4,9 @@
 // move the clock by half an hour.
 
 #include "AccountFixture.h"
-#include "Failure.h"
-#include "OfficeTime.h"
-#include "WallClock.h"
+#include "data/Failure.h"
+#include "data/WallClock.h"
+#include "office/OfficeTime.h"
 
 using namespace AccountFixture;
 

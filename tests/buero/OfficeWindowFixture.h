@@ -3,12 +3,12 @@
 // What the office window's tests share: the window on a database with its boxes recorded,
 // the command line in the same process, and reading back what both left.
 
-#include "BueroWindow.h"
-#include "Configuration.h"
-#include "Failure.h"
-#include "OfficeSupport.h"
 #include "RecordingPrompts.h"
-#include "TestDatabase.h"
+#include "buero/BueroWindow.h"
+#include "data/Configuration.h"
+#include "data/Failure.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>

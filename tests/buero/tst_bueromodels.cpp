@@ -1,13 +1,13 @@
 // The office window's models over data made by hand: Qt's model tester checks their shape and
 // signals (the mistakes that crash views later), and a few cells show what the office reads.
 
-#include "DateTimeValue.h"
-#include "DayRecordsModel.h"
-#include "EmployeesModel.h"
-#include "HistoryModel.h"
-#include "MonthModel.h"
-#include "OpenRecordsModel.h"
-#include "PresenceModel.h"
+#include "buero/DayRecordsModel.h"
+#include "buero/EmployeesModel.h"
+#include "buero/HistoryModel.h"
+#include "buero/MonthModel.h"
+#include "buero/OpenRecordsModel.h"
+#include "buero/PresenceModel.h"
+#include "data/DateTimeValue.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>

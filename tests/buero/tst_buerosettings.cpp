@@ -3,21 +3,21 @@
 // change leaves the same rows and audit rows as the command line's command, a refused one
 // leaves nothing, and the lists show what the command line lists.
 
-#include "AbsencesPage.h"
-#include "AccountSettings.h"
-#include "BueroWindow.h"
-#include "CompanySettings.h"
-#include "Configuration.h"
-#include "EmployeesPage.h"
-#include "Failure.h"
-#include "HolidaysDialog.h"
-#include "MonthClosing.h"
-#include "OfficeSupport.h"
 #include "OfficeWindowFixture.h"
 #include "RecordingPrompts.h"
-#include "SettingsDialogs.h"
-#include "SettingsModels.h"
-#include "TestDatabase.h"
+#include "buero/AbsencesPage.h"
+#include "buero/BueroWindow.h"
+#include "buero/EmployeesPage.h"
+#include "buero/HolidaysDialog.h"
+#include "buero/SettingsDialogs.h"
+#include "buero/SettingsModels.h"
+#include "data/Configuration.h"
+#include "data/Failure.h"
+#include "office/AccountSettings.h"
+#include "office/CompanySettings.h"
+#include "office/MonthClosing.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>

@@ -3,17 +3,17 @@
 // export show it, and what a closed month refuses. The rules' own cases are tests/account's;
 // these check the way through the database, the commands and the files.
 
-#include "AccountFigures.h"
-#include "Accounts.h"
-#include "AuditTrail.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "MonthReport.h"
-#include "OfficeSupport.h"
-#include "OfficeTime.h"
-#include "Payroll.h"
-#include "Settings.h"
-#include "TestDatabase.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Settings.h"
+#include "office/Accounts.h"
+#include "office/AuditTrail.h"
+#include "office/MonthReport.h"
+#include "office/OfficeTime.h"
+#include "office/Payroll.h"
+#include "office/account/AccountFigures.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>

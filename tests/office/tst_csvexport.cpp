@@ -1,5 +1,5 @@
-#include "CsvExport.h"
-#include "DateTimeValue.h"
+#include "data/DateTimeValue.h"
+#include "office/CsvExport.h"
 
 #include <QtTest/QTest>
 

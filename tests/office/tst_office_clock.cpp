@@ -1,12 +1,12 @@
-#include "ClockFixture.h"
-#include "Closing.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "OfficeTime.h"
-#include "OpenRecords.h"
-#include "Presence.h"
-#include "TestDatabase.h"
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "office/Closing.h"
+#include "office/OfficeTime.h"
+#include "office/OpenRecords.h"
+#include "office/Presence.h"
+#include "support/ClockFixture.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QTimeZone>

@@ -1,12 +1,12 @@
-#include "AdminTool.h"
+#include "admin/AdminTool.h"
 
-#include "AccountCommands.h"
-#include "ConfigCommand.h"
-#include "EmployeeCommands.h"
-#include "Failure.h"
-#include "InitCommand.h"
-#include "OfficeCommands.h"
-#include "SchemaCommands.h"
+#include "admin/AccountCommands.h"
+#include "admin/ConfigCommand.h"
+#include "admin/EmployeeCommands.h"
+#include "admin/InitCommand.h"
+#include "admin/OfficeCommands.h"
+#include "admin/SchemaCommands.h"
+#include "data/Failure.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

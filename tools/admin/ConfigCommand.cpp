@@ -1,8 +1,8 @@
-#include "ConfigCommand.h"
+#include "admin/ConfigCommand.h"
 
-#include "AdminConnection.h"
-#include "ConfigurationFile.h"
-#include "Database.h"
+#include "admin/AdminConnection.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

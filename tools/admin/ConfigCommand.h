@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AdminCommand.h"
+#include "admin/AdminCommand.h"
 
 // config: writes the configuration file through which the clock finds its database.
 class ConfigCommand : public AdminCommand

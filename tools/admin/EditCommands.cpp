@@ -1,14 +1,14 @@
-#include "EditCommands.h"
+#include "admin/EditCommands.h"
 
-#include "Addition.h"
-#include "AdminConnection.h"
-#include "AdminTool.h"
-#include "Deletion.h"
-#include "EditChecks.h"
-#include "Employees.h"
-#include "OfficeCommand.h"
-#include "OfficeTime.h"
-#include "Splitting.h"
+#include "admin/AdminConnection.h"
+#include "admin/AdminTool.h"
+#include "admin/OfficeCommand.h"
+#include "office/Addition.h"
+#include "office/Deletion.h"
+#include "office/EditChecks.h"
+#include "office/Employees.h"
+#include "office/OfficeTime.h"
+#include "office/Splitting.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

@@ -1,10 +1,10 @@
-#include "InitCommand.h"
+#include "admin/InitCommand.h"
 
-#include "AdminConnection.h"
-#include "ConfigurationFile.h"
-#include "Database.h"
-#include "Failure.h"
-#include "SchemaCommands.h"
+#include "admin/AdminConnection.h"
+#include "admin/SchemaCommands.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
+#include "data/Failure.h"
 
 namespace {
 

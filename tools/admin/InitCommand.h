@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AdminCommand.h"
+#include "admin/AdminCommand.h"
 
 // init: creates the tables and the index in an empty database.
 class InitCommand : public AdminCommand

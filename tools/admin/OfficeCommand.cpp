@@ -1,10 +1,10 @@
-#include "OfficeCommand.h"
+#include "admin/OfficeCommand.h"
 
-#include "Correction.h"
-#include "Failure.h"
-#include "MonthClosing.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
+#include "data/Failure.h"
+#include "office/Correction.h"
+#include "office/MonthClosing.h"
+#include "office/OfficeChecks.h"
+#include "office/OfficeTime.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

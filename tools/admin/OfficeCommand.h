@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AdminCommand.h"
-#include "AdminConnection.h"
-#include "AuditTrail.h"
-#include "Employees.h"
+#include "admin/AdminCommand.h"
+#include "admin/AdminConnection.h"
+#include "office/AuditTrail.h"
+#include "office/Employees.h"
 
 #include <QDate>
 #include <QString>

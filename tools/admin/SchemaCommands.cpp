@@ -1,11 +1,11 @@
-#include "SchemaCommands.h"
+#include "admin/SchemaCommands.h"
 
-#include "AdminConnection.h"
-#include "CompanySettings.h"
-#include "Database.h"
-#include "Failure.h"
-#include "Schema.h"
-#include "Settings.h"
+#include "admin/AdminConnection.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "office/CompanySettings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AdminCommand.h"
-#include "AuditTrail.h"
+#include "admin/AdminCommand.h"
+#include "office/AuditTrail.h"
 
 // upgrade: brings an existing database to the schema this program knows.
 class UpgradeCommand : public AdminCommand

@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "admin/AdminTool.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "Account.h"
+#include "office/account/Account.h"
 
-#include "Failure.h"
+#include "data/Failure.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FederalState.h"
-#include "PublicHolidays.h"
+#include "office/FederalState.h"
+#include "office/PublicHolidays.h"
 
 #include <QDate>
 #include <QString>
