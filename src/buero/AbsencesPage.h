@@ -1,7 +1,7 @@
 #pragma once
 
-#include "office/AccountSettings.h"
-#include "office/Employees.h"
+#include "office/accountdb/AccountSettings.h"
+#include "office/employees/Employees.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "buero/AccountModel.h"
 
-#include "office/AccountYears.h"
 #include "office/account/AccountFigures.h"
+#include "office/reports/AccountYears.h"
 
 #include <QFont>
 

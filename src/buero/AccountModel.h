@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/Accounts.h"
+#include "office/accountdb/Accounts.h"
 
 #include <QDate>
 

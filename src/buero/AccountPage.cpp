@@ -2,7 +2,7 @@
 
 #include "buero/AccountModel.h"
 #include "buero/BueroWidgets.h"
-#include "office/AccountYears.h"
+#include "office/reports/AccountYears.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "buero/EmployeeBox.h"
-#include "office/Accounts.h"
-#include "office/Employees.h"
+#include "office/accountdb/Accounts.h"
+#include "office/employees/Employees.h"
 
 #include <QVector>
 #include <QWidget>

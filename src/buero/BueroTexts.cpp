@@ -1,6 +1,6 @@
 #include "buero/BueroTexts.h"
 
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 namespace BueroTexts {
 

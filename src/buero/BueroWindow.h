@@ -2,11 +2,11 @@
 
 #include "buero/ChangeDialog.h"
 #include "data/DatabaseConnection.h"
-#include "office/AuditTrail.h"
-#include "office/EmployeeChanges.h"
-#include "office/Employees.h"
-#include "office/ReportFiles.h"
-#include "office/ZeitenRecord.h"
+#include "office/audit/AuditTrail.h"
+#include "office/employees/EmployeeChanges.h"
+#include "office/employees/Employees.h"
+#include "office/records/ZeitenRecord.h"
+#include "office/reports/ReportFiles.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/AuditTrail.h"
+#include "office/audit/AuditTrail.h"
 
 #include <QDialog>
 #include <QPointer>

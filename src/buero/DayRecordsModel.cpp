@@ -1,6 +1,6 @@
 #include "buero/DayRecordsModel.h"
 
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 DayRecordsModel::DayRecordsModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Datensatz"), QStringLiteral("Kommt"), QStringLiteral("Geht"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/MonthSheet.h"
+#include "office/reports/MonthSheet.h"
 
 // The records of one day of the month, for correcting them: ID, arrival, departure and
 // the two remarks the clock took.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/Employees.h"
+#include "office/employees/Employees.h"
 
 #include <QComboBox>
 #include <QVector>

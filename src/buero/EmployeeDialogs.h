@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/ChangeDialog.h"
-#include "office/EmployeeChanges.h"
+#include "office/employees/EmployeeChanges.h"
 
 #include <QDate>
 

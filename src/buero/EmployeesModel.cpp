@@ -1,6 +1,6 @@
 #include "buero/EmployeesModel.h"
 
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 EmployeesModel::EmployeesModel(QObject *parent)
     : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Nachname"), QStringLiteral("Vorname"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/EmployeeChanges.h"
+#include "office/employees/EmployeeChanges.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/EmployeeChanges.h"
+#include "office/employees/EmployeeChanges.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "buero/HistoryModel.h"
 
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 HistoryModel::HistoryModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Zeitpunkt"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/AuditTrail.h"
+#include "office/audit/AuditTrail.h"
 
 #include <QDate>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/CompanySettings.h"
+#include "office/accountdb/CompanySettings.h"
 
 #include <QDialog>
 

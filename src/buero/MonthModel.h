@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/MonthSheet.h"
+#include "office/reports/MonthSheet.h"
 
 // One employee's month for "Monat": a row for every day, with the day's arrivals and
 // departures (one per record), the worked time, the breaks, the account's Soll, Ist and

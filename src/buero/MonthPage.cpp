@@ -4,7 +4,7 @@
 #include "buero/DayRecordsModel.h"
 #include "buero/EmployeeBox.h"
 #include "buero/MonthModel.h"
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/EmployeeBox.h"
-#include "office/MonthSheet.h"
+#include "office/reports/MonthSheet.h"
 
 #include <QDate>
 #include <QVector>

@@ -2,7 +2,7 @@
 
 #include "data/Failure.h"
 #include "data/Schema.h"
-#include "office/OfficeAccess.h"
+#include "office/common/OfficeAccess.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
 #include "buero/OpenRecordsModel.h"
 
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 #include <QBrush>
 #include <QColor>

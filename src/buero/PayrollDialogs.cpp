@@ -1,7 +1,7 @@
 #include "buero/PayrollDialogs.h"
 
-#include "office/MonthClosing.h"
-#include "office/OfficeTime.h"
+#include "office/accountdb/MonthClosing.h"
+#include "office/common/OfficeTime.h"
 
 #include <QFormLayout>
 #include <QLabel>

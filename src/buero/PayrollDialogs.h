@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/ChangeDialog.h"
-#include "office/Payroll.h"
+#include "office/reports/Payroll.h"
 
 #include <QDate>
 

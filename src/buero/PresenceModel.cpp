@@ -1,7 +1,7 @@
 #include "buero/PresenceModel.h"
 
 #include "buero/BueroTexts.h"
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 PresenceModel::PresenceModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Name"), QStringLiteral("Anmeldename"),

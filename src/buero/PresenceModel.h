@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/OpenRecords.h"
+#include "office/records/OpenRecords.h"
 
 #include <QVector>
 

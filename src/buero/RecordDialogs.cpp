@@ -2,12 +2,12 @@
 
 #include "buero/TimeInput.h"
 #include "data/DateTimeValue.h"
-#include "office/Addition.h"
-#include "office/Closing.h"
-#include "office/Correction.h"
-#include "office/Deletion.h"
-#include "office/OfficeTime.h"
-#include "office/Splitting.h"
+#include "office/common/OfficeTime.h"
+#include "office/records/Addition.h"
+#include "office/records/Closing.h"
+#include "office/records/Correction.h"
+#include "office/records/Deletion.h"
+#include "office/records/Splitting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "buero/ChangeDialog.h"
-#include "office/Employees.h"
-#include "office/ZeitenRecord.h"
+#include "office/employees/Employees.h"
+#include "office/records/ZeitenRecord.h"
 
 #include <QDate>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "buero/BueroTableModel.h"
-#include "office/AccountSettings.h"
-#include "office/CompanySettings.h"
-#include "office/Employees.h"
+#include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/CompanySettings.h"
+#include "office/employees/Employees.h"
 
 #include <QHash>
 #include <QVector>

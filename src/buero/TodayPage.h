@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/OpenRecords.h"
+#include "office/records/OpenRecords.h"
 
 #include <QWidget>
 

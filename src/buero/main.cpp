@@ -1,6 +1,6 @@
 #include "buero/BueroProgram.h"
 #include "buero/QtPrompts.h"
-#include "office/AuditTrail.h"
+#include "office/audit/AuditTrail.h"
 
 #include <QApplication>
 

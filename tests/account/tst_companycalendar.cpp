@@ -6,7 +6,7 @@
 #include "AccountFixture.h"
 #include "data/Failure.h"
 #include "data/WallClock.h"
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 
 using namespace AccountFixture;
 

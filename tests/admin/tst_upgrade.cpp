@@ -7,8 +7,8 @@
 #include "data/Failure.h"
 #include "data/Schema.h"
 #include "data/TData.h"
-#include "office/AuditTrail.h"
-#include "office/OfficeTime.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/OfficeTime.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 

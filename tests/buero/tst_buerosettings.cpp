@@ -13,9 +13,9 @@
 #include "buero/SettingsModels.h"
 #include "data/Configuration.h"
 #include "data/Failure.h"
-#include "office/AccountSettings.h"
-#include "office/CompanySettings.h"
-#include "office/MonthClosing.h"
+#include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/CompanySettings.h"
+#include "office/accountdb/MonthClosing.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 

@@ -25,9 +25,9 @@
 #include "data/Configuration.h"
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
-#include "office/AccountYears.h"
-#include "office/MonthClosing.h"
-#include "office/OfficeTime.h"
+#include "office/accountdb/MonthClosing.h"
+#include "office/common/OfficeTime.h"
+#include "office/reports/AccountYears.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 

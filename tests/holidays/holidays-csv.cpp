@@ -2,8 +2,8 @@
 // STATE;YYYY-MM-DD;Name (UTF-8). Every day is asked through the fast lookup, so the
 // comparison with the independent source checks what an account will see.
 
-#include "office/FederalState.h"
-#include "office/PublicHolidays.h"
+#include "office/holidays/FederalState.h"
+#include "office/holidays/PublicHolidays.h"
 
 #include <QCoreApplication>
 #include <QStringList>

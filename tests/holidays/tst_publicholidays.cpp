@@ -2,8 +2,8 @@
 // Buß- und Bettag when 23 November is a Wednesday, the years in which a law changed.
 // tst_holidays_reference checks every day of many years against an independent source.
 
-#include "office/FederalState.h"
-#include "office/PublicHolidays.h"
+#include "office/holidays/FederalState.h"
+#include "office/holidays/PublicHolidays.h"
 
 #include <QtTest>
 

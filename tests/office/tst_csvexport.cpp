@@ -1,5 +1,5 @@
 #include "data/DateTimeValue.h"
-#include "office/CsvExport.h"
+#include "office/reports/CsvExport.h"
 
 #include <QtTest/QTest>
 

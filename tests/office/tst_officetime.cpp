@@ -1,6 +1,6 @@
 #include "data/DateTimeValue.h"
-#include "office/MonthReport.h"
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
+#include "office/reports/MonthReport.h"
 #include "support/MachineTimeZone.h"
 
 #include <QTimeZone>

@@ -2,7 +2,7 @@
 
 #include "admin/AdminTool.h"
 #include "data/Failure.h"
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
 #include "support/TestDatabase.h"
 
 #include <QTextStream>

@@ -3,12 +3,12 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "admin/OfficeCommand.h"
-#include "office/Addition.h"
-#include "office/Deletion.h"
-#include "office/EditChecks.h"
-#include "office/Employees.h"
-#include "office/OfficeTime.h"
-#include "office/Splitting.h"
+#include "office/common/OfficeTime.h"
+#include "office/employees/Employees.h"
+#include "office/records/Addition.h"
+#include "office/records/Deletion.h"
+#include "office/records/EditChecks.h"
+#include "office/records/Splitting.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

@@ -6,9 +6,9 @@
 #include "data/Failure.h"
 #include "data/Settings.h"
 #include "data/TextLimits.h"
-#include "office/EmployeeChanges.h"
-#include "office/Employees.h"
-#include "office/OfficeTime.h"
+#include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
+#include "office/employees/Employees.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 #include "admin/OfficeCommand.h"
 
 #include "data/Failure.h"
-#include "office/Correction.h"
-#include "office/MonthClosing.h"
-#include "office/OfficeChecks.h"
-#include "office/OfficeTime.h"
+#include "office/accountdb/MonthClosing.h"
+#include "office/common/OfficeChecks.h"
+#include "office/common/OfficeTime.h"
+#include "office/records/Correction.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

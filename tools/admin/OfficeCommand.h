@@ -2,8 +2,8 @@
 
 #include "admin/AdminCommand.h"
 #include "admin/AdminConnection.h"
-#include "office/AuditTrail.h"
-#include "office/Employees.h"
+#include "office/audit/AuditTrail.h"
+#include "office/employees/Employees.h"
 
 #include <QDate>
 #include <QString>

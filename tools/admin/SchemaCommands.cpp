@@ -5,7 +5,7 @@
 #include "data/Failure.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
-#include "office/CompanySettings.h"
+#include "office/accountdb/CompanySettings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

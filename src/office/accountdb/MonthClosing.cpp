@@ -1,0 +1,111 @@
+#include "office/accountdb/MonthClosing.h"
+
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/WallClock.h"
+#include "office/common/OfficeChecks.h"
+#include "office/common/OfficeTime.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+QDate firstOfMonth(const QDate &date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
+
+} // namespace
+
+namespace MonthClosing {
+
+QString heldBack()
+{
+    return QStringLiteral(
+        "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und Zeitzone");
+}
+
+QVector<ClosedMonth> all(const QSqlDatabase &db)
+{
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select monat, benutzer, zeitpunktutc from monatsabschluesse order by "
+                       "monat"));
+    QVector<ClosedMonth> months;
+    while (query.next())
+        months.append({DateTimeValue::toDate(query.value(0).toDouble()), query.value(1).toString(),
+                       query.value(2).toDouble()});
+    return months;
+}
+
+void requireOpen(const QSqlDatabase &db, const std::optional<QDate> &from, const QString &change)
+{
+    QStringList closed;
+    QDate last;
+    for (const ClosedMonth &month : all(db)) {
+        if (from && month.month < firstOfMonth(*from))
+            continue;
+        closed << OfficeTime::monthTitle(month.month);
+        last = month.month;
+    }
+    if (closed.isEmpty())
+        return;
+    QString text = change;
+    text[0] = text[0].toUpper();
+    text += closed.size() == 1
+        ? QStringLiteral(" ändert den abgerechneten Monat %1 (Lohnexport)").arg(closed.first())
+        : QStringLiteral(" ändert die abgerechneten Monate %1 (Lohnexport)")
+              .arg(closed.join(QStringLiteral(", ")));
+    // A change from a day on can take effect later instead; one of every day cannot.
+    if (from)
+        text += QStringLiteral(". Eine Änderung gilt erst ab dem ersten offenen Monat (%1), "
+                               "oder der Abschluss wird zuerst aufgehoben")
+                    .arg(OfficeTime::monthTitle(last.addMonths(1)));
+    else
+        text += QStringLiteral(". Dafür wird der Abschluss zuerst aufgehoben");
+    throw MonthClosed(text);
+}
+
+void lock(const QSqlDatabase &db)
+{
+    // The first key keeps the office's locks apart from any other program's on the server;
+    // the second is the employees' (EditChecks::lockEmployee) for IDs from 1 on, so 0 is free.
+    constexpr int employeeLocks = 0x5a45;
+    if (Database::engineOf(db) == Database::Engine::PostgreSQL)
+        Database::execute(db,
+                          QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), "
+                                         "cast(? as integer))"),
+                          {employeeLocks, 0});
+}
+
+bool close(const QSqlDatabase &db, const ChangeContext &context, const QDate &month)
+{
+    const double first = DateTimeValue::fromDate(firstOfMonth(month));
+    QSqlQuery found = Database::execute(
+        db, QStringLiteral("select count(*) from monatsabschluesse where monat=?"), {first});
+    if (found.next() && found.value(0).toInt() > 0)
+        return false;
+    Database::execute(db,
+                      QStringLiteral("insert into monatsabschluesse (monat, benutzer, "
+                                     "zeitpunktutc) values (?, ?, ?)"),
+                      {first, context.osUser, WallClock::utcValue(context.now())});
+    return true;
+}
+
+void reopen(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
+            const QString &reason)
+{
+    const QString grund = requireReason(reason);
+    AuditTrail::change(db, context, grund, [&] {
+        lock(db);
+        QSqlQuery deleted
+            = Database::execute(db, QStringLiteral("delete from monatsabschluesse where monat=?"),
+                                {DateTimeValue::fromDate(firstOfMonth(month))});
+        if (deleted.numRowsAffected() == 0)
+            throw Failure(
+                QStringLiteral("%1 ist nicht abgeschlossen").arg(OfficeTime::monthTitle(month)));
+    });
+}
+
+} // namespace MonthClosing
