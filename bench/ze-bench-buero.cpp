@@ -17,14 +17,14 @@
 //
 // Nothing here asserts a time: the figures go to bench/README.md.
 
-#include "buero/BueroWindow.h"
-#include "buero/MonthPage.h"
-#include "buero/QtPrompts.h"
 #include "data/Configuration.h"
 #include "data/ConfigurationFile.h"
 #include "data/Database.h"
 #include "data/DatabaseConnection.h"
 #include "data/Failure.h"
+#include "officewindow/BueroWindow.h"
+#include "officewindow/QtPrompts.h"
+#include "officewindow/pages/MonthPage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The working-time account as the office keeps it and sees it: what the commands enter (state,
 // holidays, hours, vacation, balances, absences), how the report, the account and the payroll
-// export show it, and what a closed month refuses. The rules' own cases are tests/account's;
+// export show it, and what a closed month refuses. The rules' own cases are tests/office/account's;
 // these check the way through the database, the commands and the files.
 
 #include "data/DateTimeValue.h"
