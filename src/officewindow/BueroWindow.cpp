@@ -6,7 +6,7 @@
 #include "office/common/CompanyDay.h"
 #include "office/common/OfficeAccess.h"
 #include "office/common/OfficeTime.h"
-#include "office/records/EditChecks.h"
+#include "office/common/SeenAndNow.h"
 #include "office/records/OpenRecords.h"
 #include "office/records/Presence.h"
 #include "office/reports/AccountYears.h"

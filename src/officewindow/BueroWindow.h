@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DatabaseConnection.h"
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 #include "office/employees/EmployeeChanges.h"
 #include "office/employees/Employees.h"
 #include "office/records/ZeitenRecord.h"

@@ -8,15 +8,15 @@
 #include "data/TextLimits.h"
 #include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
-#include "office/common/OfficeChecks.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
+#include "office/common/SeenAndNow.h"
 #include "office/employees/EmployeeChanges.h"
 #include "office/employees/Employees.h"
 #include "office/records/Addition.h"
 #include "office/records/Closing.h"
 #include "office/records/Correction.h"
 #include "office/records/Deletion.h"
-#include "office/records/EditChecks.h"
 #include "office/records/Splitting.h"
 #include "office/reports/MonthReport.h"
 #include "support/OfficeSupport.h"
@@ -164,7 +164,7 @@ void verifyOffice(TestDatabase &db, const QString &table, int id, const QString 
 }
 
 // The refusals that adding, splitting and deleting share with closing and correcting are
-// worded in one place (OfficeChecks.h, ZeitenRecords, StillOpen); a case names such a
+// worded in one place (ChangeChecks.h, ZeitenRecords, StillOpen); a case names such a
 // refusal with "=" and what it is about.
 QString sharedRefusal(const QString &name, Office &office)
 {

@@ -1,6 +1,7 @@
 #include "clock/Tfmain.h"
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
+#include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/Closing.h"
 #include "office/records/OpenRecords.h"

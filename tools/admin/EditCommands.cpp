@@ -7,7 +7,7 @@
 #include "office/employees/Employees.h"
 #include "office/records/Addition.h"
 #include "office/records/Deletion.h"
-#include "office/records/EditChecks.h"
+#include "office/records/RecordChecks.h"
 #include "office/records/Splitting.h"
 
 #include <QCommandLineParser>
@@ -65,7 +65,7 @@ public:
         });
         out << QStringLiteral("Datensatz %1 angelegt: %2, %3\n")
                    .arg(QString::number(id), employee.name(),
-                        EditChecks::periodText(arrival, departure));
+                        RecordChecks::periodText(arrival, departure));
     }
 };
 

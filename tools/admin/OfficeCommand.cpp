@@ -2,7 +2,7 @@
 
 #include "data/Failure.h"
 #include "office/accountdb/MonthClosing.h"
-#include "office/common/OfficeChecks.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/Correction.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin/AdminCommand.h"
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 
 // upgrade: brings an existing database to the schema this program knows.
 class UpgradeCommand : public AdminCommand

@@ -1,4 +1,4 @@
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 #include "officewindow/BueroProgram.h"
 #include "officewindow/QtPrompts.h"
 

@@ -8,11 +8,12 @@
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/MonthClosing.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/Employees.h"
 #include "office/holidays/PublicHolidays.h"
-#include "office/records/EditChecks.h"
 
 #include <QVariant>
 
@@ -216,8 +217,8 @@ std::optional<ContractHours> AccountChanges::setHours(int maid, const ContractHo
     const double from = DateTimeValue::fromDate(hours.validFrom);
     std::optional<ContractHours> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        MonthClosing::lock(m_db);
-        EditChecks::lockEmployee(m_db, maid);
+        OfficeLocks::settledMonths(m_db);
+        OfficeLocks::employee(m_db, maid);
         MonthClosing::requireOpen(
             m_db, hours.validFrom,
             QStringLiteral("der Eintrag der Sollstunden ab %1").arg(dayText(hours.validFrom)));
@@ -260,7 +261,7 @@ AccountChanges::setVacation(int maid, const VacationEntitlement &entitlement, co
     const QString grund = requireReason(reason);
     std::optional<VacationEntitlement> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        EditChecks::lockEmployee(m_db, maid);
+        OfficeLocks::employee(m_db, maid);
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select halbtage from urlaubsanspruch where maid=? and jahr=?"),
             {maid, entitlement.year});
@@ -296,8 +297,8 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
     const QString grund = requireReason(reason);
     std::optional<OpeningBalance> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        MonthClosing::lock(m_db);
-        EditChecks::lockEmployee(m_db, maid);
+        OfficeLocks::settledMonths(m_db);
+        OfficeLocks::employee(m_db, maid);
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select datum, sekunden from anfangssaldo where maid=?"), {maid});
         if (existing.next())
@@ -339,7 +340,7 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
     const QString grund = requireReason(reason);
     int id = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        EditChecks::lockEmployee(m_db, maid);
+        OfficeLocks::employee(m_db, maid);
         const double from = DateTimeValue::fromDate(absence.from);
         const double end = DateTimeValue::fromDate(absence.to.addDays(1));
         std::vector<Absence> others;
@@ -404,7 +405,7 @@ AbsenceEntry AccountChanges::deleteAbsence(int id, const QString &reason)
     AbsenceEntry deleted;
     AuditTrail::change(m_db, m_context, grund, [&] {
         deleted = AccountSettings::absence(m_db, id);
-        EditChecks::lockEmployee(m_db, deleted.maid);
+        OfficeLocks::employee(m_db, deleted.maid);
         Database::execute(m_db, QStringLiteral("delete from abwesenheiten where id=?"), {id});
     });
     return deleted;

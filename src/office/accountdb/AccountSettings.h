@@ -1,7 +1,7 @@
 #pragma once
 
 #include "office/account/AccountInput.h"
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 
 #include <QDate>
 #include <QHash>

@@ -7,7 +7,9 @@
 #include "data/Settings.h"
 #include "data/TextLimits.h"
 #include "office/accountdb/MonthClosing.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/Employees.h"
 #include "office/holidays/PublicHolidays.h"
@@ -126,7 +128,7 @@ std::optional<FederalState> CompanyChanges::setState(FederalState state, const Q
     const QString grund = requireReason(reason);
     std::optional<FederalState> before;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        MonthClosing::lock(m_db);
+        OfficeLocks::settledMonths(m_db);
         before = CompanySettings::state(m_db);
         if (before == state)
             throw Failure(QStringLiteral("Das Bundesland ist schon %1").arg(stateText(state)));
@@ -161,7 +163,7 @@ QString CompanyChanges::setTimeZone(const QString &zone, const QString &reason)
     const QString grund = requireReason(reason);
     QString before;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        MonthClosing::lock(m_db);
+        OfficeLocks::settledMonths(m_db);
         before = Settings::value(m_db, QLatin1String(Schema::timeZoneKey));
         // The zone decides the days' bounds and the hours of the nights the clocks change.
         if (before != zone)
@@ -185,7 +187,7 @@ void CompanyChanges::addHoliday(const QDate &date, const QString &name, bool hal
             Employees::problemText(QStringLiteral("Der Name des Feiertags"), name, *problem));
     const QString grund = requireReason(reason);
     AuditTrail::change(m_db, m_context, grund, [&] {
-        MonthClosing::lock(m_db);
+        OfficeLocks::settledMonths(m_db);
         if (const std::optional<FederalState> state = CompanySettings::state(m_db)) {
             const PublicHolidays holidays(*state, date.year(), date.year());
             if (holidays.isHoliday(date))
@@ -213,7 +215,7 @@ CompanyHoliday CompanyChanges::deleteHoliday(const QDate &date, const QString &r
     const QString grund = requireReason(reason);
     CompanyHoliday deleted;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        MonthClosing::lock(m_db);
+        OfficeLocks::settledMonths(m_db);
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select name, halb from betriebsfeiertage where datum=?"),
             {DateTimeValue::fromDate(date)});

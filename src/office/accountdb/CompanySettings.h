@@ -1,7 +1,7 @@
 #pragma once
 
 #include "office/account/CompanyCalendar.h"
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 #include "office/holidays/FederalState.h"
 
 #include <QDate>

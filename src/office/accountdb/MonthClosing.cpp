@@ -3,7 +3,8 @@
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
 #include "data/WallClock.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
 
 #include <QStringList>
@@ -70,7 +71,7 @@ void requireOpen(const QSqlDatabase &db, const std::optional<QDate> &from, const
 void lock(const QSqlDatabase &db)
 {
     // The first key keeps the office's locks apart from any other program's on the server;
-    // the second is the employees' (EditChecks::lockEmployee) for IDs from 1 on, so 0 is free.
+    // the second is the employees' (RecordChecks::lockEmployee) for IDs from 1 on, so 0 is free.
     constexpr int employeeLocks = 0x5a45;
     if (Database::engineOf(db) == Database::Engine::PostgreSQL)
         Database::execute(db,

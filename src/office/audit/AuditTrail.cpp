@@ -6,7 +6,6 @@
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
 #include "data/SchemaAudit.h"
-#include "data/SystemAccount.h"
 #include "data/WallClock.h"
 #include "office/common/OfficeTime.h"
 
@@ -129,12 +128,6 @@ bool sameChange(const AuditEntry &a, const AuditEntry &b)
 }
 
 } // namespace
-
-ChangeContext systemChangeContext(const QString &program)
-{
-    return ChangeContext {SystemAccount::nameForRecords(),
-                          [] { return QDateTime::currentDateTime(); }, program};
-}
 
 QString AuditEntry::who() const
 {

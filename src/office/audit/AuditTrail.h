@@ -7,24 +7,12 @@
 #include <QTimeZone>
 #include <QVector>
 
+#include "office/common/ChangeContext.h"
 #include "office/employees/Employees.h"
 #include "office/records/ZeitenRecord.h"
 
 #include <functional>
 #include <optional>
-
-// Who changes records, and when: the login name of the person running the command, a
-// reading of the clock (a moment; the company's time zone makes a wall-clock time of it) and
-// the program. Tests put fixed ones in.
-struct ChangeContext
-{
-    QString osUser;
-    std::function<QDateTime()> now;
-    QString program = QStringLiteral("zeiterfassung-admin");
-};
-
-// The person at this program (SystemAccount::nameForRecords) and the machine's clock.
-ChangeContext systemChangeContext(const QString &program);
 
 // One changed column of one Zeiten record or Mitarbeiter row, as the audit triggers recorded
 // it. A null old or

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -6,9 +6,11 @@
 #include "data/IntegerValue.h"
 #include "data/Schema.h"
 #include "office/accountdb/MonthClosing.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
-#include "office/records/EditChecks.h"
+#include "office/common/SeenAndNow.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -159,7 +161,7 @@ void EmployeeChanges::change(int id, const QString &reason,
     const QString grund = requireReason(reason);
     AuditTrail::change(m_db, m_context, grund, [&] {
         // Before the employee's row: a leaving day may change a month that payroll closes.
-        MonthClosing::lock(m_db);
+        OfficeLocks::settledMonths(m_db);
         if (!seen) {
             work(EmployeeRecords::load(m_db, id, true));
             return;
@@ -241,7 +243,7 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
         if (from) {
             // A record on or after the leaving day would be one the clock could never have
             // booked; no office change adds one meanwhile.
-            EditChecks::lockEmployee(m_db, id);
+            OfficeLocks::employee(m_db, id);
             QSqlQuery later = Database::execute(
                 m_db,
                 QStringLiteral("select id, zeitkommt from zeiten where maid=? and zeitkommt>=? "

@@ -6,9 +6,10 @@
 #include "data/Settings.h"
 #include "data/TextLimits.h"
 #include "data/WallClock.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
 #include "office/employees/Employees.h"
-#include "office/records/EditChecks.h"
+#include "office/records/RecordChecks.h"
 
 #include <QVariant>
 
@@ -33,8 +34,8 @@ int Addition::add(int maid, double arrival, std::optional<double> departure, con
     }
     int id = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        EditChecks::requireBeforeLeaving(m_db, maid, arrival);
-        EditChecks::requireNoOverlap(m_db, maid, arrival, departure);
+        RecordChecks::requireBeforeLeaving(m_db, maid, arrival);
+        RecordChecks::requireNoOverlap(m_db, maid, arrival, departure);
         // An open record is present, as the clock books an arrival; a remark never given is
         // none at all.
         QSqlQuery inserted = Database::execute(

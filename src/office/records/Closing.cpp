@@ -5,9 +5,10 @@
 #include "data/Failure.h"
 #include "data/Settings.h"
 #include "data/WallClock.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
-#include "office/records/EditChecks.h"
+#include "office/records/RecordChecks.h"
 #include "office/records/ZeitenRecord.h"
 
 Closing::Closing(const QSqlDatabase &db, ChangeContext context)
@@ -24,15 +25,15 @@ void Closing::close(int id, double departure, const QString &reason,
     const double now = WallClock::at(m_context.now(), zone);
     requireNotFuture(departure, now);
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const ZeitenRecord record = EditChecks::recordForChange(m_db, id, seen);
+        const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (!record.open())
             throw Failure(QStringLiteral("Datensatz %1 ist schon geschlossen (Gehen %2)")
                               .arg(id)
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                                    : QStringLiteral("ohne Zeit")));
         requireOrder(record.zeitkommt, departure);
-        EditChecks::requireBeforeLeaving(m_db, record.maid, record.zeitkommt);
-        EditChecks::requireNoOverlap(m_db, record.maid, record.zeitkommt, departure, record);
+        RecordChecks::requireBeforeLeaving(m_db, record.maid, record.zeitkommt);
+        RecordChecks::requireNoOverlap(m_db, record.maid, record.zeitkommt, departure, record);
         // The condition on anwesend keeps a departure that the clock booked meanwhile. The
         // triggers record the departure and the presence with the reason.
         QSqlQuery update = Database::execute(

@@ -5,9 +5,10 @@
 #include "data/Failure.h"
 #include "data/Settings.h"
 #include "data/WallClock.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
-#include "office/records/EditChecks.h"
+#include "office/records/RecordChecks.h"
 #include "office/records/ZeitenRecord.h"
 
 #include <QStringList>
@@ -53,7 +54,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
     if (departure)
         requireNotFuture(*departure, now);
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const ZeitenRecord record = EditChecks::recordForChange(m_db, id, seen);
+        const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (departure && record.open())
             throw StillOpen(id);
         const bool newArrival = arrival && !sameTime(*arrival, record.zeitkommt);
@@ -67,8 +68,8 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
             : std::optional<double>(newDeparture ? *departure : record.zeitgeht.value_or(kommt));
         if (geht)
             requireOrder(kommt, *geht);
-        EditChecks::requireBeforeLeaving(m_db, record.maid, kommt);
-        EditChecks::requireNoOverlap(m_db, record.maid, kommt, geht, record);
+        RecordChecks::requireBeforeLeaving(m_db, record.maid, kommt);
+        RecordChecks::requireNoOverlap(m_db, record.maid, kommt, geht, record);
 
         // One statement, one row per changed column in the trail.
         QStringList assignments;

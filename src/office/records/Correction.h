@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Failure.h"
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 #include "office/records/ZeitenRecord.h"
 
 #include <QSqlDatabase>

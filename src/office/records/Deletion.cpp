@@ -2,8 +2,9 @@
 
 #include "data/Database.h"
 #include "data/Failure.h"
-#include "office/common/OfficeChecks.h"
-#include "office/records/EditChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
+#include "office/records/RecordChecks.h"
 
 #include <QVariant>
 
@@ -17,7 +18,7 @@ void Deletion::remove(int id, const QString &reason, const std::optional<ZeitenR
 {
     const QString grund = requireReason(reason);
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const ZeitenRecord record = EditChecks::recordForChange(m_db, id, seen);
+        const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (record.open()) {
             // The record the clock reads as the employee's latest, as it orders them.
             QSqlQuery latest = Database::execute(

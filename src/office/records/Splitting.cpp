@@ -5,10 +5,11 @@
 #include "data/IntegerValue.h"
 #include "data/Settings.h"
 #include "data/WallClock.h"
-#include "office/common/OfficeChecks.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/Correction.h"
-#include "office/records/EditChecks.h"
+#include "office/records/RecordChecks.h"
 
 #include <QVariant>
 
@@ -21,7 +22,7 @@ Splitting::Splitting(const QSqlDatabase &db, ChangeContext context)
 int Splitting::split(int id, double at, std::optional<double> resume, const QString &reason,
                      const std::optional<ZeitenRecord> &seen)
 {
-    using EditChecks::milliseconds;
+    using RecordChecks::milliseconds;
     const QString grund = requireReason(reason);
     const double weiter = resume.value_or(at);
     if (milliseconds(weiter) < milliseconds(at))
@@ -30,7 +31,7 @@ int Splitting::split(int id, double at, std::optional<double> resume, const QStr
     requireNotFuture(weiter, WallClock::at(m_context.now(), Settings::timeZone(m_db)));
     int newId = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
-        const ZeitenRecord record = EditChecks::recordForChange(m_db, id, seen);
+        const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (record.open())
             throw StillOpen(id);
         const double geht = record.zeitgeht.value_or(record.zeitkommt);
@@ -43,9 +44,9 @@ int Splitting::split(int id, double at, std::optional<double> resume, const QStr
                                      .arg(OfficeTime::format(at), OfficeTime::format(weiter)))
                           + QStringLiteral(" liegt nicht innerhalb von Datensatz %1 (%2)")
                                 .arg(id)
-                                .arg(EditChecks::periodText(record.zeitkommt, geht)));
+                                .arg(RecordChecks::periodText(record.zeitkommt, geht)));
         // The second part begins at the end of the break; the first keeps its arrival.
-        EditChecks::requireBeforeLeaving(m_db, record.maid, weiter);
+        RecordChecks::requireBeforeLeaving(m_db, record.maid, weiter);
         // The second part first, copied from the record as it is stored.
         QSqlQuery inserted = Database::execute(
             m_db,

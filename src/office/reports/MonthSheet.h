@@ -1,6 +1,5 @@
 #pragma once
 
-#include "office/audit/AuditTrail.h"
 #include "office/records/ZeitenRecord.h"
 #include "office/reports/MonthReport.h"
 

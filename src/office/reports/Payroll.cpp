@@ -7,7 +7,9 @@
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/Accounts.h"
 #include "office/accountdb/MonthClosing.h"
+#include "office/audit/AuditTrail.h"
 #include "office/common/CompanyDay.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/EmployeeChanges.h"
 #include "office/reports/CsvExport.h"
@@ -228,7 +230,7 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
     const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
     AuditTrail::change(db, context, reason, [&] {
         // No change of the month's Soll slips in between its figures and its closing.
-        MonthClosing::lock(db);
+        OfficeLocks::settledMonths(db);
         result.data = build(db, month);
         result.closedNow = MonthClosing::close(db, context, month);
         // Last, so that a file is written only with figures whose closing will be stored; a

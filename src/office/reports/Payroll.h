@@ -1,7 +1,7 @@
 #pragma once
 
 #include "office/account/Account.h"
-#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeContext.h"
 #include "office/employees/Employees.h"
 
 #include <QByteArray>

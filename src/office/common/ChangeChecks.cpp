@@ -1,4 +1,4 @@
-#include "office/common/OfficeChecks.h"
+#include "office/common/ChangeChecks.h"
 
 #include "data/Failure.h"
 #include "office/common/OfficeTime.h"

@@ -4,8 +4,10 @@
 
 #include <QString>
 
-// The refusals that closing and correcting share. Each throws Failure with the text the
-// office reads, in the office's words; a front end names its own input where it helps.
+// The refusals that the office's changes share: the reason every change needs, and the
+// moment and order of the times a change of a record books. Each throws Failure with the
+// text the office reads, in the office's words; a front end names its own input where it
+// helps.
 
 // A change without a reason, of its own type so that a front end can point at the input
 // where the reason goes (the command line's --reason, a window's field).

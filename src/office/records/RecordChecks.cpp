@@ -1,8 +1,10 @@
-#include "office/records/EditChecks.h"
+#include "office/records/RecordChecks.h"
 
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
+#include "office/common/SeenAndNow.h"
 #include "office/employees/EmployeeChanges.h"
 
 #include <QStringList>
@@ -12,38 +14,7 @@
 #include <limits>
 #include <utility>
 
-SeenAndNow::SeenAndNow(QString subject)
-    : m_subject(std::move(subject))
-{
-}
-
-void SeenAndNow::compare(const char *what, const QString &seen, const QString &now)
-{
-    if (seen != now)
-        differs(what, seen, now);
-}
-
-void SeenAndNow::differs(const char *what, const QString &seen, const QString &now)
-{
-    m_differences
-        << QStringLiteral("%1: gesehen %2, jetzt %3").arg(QString::fromUtf8(what), seen, now);
-}
-
-void SeenAndNow::refuseIfChanged() const
-{
-    if (!m_differences.isEmpty())
-        throw ChangedMeanwhile(
-            QStringLiteral("%1 wurde inzwischen geändert; nichts wurde gespeichert. %2")
-                .arg(m_subject, m_differences.join(QStringLiteral("; "))));
-}
-
-void SeenAndNow::refuseGone() const
-{
-    throw ChangedMeanwhile(
-        QStringLiteral("%1 wurde inzwischen gelöscht; nichts wurde gespeichert").arg(m_subject));
-}
-
-namespace EditChecks {
+namespace RecordChecks {
 
 namespace {
 
@@ -160,20 +131,9 @@ ZeitenRecord recordForChange(const QSqlDatabase &db, int id,
     return *now;
 }
 
-void lockEmployee(const QSqlDatabase &db, int maid)
-{
-    // The first key keeps the office's locks apart from any other program's on the server.
-    constexpr int employeeLocks = 0x5a45;
-    if (Database::engineOf(db) == Database::Engine::PostgreSQL)
-        Database::execute(db,
-                          QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), "
-                                         "cast(? as integer))"),
-                          {employeeLocks, maid});
-}
-
 void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival)
 {
-    lockEmployee(db, maid);
+    OfficeLocks::employee(db, maid);
     const EmployeeRecord employee = EmployeeRecords::load(db, maid);
     const QDate day = DateTimeValue::toDate(arrival);
     if (employee.ausgetretenAb && day >= *employee.ausgetretenAb)
@@ -187,7 +147,7 @@ void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival)
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,
                       const std::optional<ZeitenRecord> &changing)
 {
-    lockEmployee(db, maid);
+    OfficeLocks::employee(db, maid);
     // In the order the clock reads them: the first is the latest.
     QSqlQuery query = Database::execute(
         db,
@@ -220,4 +180,4 @@ void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::option
     }
 }
 
-} // namespace EditChecks
+} // namespace RecordChecks
