@@ -386,7 +386,7 @@ QStringList tableNames()
             QLatin1String(auditNoteTable),      QLatin1String(passwordTable),
             QLatin1String(contractTable),       QLatin1String(vacationTable),
             QLatin1String(openingTable),        QLatin1String(absenceTable),
-            QLatin1String(companyHolidayTable), QLatin1String(closedMonthTable)};
+            QLatin1String(companyHolidayTable), QLatin1String(settledMonthTable)};
 }
 
 int version(const QSqlDatabase &db)

@@ -2,19 +2,19 @@
 
 #include "data/Failure.h"
 #include "data/Settings.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/common/CompanyDay.h"
 #include "office/common/OfficeAccess.h"
 #include "office/common/OfficeTime.h"
 #include "office/common/SeenAndNow.h"
 #include "office/records/OpenRecords.h"
 #include "office/records/Presence.h"
-#include "office/reports/AccountYears.h"
 #include "office/reports/CsvExport.h"
 #include "office/reports/MonthReport.h"
 #include "office/reports/MonthSheet.h"
 #include "office/reports/Payroll.h"
 #include "office/reports/PdfTimesheet.h"
+#include "office/reports/YearReport.h"
 #include "officewindow/BueroPrompts.h"
 #include "officewindow/BueroTexts.h"
 #include "officewindow/OfficeWorker.h"
@@ -1005,7 +1005,7 @@ void BueroWindow::loadAccount()
     fetchFor<AccountBook>(
         m_accountLoad, &BueroWindow::loadAccount,
         [employee, year, today](const QSqlDatabase &db) {
-            return AccountYears::compute(db, year, today, employee->id);
+            return YearReport::compute(db, year, today, employee->id);
         },
         [this, year, today](const AccountBook &book) {
             m_account->showAccount(book.employees.front(), year, today);
@@ -1037,14 +1037,14 @@ void BueroWindow::exportPayroll()
     if (path.isEmpty())
         return;
     m_exportDirectory = QFileInfo(path).absolutePath();
-    // Whether the month is closed already, for what the confirmation says.
-    m_worker->fetch<QVector<ClosedMonth>>(
-        [](const QSqlDatabase &db) { return MonthClosing::all(db); },
-        [this, month, path](const QVector<ClosedMonth> &closed) {
-            const bool closedAlready
+    // Whether the month is settled already, for what the confirmation says.
+    m_worker->fetch<QVector<SettledMonth>>(
+        [](const QSqlDatabase &db) { return SettledMonths::all(db); },
+        [this, month, path](const QVector<SettledMonth> &closed) {
+            const bool settledAlready
                 = std::any_of(closed.cbegin(), closed.cend(),
-                              [&](const ClosedMonth &c) { return c.month == month; });
-            auto *dialog = new PayrollDialog(month, path, closedAlready, this);
+                              [&](const SettledMonth &c) { return c.month == month; });
+            auto *dialog = new PayrollDialog(month, path, settledAlready, this);
             connect(dialog, &QDialog::accepted, this, [this, dialog] {
                 const Payroll::Export &result = dialog->result();
                 QStringList lines {result.text(dialog->path())};

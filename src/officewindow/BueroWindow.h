@@ -162,7 +162,7 @@ private:
     void changeLogon();
     void changeLeaving();
     void showEmployeeMonth();
-    // The working-time account: "Konto", the payroll export and reopening a closed month.
+    // The working-time account: "Konto", the payroll export and reopening a settled month.
     void loadAccount();
     void exportPayroll();
     void reopenMonth();

@@ -618,7 +618,7 @@ void tst_Office::bookings()
     filter.logon = QStringLiteral("anna");
     filter.from = QDate(2026, 3, 5);
     filter.to = QDate(2026, 3, 6);
-    const QVector<Booking> found = Bookings::list(db.connection(), filter);
+    const QVector<BookedRecord> found = Bookings::list(db.connection(), filter);
     QCOMPARE(found.size(), 3);
     QCOMPARE(OfficeTime::format(found.first().record.zeitkommt),
              QStringLiteral("Do 05.03.2026 07:00"));

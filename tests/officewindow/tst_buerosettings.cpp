@@ -9,7 +9,8 @@
 #include "data/Failure.h"
 #include "office/accountdb/AccountSettings.h"
 #include "office/accountdb/CompanySettings.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
+#include "office/audit/AuditTrail.h"
 #include "officewindow/BueroWindow.h"
 #include "officewindow/dialogs/HolidaysDialog.h"
 #include "officewindow/dialogs/SettingsDialogs.h"
@@ -82,8 +83,9 @@ struct Company
         away.to = QDate(2026, 3, 20);
         vacation = account.addAbsence(anna, away, QStringLiteral("Ostsee"), why);
         if (februaryClosed)
-            AuditTrail::change(connection, admin, QStringLiteral("Lohnexport"),
-                               [&] { MonthClosing::close(connection, admin, QDate(2026, 2, 1)); });
+            AuditTrail::change(connection, admin, QStringLiteral("Lohnexport"), [&] {
+                SettledMonths::settle(connection, admin, QDate(2026, 2, 1));
+            });
         auditMark
             = db.scalar(QStringLiteral("select coalesce(max(id), 0) from aenderungen")).toInt();
     }

@@ -8,9 +8,9 @@
 #include "data/Configuration.h"
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeTime.h"
-#include "office/reports/AccountYears.h"
+#include "office/reports/YearReport.h"
 #include "officewindow/BueroProgram.h"
 #include "officewindow/BueroWindow.h"
 #include "officewindow/OfficeWorker.h"
@@ -383,14 +383,14 @@ void addAccounts(TestDatabase &db, bool everyone)
     }
 }
 
-// The closed months as the table holds them.
-QStringList closedMonthsOf(TestDatabase &db)
+// The settled months as the table holds them.
+QStringList settledMonthsOf(TestDatabase &db)
 {
     QStringList rows;
-    for (const ClosedMonth &closed : MonthClosing::all(db.connection()))
+    for (const SettledMonth &settled : SettledMonths::all(db.connection()))
         rows << QStringLiteral("%1|%2|%3")
-                    .arg(closed.month.toString(Qt::ISODate), closed.user)
-                    .arg(closed.momentUtc, 0, 'f', 6);
+                    .arg(settled.month.toString(Qt::ISODate), settled.user)
+                    .arg(settled.momentUtc, 0, 'f', 6);
     return rows;
 }
 
@@ -1459,7 +1459,7 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     office.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&office.window));
 
-    // Ctrl+L: the file dialog proposes the name, the dialog names the month and the closing.
+    // Ctrl+L: the file dialog proposes the name, the dialog names the month and its settling.
     QTest::keyClick(&office.window, Qt::Key_L, Qt::ControlModifier);
     auto *dialog = openedDialog<PayrollDialog>(office);
     QVERIFY(dialog);
@@ -1494,8 +1494,8 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     QVERIFY(written.contains("Personalnummer;Name;Soll"));
     QCOMPARE(written, command.readAll());
     // Closed alike, with the same audit rows.
-    QCOMPARE(closedMonthsOf(byWindow).size(), 1);
-    QCOMPARE(closedMonthsOf(byWindow), closedMonthsOf(byCommand));
+    QCOMPARE(settledMonthsOf(byWindow).size(), 1);
+    QCOMPARE(settledMonthsOf(byWindow), settledMonthsOf(byCommand));
     QCOMPARE(auditOf(byWindow, windowMark), auditOf(byCommand, commandMark));
 
     // Reopened with a reason, as `payroll --reopen` does.
@@ -1514,8 +1514,8 @@ void tst_BueroWindow::payrollAsTheCommandLine()
                                "Krankmeldung nachgereicht"}
                   + dbOptions(byCommand));
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QCOMPARE(closedMonthsOf(byWindow), QStringList());
-    QCOMPARE(closedMonthsOf(byCommand), QStringList());
+    QCOMPARE(settledMonthsOf(byWindow), QStringList());
+    QCOMPARE(settledMonthsOf(byCommand), QStringList());
     const QStringList audit = auditOf(byWindow, windowMark);
     QVERIFY(audit.size() >= 2);
     QCOMPARE(audit, auditOf(byCommand, commandMark));
@@ -1573,7 +1573,7 @@ void tst_BueroWindow::refusedPayrollLeavesNothing()
         dialog->reject();
     }
     QVERIFY(!QFile::exists(office.prompts.savePath));
-    QCOMPARE(closedMonthsOf(db), QStringList());
+    QCOMPARE(settledMonthsOf(db), QStringList());
     QCOMPARE(auditOf(db, mark), QStringList());
     QCOMPARE(office.prompts.informations, QStringList());
     Q_UNUSED(march);
@@ -1633,7 +1633,7 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
         if (model.index(row, 11).data().toString().startsWith(QLatin1String("laufend")))
             running << model.index(row, 0).data().toString();
     }
-    QCOMPARE(running, QStringList {AccountYears::monthName(month)});
+    QCOMPARE(running, QStringList {YearReport::monthName(month)});
 
     // The running month is exported; the next one has not begun.
     office.action("Lohnabrechnung")->trigger();

@@ -6,16 +6,16 @@
 #include "data/Failure.h"
 #include "data/OutputFile.h"
 #include "office/account/AccountFigures.h"
+#include "office/accountdb/AccountBook.h"
 #include "office/accountdb/AccountSettings.h"
-#include "office/accountdb/Accounts.h"
 #include "office/accountdb/CompanySettings.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/common/CompanyDay.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/EmployeeChanges.h"
 #include "office/employees/Employees.h"
-#include "office/reports/AccountYears.h"
 #include "office/reports/Payroll.h"
+#include "office/reports/YearReport.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -735,16 +735,16 @@ public:
         const QString logon = optionalValue(parser, QStringLiteral("employee"));
         // A year that has not begun anywhere is refused before the database is asked; one
         // that has not begun in the company's zone, once the database has told it.
-        AccountYears::lastMonth(year, CompanyDay::latestAnywhere(m_context.now()));
+        YearReport::lastMonth(year, CompanyDay::latestAnywhere(m_context.now()));
         const AdminConnection connection(target(parser));
         AccountBook book;
         QDate today;
         connection.run([&](const QSqlDatabase &db) {
             today = CompanyDay::today(db, m_context);
-            book = AccountYears::compute(
-                db, year, today,
-                logon.isEmpty() ? std::nullopt
-                                : std::optional<int>(Employees::byLogon(db, logon).id));
+            book = YearReport::compute(db, year, today,
+                                       logon.isEmpty()
+                                           ? std::nullopt
+                                           : std::optional<int>(Employees::byLogon(db, logon).id));
         });
         QStringList without;
         for (const EmployeeAccountOf &of : book.employees) {
@@ -755,8 +755,7 @@ public:
             print(of, year, today, out);
         }
         if (!logon.isEmpty() && !without.isEmpty())
-            out << AccountYears::withoutAccountText(book.employees.front().employee.employee)
-                << '\n';
+            out << YearReport::withoutAccountText(book.employees.front().employee.employee) << '\n';
         else if (!without.isEmpty())
             out << QStringLiteral("Ohne Arbeitszeitkonto (keine Sollstunden, kein Anfangssaldo): "
                                   "%1\n")
@@ -768,18 +767,18 @@ private:
     {
         const Employee &employee = of.employee.employee;
         out << employee.logon << '\t' << employee.name() << '\t' << year << '\t'
-            << AccountYears::spanTexts(of).join(QLatin1Char('\t')) << '\n'
-            << "  " << AccountYears::columns().join(QLatin1Char('\t')) << '\n';
+            << YearReport::spanTexts(of).join(QLatin1Char('\t')) << '\n'
+            << "  " << YearReport::columns().join(QLatin1Char('\t')) << '\n';
         const AccountYear &total = of.account.years.back();
         out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
         for (const AccountMonth &month : of.account.months) {
-            out << "  " << AccountYears::monthName(month.first) << '\t'
-                << AccountYears::figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
-                << AccountYears::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
+            out << "  " << YearReport::monthName(month.first) << '\t'
+                << YearReport::figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
+                << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
-            << AccountYears::figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
-            << AccountYears::notes(total).join(QStringLiteral(", ")) << '\n';
+            << YearReport::figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
+            << YearReport::notes(total).join(QStringLiteral(", ")) << '\n';
     }
 };
 
@@ -802,7 +801,7 @@ public:
                               "Tage mit einer Nachkommastelle, Dezimalkomma), und schließt den "
                               "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
                               "abgelehnt. --reopen hebt den Abschluss wieder auf.")
-            .arg(Payroll::header().join(QLatin1Char(';')), MonthClosing::heldBack());
+            .arg(Payroll::header().join(QLatin1Char(';')), SettledMonths::heldBack());
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -824,7 +823,7 @@ public:
                 throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
             const QString why = reason(parser);
             change(parser, [&](const QSqlDatabase &db) {
-                MonthClosing::reopen(db, m_context, month, why);
+                SettledMonths::reopen(db, m_context, month, why);
             });
             out << QStringLiteral("Der Abschluss von %1 ist aufgehoben\n")
                        .arg(OfficeTime::monthTitle(month));

@@ -1,7 +1,7 @@
 #include "admin/OfficeCommand.h"
 
 #include "data/Failure.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/Correction.h"
@@ -161,8 +161,8 @@ void OfficeCommand::inCommandWords(const std::function<void()> &change)
         change();
     } catch (const ReasonMissing &missing) {
         throw Failure(missing.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
-    } catch (const MonthClosed &closed) {
-        throw Failure(closed.message()
+    } catch (const MonthSettled &settled) {
+        throw Failure(settled.message()
                       + QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')"));
     } catch (const StillOpen &open) {
         throw Failure(

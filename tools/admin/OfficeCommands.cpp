@@ -393,9 +393,9 @@ public:
         if (filter.from && filter.to && *filter.from > *filter.to)
             throw UsageError(QStringLiteral("--from liegt nach --to"));
         const AdminConnection connection(target(parser));
-        QVector<Booking> bookings;
+        QVector<BookedRecord> bookings;
         connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
-        for (const Booking &booking : bookings) {
+        for (const BookedRecord &booking : bookings) {
             const ZeitenRecord &r = booking.record;
             // Tabs and line breaks in a remark would shift the columns of the listing.
             const auto flat = [](QString text) {

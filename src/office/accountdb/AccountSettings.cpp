@@ -7,7 +7,7 @@
 #include "data/TextLimits.h"
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeLocks.h"
@@ -219,7 +219,7 @@ std::optional<ContractHours> AccountChanges::setHours(int maid, const ContractHo
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::settledMonths(m_db);
         OfficeLocks::employee(m_db, maid);
-        MonthClosing::requireOpen(
+        SettledMonths::requireUnsettled(
             m_db, hours.validFrom,
             QStringLiteral("der Eintrag der Sollstunden ab %1").arg(dayText(hours.validFrom)));
         QSqlQuery existing = Database::execute(
@@ -309,7 +309,7 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
         // The balance carries into every later month; a new start day moves the Soll of the
         // days between the two into or out of the account.
         const QDate from = replaced ? std::min(replaced->date, balance.date) : balance.date;
-        MonthClosing::requireOpen(
+        SettledMonths::requireUnsettled(
             m_db, from, QStringLiteral("der Anfangssaldo ab %1").arg(dayText(balance.date)));
         if (replaced)
             Database::execute(m_db,

@@ -50,7 +50,7 @@ QString bookedDayNote(const QDate &day, const QString &employeeName);
 
 // What the office enters for an employee's account, each in one transaction with its reason
 // in the audit trail. Hours and the opening balance take effect from a day on; one that
-// would change a month whose payroll was exported is refused (MonthClosing.h).
+// would change a month whose payroll was exported is refused (SettledMonths.h).
 class AccountChanges
 {
 public:
@@ -58,7 +58,7 @@ public:
 
     // The contracted hours from a day on (an entry of that day is replaced); the earlier
     // entries stay as they are, so the months before keep their Soll. Refuses negative hours
-    // or more than 168 a week, and a day in or before a closed month. Returns the entry it
+    // or more than 168 a week, and a day in or before a settled month. Returns the entry it
     // replaced, if any.
     std::optional<ContractHours> setHours(int maid, const ContractHours &hours,
                                           const QString &reason);
@@ -67,7 +67,7 @@ public:
     std::optional<VacationEntitlement> setVacation(int maid, const VacationEntitlement &entitlement,
                                                    const QString &reason);
     // The account's opening balance: where it starts and with how much. An employee has one;
-    // a new one replaces it. Refused where it would change a closed month (from the earlier of
+    // a new one replaces it. Refused where it would change a settled month (from the earlier of
     // the old and the new day on). Returns the one it replaced.
     std::optional<OpeningBalance> setBalance(int maid, const OpeningBalance &balance,
                                              const QString &reason);

@@ -6,7 +6,7 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/TextLimits.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeLocks.h"
@@ -132,8 +132,8 @@ std::optional<FederalState> CompanyChanges::setState(FederalState state, const Q
         before = CompanySettings::state(m_db);
         if (before == state)
             throw Failure(QStringLiteral("Das Bundesland ist schon %1").arg(stateText(state)));
-        MonthClosing::requireOpen(m_db, std::nullopt,
-                                  QStringLiteral("das Bundesland %1").arg(stateText(state)));
+        SettledMonths::requireUnsettled(m_db, std::nullopt,
+                                        QStringLiteral("das Bundesland %1").arg(stateText(state)));
         Settings::setValue(m_db, QLatin1String(Schema::stateKey), federalStateCode(state));
     });
     return before;
@@ -167,8 +167,8 @@ QString CompanyChanges::setTimeZone(const QString &zone, const QString &reason)
         before = Settings::value(m_db, QLatin1String(Schema::timeZoneKey));
         // The zone decides the days' bounds and the hours of the nights the clocks change.
         if (before != zone)
-            MonthClosing::requireOpen(m_db, std::nullopt,
-                                      QStringLiteral("die Zeitzone %1").arg(zone));
+            SettledMonths::requireUnsettled(m_db, std::nullopt,
+                                            QStringLiteral("die Zeitzone %1").arg(zone));
         Settings::setValue(m_db, QLatin1String(Schema::timeZoneKey), zone);
     });
     return before;
@@ -201,8 +201,8 @@ void CompanyChanges::addHoliday(const QDate &date, const QString &name, bool hal
         if (existing.next())
             throw Failure(QStringLiteral("Am %1 ist schon ein Betriebsfeiertag eingetragen (%2)")
                               .arg(dayText(date), existing.value(0).toString()));
-        MonthClosing::requireOpen(m_db, date,
-                                  QStringLiteral("der Betriebsfeiertag am %1").arg(dayText(date)));
+        SettledMonths::requireUnsettled(
+            m_db, date, QStringLiteral("der Betriebsfeiertag am %1").arg(dayText(date)));
         Database::execute(
             m_db,
             QStringLiteral("insert into betriebsfeiertage (datum, name, halb) values (?, ?, ?)"),
@@ -224,7 +224,7 @@ CompanyHoliday CompanyChanges::deleteHoliday(const QDate &date, const QString &r
                 QStringLiteral("Am %1 ist kein Betriebsfeiertag eingetragen").arg(dayText(date)));
         deleted = {date, existing.value(0).toString(), existing.value(1).toBool()};
         existing.finish();
-        MonthClosing::requireOpen(
+        SettledMonths::requireUnsettled(
             m_db, date,
             QStringLiteral("das Löschen des Betriebsfeiertags am %1").arg(dayText(date)));
         Database::execute(m_db, QStringLiteral("delete from betriebsfeiertage where datum=?"),

@@ -50,28 +50,28 @@ std::vector<HolidayOfYear> year(const QSqlDatabase &db, int year);
 
 // The changes of the company's settings, each one transaction with its reason in the audit
 // trail. A change that would alter the Soll of a month whose payroll was exported is refused
-// (MonthClosing.h).
+// (SettledMonths.h).
 class CompanyChanges
 {
 public:
     CompanyChanges(const QSqlDatabase &db, ChangeContext context);
 
-    // The state whose public holidays count. Refused while any month is closed: every
+    // The state whose public holidays count. Refused while any month is settled: every
     // month's holidays would change. Returns the state before, if any.
     std::optional<FederalState> setState(FederalState state, const QString &reason);
     // The name on the timesheets; refuses a control character and more than
     // TextLimits::companyNameLength characters. Returns the name before.
     QString setCompanyName(const QString &name, const QString &reason);
-    // The company's time zone (an IANA name). Refused (MonthClosed) while any month is
+    // The company's time zone (an IANA name). Refused (MonthSettled) while any month is
     // closed, unless it stays as it was: the zone decides the hours of the nights the clocks
     // change. Returns the zone before.
     QString setTimeZone(const QString &zone, const QString &reason);
 
     // A day off of the company's own (half: half a day, as 24 and 31 December often are).
     // Refuses a day that has one already, a public holiday of the state, a name that is empty,
-    // too long or holds a control character, and a day in a closed month.
+    // too long or holds a control character, and a day in a settled month.
     void addHoliday(const QDate &date, const QString &name, bool half, const QString &reason);
-    // Takes a company holiday away; refuses a day without one and a day in a closed month.
+    // Takes a company holiday away; refuses a day without one and a day in a settled month.
     // Returns the holiday taken away.
     CompanyHoliday deleteHoliday(const QDate &date, const QString &reason);
 

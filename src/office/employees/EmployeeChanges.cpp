@@ -5,7 +5,7 @@
 #include "data/Failure.h"
 #include "data/IntegerValue.h"
 #include "data/Schema.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeLocks.h"
@@ -236,10 +236,11 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
         const QDate changed = from && now.ausgetretenAb ? std::min(*from, *now.ausgetretenAb)
             : from                                      ? *from
                                                         : *now.ausgetretenAb;
-        MonthClosing::requireOpen(m_db, changed,
-                                  from ? QStringLiteral("der Austritt ab %1").arg(dateText(*from))
-                                       : QStringLiteral("das Aufheben des Austritts ab %1")
-                                             .arg(dateText(*now.ausgetretenAb)));
+        SettledMonths::requireUnsettled(
+            m_db, changed,
+            from ? QStringLiteral("der Austritt ab %1").arg(dateText(*from))
+                 : QStringLiteral("das Aufheben des Austritts ab %1")
+                       .arg(dateText(*now.ausgetretenAb)));
         if (from) {
             // A record on or after the leaving day would be one the clock could never have
             // booked; no office change adds one meanwhile.

@@ -9,7 +9,7 @@
 
 namespace Bookings {
 
-QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
+QVector<BookedRecord> list(const QSqlDatabase &db, const BookingFilter &filter)
 {
     if (filter.from && filter.to && *filter.from > *filter.to)
         throw Failure(QStringLiteral("Der erste Tag %1 liegt nach dem letzten Tag %2")
@@ -39,9 +39,10 @@ QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter)
                                            " order by z.zeitkommt nulls first, z.id")
                                 .arg(ZeitenRecords::columns(QStringLiteral("z.")), where),
                             bindings);
-    QVector<Booking> result;
+    QVector<BookedRecord> result;
     while (query.next())
-        result.append(Booking {ZeitenRecords::fromQuery(query), Employees::fromQuery(query, 9)});
+        result.append(
+            BookedRecord {ZeitenRecords::fromQuery(query), Employees::fromQuery(query, 9)});
     return result;
 }
 

@@ -10,7 +10,8 @@
 
 #include <optional>
 
-struct Booking
+// A record as the clock booked it, with its employee.
+struct BookedRecord
 {
     ZeitenRecord record;
     Employee employee; // id 0 and empty names when MAid names no employee
@@ -27,6 +28,6 @@ struct BookingFilter
 namespace Bookings {
 
 // Throws Failure for an unknown login name or a from date after the to date.
-QVector<Booking> list(const QSqlDatabase &db, const BookingFilter &filter);
+QVector<BookedRecord> list(const QSqlDatabase &db, const BookingFilter &filter);
 
 } // namespace Bookings

@@ -4,8 +4,8 @@
 #include "data/DateTimeValue.h"
 #include "data/Settings.h"
 #include "office/account/AccountFigures.h"
+#include "office/accountdb/AccountBook.h"
 #include "office/accountdb/AccountSettings.h"
-#include "office/accountdb/Accounts.h"
 #include "office/accountdb/CompanySettings.h"
 #include "office/common/OfficeTime.h"
 #include "office/holidays/PublicHolidays.h"
@@ -372,7 +372,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         QVector<EmployeeRecord> counted;
         for (const Employee &employee : std::as_const(employees))
             counted.append({employee, left.value(employee.id)});
-        book = Accounts::compute(db, counted, report.month, report.month, Account::Detail::Days);
+        book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days);
     } else if (AccountSettings::anyAccount(db)) {
         report.accountNote = QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage "
                                             "rechnet der Bericht kein Soll");

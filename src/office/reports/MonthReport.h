@@ -135,7 +135,7 @@ struct MonthReportData
 // rules (more than 10 hours, too short a break, a rest under 11 hours) and open records are
 // flagged, never left out; days the office changed are marked, and the changes are kept for
 // listing. Where the company's state is known, each employee's working-time account
-// (Accounts.h) adds Soll, Ist and Saldo per day and month, absences and holidays, the
+// (AccountBook.h) adds Soll, Ist and Saldo per day and month, absences and holidays, the
 // balance carried (Übertrag), vacation and the hours the working-time law looks at.
 namespace MonthReport {
 

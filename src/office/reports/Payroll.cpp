@@ -5,8 +5,8 @@
 #include "data/Failure.h"
 #include "data/OutputFile.h"
 #include "office/account/AccountFigures.h"
-#include "office/accountdb/Accounts.h"
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/AccountBook.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/CompanyDay.h"
 #include "office/common/OfficeLocks.h"
@@ -136,7 +136,7 @@ PayrollData build(const QSqlDatabase &db, const QDate &month)
         else
             left.insert(employee.employee.id, employee.employee);
     }
-    const AccountBook book = Accounts::compute(db, employees, data.month, data.month);
+    const AccountBook book = AccountBook::compute(db, employees, data.month, data.month);
 
     // Records of those who left before the month count in no row; only they are read here.
     if (!left.isEmpty()) {
@@ -210,8 +210,8 @@ QString Export::text(const QString &path) const
              OfficeTime::counted(static_cast<qint64>(data.rows.size()),
                                  QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter")),
              path,
-             closedNow ? QStringLiteral("der Monat ist jetzt abgeschlossen")
-                       : QStringLiteral("der Monat war schon abgeschlossen"));
+             settledNow ? QStringLiteral("der Monat ist jetzt abgeschlossen")
+                        : QStringLiteral("der Monat war schon abgeschlossen"));
 }
 
 void requireBegun(const QDate &month, const QDate &today)
@@ -229,11 +229,11 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
     Export result;
     const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
     AuditTrail::change(db, context, reason, [&] {
-        // No change of the month's Soll slips in between its figures and its closing.
+        // No change of the month's Soll slips in between its figures and its settling.
         OfficeLocks::settledMonths(db);
         result.data = build(db, month);
-        result.closedNow = MonthClosing::close(db, context, month);
-        // Last, so that a file is written only with figures whose closing will be stored; a
+        result.settledNow = SettledMonths::settle(db, context, month);
+        // Last, so that a file is written only with figures whose settling will be stored; a
         // file that cannot be written leaves the month open.
         OutputFile::write(path, render(result.data));
     });

@@ -14,7 +14,7 @@
 // The month's export for payroll: one row per employee whose account runs in the month, with
 // exactly the columns payroll takes (header()). Hours as decimal numbers with a comma and two
 // decimals, days with one; written like the report's CSV (UTF-8 with byte order mark, fields
-// separated by semicolons, lines ended by CR LF). Exporting closes the month (MonthClosing.h).
+// separated by semicolons, lines ended by CR LF). Exporting settles the month (SettledMonths.h).
 struct PayrollRow
 {
     Employee employee;
@@ -68,14 +68,14 @@ QByteArray render(const PayrollData &data);
 void requireBegun(const QDate &month, const QDate &today);
 
 // Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
-// "-", a device or a named pipe as a stream) and records the month as closed, all in one
-// transaction: a file that cannot be written leaves the month open. A month that has not
+// "-", a device or a named pipe as a stream) and records the month as settled, all in one
+// transaction: a file that cannot be written leaves the month as it was. A month that has not
 // begun by the company's day (CompanyDay::today) is refused (requireBegun). Returns what was
-// written and whether the month was open before.
+// written and whether the month was settled by it.
 struct Export
 {
     PayrollData data;
-    bool closedNow = false;
+    bool settledNow = false;
 
     // "Lohnexport März 2026: 3 Mitarbeiter in PATH; der Monat ist jetzt abgeschlossen" (or
     // "war schon abgeschlossen").

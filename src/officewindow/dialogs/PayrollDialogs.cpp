@@ -1,6 +1,6 @@
 #include "officewindow/dialogs/PayrollDialogs.h"
 
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeTime.h"
 
 #include <QFormLayout>
@@ -9,8 +9,8 @@
 
 namespace {
 
-// What the month's closing holds back, and what it lets through.
-QString closingText(const QDate &month)
+// What settling the month holds back, and what it lets through.
+QString settlementText(const QDate &month)
 {
     return QStringLiteral(
                "Mit dem Export wird %1 abgeschlossen: die Lohnabrechnung übernimmt seine "
@@ -18,7 +18,7 @@ QString closingText(const QDate &month)
                "ändern würden (%2). Abwesenheiten, Buchungen und Urlaub lassen sich weiter "
                "ändern. Der Abschluss lässt sich mit „Abschluss aufheben“ und einem Grund "
                "wieder aufheben.")
-        .arg(OfficeTime::monthTitle(month), MonthClosing::heldBack());
+        .arg(OfficeTime::monthTitle(month), SettledMonths::heldBack());
 }
 
 // A paragraph across the dialog's width, read by a screen reader under its name.
@@ -36,7 +36,7 @@ QLabel *explanation(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool closedAlready,
+PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool settledAlready,
                              QWidget *parent)
     : ChangeDialog(QStringLiteral("Lohnabrechnung"), Reason::None, parent)
     , m_month(QDate(month.year(), month.month(), 1))
@@ -48,13 +48,13 @@ PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool close
     addFact(QStringLiteral("Datei"), path);
     form()->addRow(explanation(
         QStringLiteral("Abschluss"),
-        closedAlready ? QStringLiteral("%1 ist schon abgeschlossen und bleibt es; die Datei wird "
-                                       "mit den Zahlen von jetzt geschrieben.")
-                            .arg(OfficeTime::monthTitle(m_month))
-                      : closingText(m_month),
+        settledAlready ? QStringLiteral("%1 ist schon abgeschlossen und bleibt es; die Datei wird "
+                                        "mit den Zahlen von jetzt geschrieben.")
+                             .arg(OfficeTime::monthTitle(m_month))
+                       : settlementText(m_month),
         this));
-    const QString save = closedAlready ? QStringLiteral("Exportieren")
-                                       : QStringLiteral("Exportieren und abschließen");
+    const QString save = settledAlready ? QStringLiteral("Exportieren")
+                                        : QStringLiteral("Exportieren und abschließen");
     saveButton()->setText(save);
     saveButton()->setAccessibleName(save);
     saveButton()->setFocus();
@@ -80,7 +80,7 @@ ReopenMonthDialog::ReopenMonthDialog(const QDate &month, QWidget *parent)
         QStringLiteral("Folge"),
         QStringLiteral("%2 lassen sich für %1 wieder ändern. Die Lohnabrechnung hat seine "
                        "Zahlen schon: ein neuer Export schließt ihn wieder ab.")
-            .arg(OfficeTime::monthTitle(m_month), MonthClosing::heldBack()),
+            .arg(OfficeTime::monthTitle(m_month), SettledMonths::heldBack()),
         this));
     updateSave();
     focusReason();
@@ -91,6 +91,6 @@ ChangeDialog::Change ReopenMonthDialog::change() const
     const QDate month = m_month;
     const QString why = reason();
     return [month, why](const QSqlDatabase &db, const ChangeContext &context) {
-        MonthClosing::reopen(db, context, month, why);
+        SettledMonths::reopen(db, context, month, why);
     };
 }

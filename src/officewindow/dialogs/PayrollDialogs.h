@@ -7,17 +7,17 @@
 
 #include <memory>
 
-// "Lohnabrechnung": says which month goes to which file and what closing the month means,
+// "Lohnabrechnung": says which month goes to which file and what settling the month means,
 // before anything is written. Save (also Enter) writes the month's payroll CSV and closes
 // the month, as `payroll --month … --csv` does (Payroll::exportMonth); a refusal is shown in
-// the library's words and leaves nothing, neither a file nor a closing. Escape cancels.
+// the library's words and leaves nothing, neither a file nor a settled month. Escape cancels.
 class PayrollDialog : public ChangeDialog
 {
     Q_OBJECT
 
 public:
-    // closedAlready: the month was closed before, and stays closed.
-    PayrollDialog(const QDate &month, const QString &path, bool closedAlready,
+    // settledAlready: the month was settled before, and stays settled.
+    PayrollDialog(const QDate &month, const QString &path, bool settledAlready,
                   QWidget *parent = nullptr);
 
     QDate month() const { return m_month; }
@@ -34,8 +34,8 @@ private:
     std::shared_ptr<Payroll::Export> m_result;
 };
 
-// "Abschluss aufheben": opens a closed month again with a reason, as `payroll --reopen`
-// does (MonthClosing::reopen); a month that is not closed is refused.
+// "Abschluss aufheben": opens a settled month again with a reason, as `payroll --reopen`
+// does (SettledMonths::reopen); a month that is not settled is refused.
 class ReopenMonthDialog : public ChangeDialog
 {
     Q_OBJECT

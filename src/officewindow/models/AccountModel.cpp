@@ -1,12 +1,12 @@
 #include "officewindow/models/AccountModel.h"
 
 #include "office/account/AccountFigures.h"
-#include "office/reports/AccountYears.h"
+#include "office/reports/YearReport.h"
 
 #include <QFont>
 
 AccountModel::AccountModel(QObject *parent)
-    : BueroTableModel(AccountYears::columns(), parent)
+    : BueroTableModel(YearReport::columns(), parent)
 {
 }
 
@@ -40,20 +40,20 @@ QStringList AccountModel::rowTexts(int row) const
     const AccountYear &total = m_of->account.years.back();
     const int months = static_cast<int>(m_of->account.months.size());
     if (row == 0) {
-        QStringList texts(AccountYears::columns().size());
+        QStringList texts(YearReport::columns().size());
         texts[0] = QStringLiteral("Übertrag");
         texts[4] = AccountFigures::hours(total.carried);
         return texts;
     }
     if (row <= months) {
         const AccountMonth &month = m_of->account.months.at(static_cast<std::size_t>(row - 1));
-        return QStringList {AccountYears::monthName(month.first)}
-        + AccountYears::figures(month, month.vacation)
-            + QStringList {AccountYears::monthNotes(month, m_today).join(QStringLiteral(", "))};
+        return QStringList {YearReport::monthName(month.first)}
+        + YearReport::figures(month, month.vacation)
+            + QStringList {YearReport::monthNotes(month, m_today).join(QStringLiteral(", "))};
     }
     return QStringList {QStringLiteral("Jahr %1").arg(m_year)}
-    + AccountYears::figures(total, total.vacation)
-        + QStringList {AccountYears::notes(total).join(QStringLiteral(", "))};
+    + YearReport::figures(total, total.vacation)
+        + QStringList {YearReport::notes(total).join(QStringLiteral(", "))};
 }
 
 QVariant AccountModel::cell(int row, int column, int role) const
@@ -67,7 +67,7 @@ QVariant AccountModel::cell(int row, int column, int role) const
         font.setItalic(row == 0);
         return font;
     }
-    if (role == Qt::TextAlignmentRole && column > 0 && column < AccountYears::columns().size() - 1)
+    if (role == Qt::TextAlignmentRole && column > 0 && column < YearReport::columns().size() - 1)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return QVariant();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/accountdb/Accounts.h"
+#include "office/accountdb/AccountBook.h"
 #include "officewindow/models/BueroTableModel.h"
 
 #include <QDate>
@@ -9,7 +9,7 @@
 
 // One employee's year in the working-time account for "Konto", as `account --year` lists
 // it: the balance carried into the year (Übertrag), a row per month counted, and the year.
-// The columns are the command's (AccountYears::columns()), its figures the same texts. No
+// The columns are the command's (YearReport::columns()), its figures the same texts. No
 // rows for an employee without an account.
 class AccountModel : public BueroTableModel
 {

@@ -1,6 +1,6 @@
 #include "officewindow/pages/AccountPage.h"
 
-#include "office/reports/AccountYears.h"
+#include "office/reports/YearReport.h"
 #include "officewindow/models/AccountModel.h"
 #include "officewindow/widgets/BueroWidgets.h"
 
@@ -135,8 +135,8 @@ void AccountPage::showAccount(const EmployeeAccountOf &of, int year, const QDate
     m_shownYear = year;
     m_model->setAccount(of, year, today);
     m_title->setText(QStringLiteral("%1 %2").arg(of.employee.employee.name()).arg(year));
-    m_note->setText(of.hasAccount() ? AccountYears::spanTexts(of).join(QStringLiteral(", "))
-                                    : AccountYears::withoutAccountText(of.employee.employee));
+    m_note->setText(of.hasAccount() ? YearReport::spanTexts(of).join(QStringLiteral(", "))
+                                    : YearReport::withoutAccountText(of.employee.employee));
     if (m_model->rowCount() > 0 && !m_view->currentIndex().isValid())
         m_view->setCurrentIndex(m_model->index(0, 0));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/accountdb/Accounts.h"
+#include "office/accountdb/AccountBook.h"
 #include "office/employees/Employees.h"
 #include "officewindow/widgets/EmployeeBox.h"
 

@@ -1,4 +1,4 @@
-#include "office/accountdb/Accounts.h"
+#include "office/accountdb/AccountBook.h"
 
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
@@ -77,10 +77,9 @@ QString wholeRecords(bool oneEmployee)
 
 } // namespace
 
-namespace Accounts {
-
-AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
-                    const QDate &firstMonth, const QDate &lastMonth, Account::Detail detail)
+AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
+                                 const QDate &firstMonth, const QDate &lastMonth,
+                                 Account::Detail detail)
 {
     AccountBook book;
     book.firstMonth = QDate(firstMonth.year(), firstMonth.month(), 1);
@@ -189,5 +188,3 @@ AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &emplo
     }
     return book;
 }
-
-} // namespace Accounts

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/accountdb/Accounts.h"
+#include "office/accountdb/AccountBook.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -12,7 +12,7 @@
 // The year's working-time account month by month, as the office reads it (`account --year`
 // and the window's "Konto"): which employees, up to which month, and the figures of each
 // month and of the year in the columns() order, with their notes.
-namespace AccountYears {
+namespace YearReport {
 
 // The last month counted of year: December of a past year, the month of today (the
 // company's day, CompanyDay.h) in the running one. Refuses (Failure) a year that has not
@@ -47,4 +47,4 @@ QString withoutAccountText(const Employee &employee);
 // "Januar".
 QString monthName(const QDate &month);
 
-} // namespace AccountYears
+} // namespace YearReport

@@ -30,15 +30,11 @@ struct AccountBook
     QDate lastMonth;
     std::optional<CompanyCalendar> calendar;
     std::vector<EmployeeAccountOf> employees; // in the order asked for
+
+    // The accounts of the given employees for the whole months from firstMonth to lastMonth
+    // (any day of each). Throws Failure without a state (CompanySettings::requireState) and
+    // where the rules refuse (a year before 1991, invalid settings), naming the employee.
+    static AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
+                               const QDate &firstMonth, const QDate &lastMonth,
+                               Account::Detail detail = Account::Detail::Months);
 };
-
-namespace Accounts {
-
-// The accounts of the given employees for the whole months from firstMonth to lastMonth
-// (any day of each). Throws Failure without a state (CompanySettings::requireState) and
-// where the rules refuse (a year before 1991, invalid settings), naming the employee.
-AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
-                    const QDate &firstMonth, const QDate &lastMonth,
-                    Account::Detail detail = Account::Detail::Months);
-
-} // namespace Accounts

@@ -1,4 +1,4 @@
-#include "office/reports/AccountYears.h"
+#include "office/reports/YearReport.h"
 
 #include "data/Failure.h"
 #include "office/account/AccountFigures.h"
@@ -8,7 +8,7 @@
 
 #include <QHash>
 
-namespace AccountYears {
+namespace YearReport {
 
 QDate lastMonth(int year, const QDate &today)
 {
@@ -35,7 +35,7 @@ AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
                 employees.append(record);
         }
     }
-    return Accounts::compute(db, employees, QDate(year, 1, 1), last);
+    return AccountBook::compute(db, employees, QDate(year, 1, 1), last);
 }
 
 QStringList columns()
@@ -79,7 +79,7 @@ QStringList notes(const AccountTotals &totals)
 
 QStringList monthNotes(const AccountMonth &month, const QDate &today)
 {
-    QStringList notes = AccountYears::notes(month);
+    QStringList notes = YearReport::notes(month);
     if (month.first.year() == today.year() && month.first.month() == today.month())
         notes.prepend(QStringLiteral("laufend"));
     return notes;
@@ -110,4 +110,4 @@ QString monthName(const QDate &month)
     return OfficeTime::monthTitle(month).section(QLatin1Char(' '), 0, 0);
 }
 
-} // namespace AccountYears
+} // namespace YearReport

@@ -1,10 +1,11 @@
-#include "office/accountdb/MonthClosing.h"
+#include "office/accountdb/SettledMonths.h"
 
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
 #include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ QDate firstOfMonth(const QDate &date)
 
 } // namespace
 
-namespace MonthClosing {
+namespace SettledMonths {
 
 QString heldBack()
 {
@@ -27,37 +28,38 @@ QString heldBack()
         "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und Zeitzone");
 }
 
-QVector<ClosedMonth> all(const QSqlDatabase &db)
+QVector<SettledMonth> all(const QSqlDatabase &db)
 {
     QSqlQuery query = Database::execute(
         db,
         QStringLiteral("select monat, benutzer, zeitpunktutc from monatsabschluesse order by "
                        "monat"));
-    QVector<ClosedMonth> months;
+    QVector<SettledMonth> months;
     while (query.next())
         months.append({DateTimeValue::toDate(query.value(0).toDouble()), query.value(1).toString(),
                        query.value(2).toDouble()});
     return months;
 }
 
-void requireOpen(const QSqlDatabase &db, const std::optional<QDate> &from, const QString &change)
+void requireUnsettled(const QSqlDatabase &db, const std::optional<QDate> &from,
+                      const QString &change)
 {
-    QStringList closed;
+    QStringList settled;
     QDate last;
-    for (const ClosedMonth &month : all(db)) {
+    for (const SettledMonth &month : all(db)) {
         if (from && month.month < firstOfMonth(*from))
             continue;
-        closed << OfficeTime::monthTitle(month.month);
+        settled << OfficeTime::monthTitle(month.month);
         last = month.month;
     }
-    if (closed.isEmpty())
+    if (settled.isEmpty())
         return;
     QString text = change;
     text[0] = text[0].toUpper();
-    text += closed.size() == 1
-        ? QStringLiteral(" ändert den abgerechneten Monat %1 (Lohnexport)").arg(closed.first())
+    text += settled.size() == 1
+        ? QStringLiteral(" ändert den abgerechneten Monat %1 (Lohnexport)").arg(settled.first())
         : QStringLiteral(" ändert die abgerechneten Monate %1 (Lohnexport)")
-              .arg(closed.join(QStringLiteral(", ")));
+              .arg(settled.join(QStringLiteral(", ")));
     // A change from a day on can take effect later instead; one of every day cannot.
     if (from)
         text += QStringLiteral(". Eine Änderung gilt erst ab dem ersten offenen Monat (%1), "
@@ -65,22 +67,10 @@ void requireOpen(const QSqlDatabase &db, const std::optional<QDate> &from, const
                     .arg(OfficeTime::monthTitle(last.addMonths(1)));
     else
         text += QStringLiteral(". Dafür wird der Abschluss zuerst aufgehoben");
-    throw MonthClosed(text);
+    throw MonthSettled(text);
 }
 
-void lock(const QSqlDatabase &db)
-{
-    // The first key keeps the office's locks apart from any other program's on the server;
-    // the second is the employees' (RecordChecks::lockEmployee) for IDs from 1 on, so 0 is free.
-    constexpr int employeeLocks = 0x5a45;
-    if (Database::engineOf(db) == Database::Engine::PostgreSQL)
-        Database::execute(db,
-                          QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), "
-                                         "cast(? as integer))"),
-                          {employeeLocks, 0});
-}
-
-bool close(const QSqlDatabase &db, const ChangeContext &context, const QDate &month)
+bool settle(const QSqlDatabase &db, const ChangeContext &context, const QDate &month)
 {
     const double first = DateTimeValue::fromDate(firstOfMonth(month));
     QSqlQuery found = Database::execute(
@@ -99,7 +89,7 @@ void reopen(const QSqlDatabase &db, const ChangeContext &context, const QDate &m
 {
     const QString grund = requireReason(reason);
     AuditTrail::change(db, context, grund, [&] {
-        lock(db);
+        OfficeLocks::settledMonths(db);
         QSqlQuery deleted
             = Database::execute(db, QStringLiteral("delete from monatsabschluesse where monat=?"),
                                 {DateTimeValue::fromDate(firstOfMonth(month))});
@@ -109,4 +99,4 @@ void reopen(const QSqlDatabase &db, const ChangeContext &context, const QDate &m
     });
 }
 
-} // namespace MonthClosing
+} // namespace SettledMonths
