@@ -1,11 +1,12 @@
 #include "admin/AdminTool.h"
 
+#include "admin/AbsenceCommands.h"
 #include "admin/AccountCommands.h"
-#include "admin/ConfigCommand.h"
 #include "admin/EmployeeCommands.h"
-#include "admin/InitCommand.h"
-#include "admin/OfficeCommands.h"
-#include "admin/SchemaCommands.h"
+#include "admin/HolidayCommands.h"
+#include "admin/HoursCommands.h"
+#include "admin/RecordCommands.h"
+#include "admin/SetupCommands.h"
 #include "data/Failure.h"
 
 #include <QCommandLineOption>
@@ -239,13 +240,14 @@ int AdminTool::runCommand(const AdminCommand &command, const QStringList &option
 
 AdminTool makeAdminTool(const ChangeContext &context)
 {
+    // The order of the overview and of a group's sub-commands.
     AdminTool tool(QStringLiteral("zeiterfassung-admin"));
-    tool.add(std::make_unique<InitCommand>());
-    tool.add(std::make_unique<UpgradeCommand>());
-    tool.add(std::make_unique<SettingsCommand>(context));
-    tool.add(std::make_unique<ConfigCommand>());
+    addSetupCommands(tool, context);
     addEmployeeCommands(tool, context);
+    addHoursCommands(tool, context);
+    addHolidayCommands(tool, context);
+    addAbsenceCommands(tool, context);
     addAccountCommands(tool, context);
-    addOfficeCommands(tool, context);
+    addRecordCommands(tool, context);
     return tool;
 }
