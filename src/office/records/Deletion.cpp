@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Failure.h"
+#include "data/LatestRecord.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
 #include "office/records/RecordChecks.h"
@@ -20,11 +21,11 @@ void Deletion::remove(int id, const QString &reason, const std::optional<ZeitenR
     AuditTrail::change(m_db, m_context, grund, [&] {
         const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (record.open()) {
-            // The record the clock reads as the employee's latest, as it orders them.
+            // The record the clock reads as the employee's latest.
             QSqlQuery latest = Database::execute(
                 m_db,
-                QStringLiteral("select id from zeiten where maid=? order by zeitkommt desc "
-                               "nulls last, id desc limit 1"),
+                QStringLiteral("select id from zeiten where maid=? order by %1 limit 1")
+                    .arg(QLatin1String(LatestRecord::order)),
                 {record.maid});
             if (latest.next() && latest.value(0).toLongLong() == id)
                 throw Failure(

@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
+#include "data/LatestRecord.h"
+#include "data/LeavingDay.h"
 #include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/common/SeenAndNow.h"
@@ -136,7 +138,7 @@ void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival)
     OfficeLocks::employee(db, maid);
     const EmployeeRecord employee = EmployeeRecords::load(db, maid);
     const QDate day = DateTimeValue::toDate(arrival);
-    if (employee.ausgetretenAb && day >= *employee.ausgetretenAb)
+    if (employee.ausgetretenAb && LeavingDay::hasLeft(*employee.ausgetretenAb, day))
         throw Failure(
             QStringLiteral("%1 ist ab %2 ausgetreten; ein Datensatz am %3 passt nicht dazu")
                 .arg(employee.employee.name(),
@@ -151,9 +153,8 @@ void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::option
     // In the order the clock reads them: the first is the latest.
     QSqlQuery query = Database::execute(
         db,
-        QStringLiteral("select %1 from zeiten where maid=? and id<>? order by zeitkommt desc "
-                       "nulls last, id desc")
-            .arg(ZeitenRecords::columns()),
+        QStringLiteral("select %1 from zeiten where maid=? and id<>? order by %2")
+            .arg(ZeitenRecords::columns(), QLatin1String(LatestRecord::order)),
         {maid, changing ? changing->id : 0});
     Period changed = periodOf(from, to);
     bool first = true;
@@ -162,8 +163,9 @@ void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::option
         // The latest record as the clock sees it now, the record being changed included.
         const qint64 arrival = milliseconds(other.zeitkommt);
         const bool latest = first
-            && (!changing || arrival > milliseconds(changing->zeitkommt)
-                || (arrival == milliseconds(changing->zeitkommt) && other.id > changing->id));
+            && (!changing
+                || LatestRecord::isLater(other.zeitkommt, other.id, changing->zeitkommt,
+                                         changing->id));
         // An open record that the clock does not book on is its arrival alone, the record
         // being changed as much as any other: its arrival can be put right like every other.
         if (first && latest && changing && changing->open() && !to)
