@@ -17,14 +17,14 @@
 //
 // Nothing here asserts a time: the figures go to bench/README.md.
 
-#include "BueroWindow.h"
-#include "Configuration.h"
-#include "ConfigurationFile.h"
-#include "Database.h"
-#include "DatabaseConnection.h"
-#include "Failure.h"
-#include "MonthPage.h"
-#include "QtPrompts.h"
+#include "data/Configuration.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
+#include "data/DatabaseConnection.h"
+#include "data/Failure.h"
+#include "officewindow/BueroWindow.h"
+#include "officewindow/QtPrompts.h"
+#include "officewindow/pages/MonthPage.h"
 
 #include <QAction>
 #include <QApplication>

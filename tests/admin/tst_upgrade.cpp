@@ -1,16 +1,16 @@
 // Schema versions: upgrade of the databases that exist out there, the settings, the clock on
 // every version, and the PostgreSQL role recipe.
 
-#include "AuditTrail.h"
-#include "Configuration.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "OfficeSupport.h"
-#include "OfficeTime.h"
-#include "Schema.h"
-#include "TData.h"
-#include "TestDatabase.h"
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
+#include "data/TData.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/OfficeTime.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QFile>
