@@ -2,9 +2,8 @@
 
 #include "data/DatabaseConnection.h"
 #include "office/common/ChangeContext.h"
-#include "office/employees/Employees.h"
 
-#include <QDate>
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
