@@ -7,6 +7,7 @@
 #include "data/Configuration.h"
 #include "data/Failure.h"
 #include "officewindow/BueroWindow.h"
+#include "officewindow/OfficeWorker.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 
@@ -16,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -50,13 +52,12 @@ inline DatabaseTarget targetOf(const QString &directory, const QByteArray &main,
 }
 
 // The window with its boxes recorded, and Qt's model tester on every table of it as the
-// window changes and reloads it. Each test adds the spies on what it waits for.
+// window changes and reloads it. Each test adds the spies on what it waits for: a table
+// loaded again is its model's reset.
 struct OfficeWindow
 {
     RecordingPrompts prompts;
     BueroWindow window;
-    QSignalSpy ready {&window, &BueroWindow::ready};
-    QSignalSpy stored {&window, &BueroWindow::changeStored};
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 
     // Ilka at the office's moment, or the person and clock given.
@@ -85,6 +86,16 @@ struct OfficeWindow
     {
         return window.findChild<QAction *>(QLatin1String(name));
     }
+    // Whether the window's worker has done, within 20 s, what it was given: every load and
+    // every change asked for has come back and been shown.
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !window.worker().busy(); }, 20000);
+    }
+    // Whether the window has connected with the office's rights: its pages take input.
+    bool connected() const { return window.centralWidget()->isEnabled(); }
+    // What the status bar says now ("Gespeichert.").
+    QString said() const { return window.statusBar()->currentMessage(); }
     // The window's shortcuts work in the active window.
     bool activate()
     {
@@ -145,3 +156,6 @@ inline QList<QStringList> tableRows(const QAbstractItemModel *model)
 
 // Waits until the spy has seen more signals than before.
 #define ZE_WAIT_FOR(spy, before) QTRY_VERIFY_WITH_TIMEOUT((spy).count() > (before), 20000)
+// Waits until the window's worker has done what it was given: every load and every change
+// asked for has come back and been shown.
+#define ZE_SETTLED(office) QTRY_VERIFY_WITH_TIMEOUT(!(office).window.worker().busy(), 20000)

@@ -94,14 +94,14 @@ struct Company
 // The window on a database, shown and active, with Qt's model tester on its tables.
 struct Office : OfficeWindowTest::OfficeWindow
 {
-    QSignalSpy absences {&window, &BueroWindow::absencesShown};
-    QSignalSpy holidays {&window, &BueroWindow::holidaysShown};
+    // "Abwesenheiten" loaded again.
+    QSignalSpy absences {window.absencesPage()->view()->model(), &QAbstractItemModel::modelReset};
 
-    // Starts the window on db; true once it is ready.
+    // Starts the window on db; true once it has connected and shows what it loaded.
     bool start(TestDatabase &db)
     {
         OfficeWindow::start(db);
-        return QTest::qWaitFor([this] { return ready.count() > 0; }, 20000);
+        return settled() && connected();
     }
 };
 
@@ -177,10 +177,10 @@ enum class Drive {
 
 HolidaysDialog *openHolidays(Office &office)
 {
-    const qsizetype before = office.holidays.count();
     office.action("Feiertage")->trigger();
     HolidaysDialog *dialog = shown<HolidaysDialog>(&office.window, 10000);
-    if (!dialog || !QTest::qWaitFor([&] { return office.holidays.count() > before; }, 20000))
+    // The year's days come with the dialog.
+    if (!dialog || !office.settled())
         return nullptr;
     return dialog;
 }
@@ -209,7 +209,8 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
         QTableView *view = holidays->view();
         if (drive == Drive::DeleteHeiligabend) {
             auto *model = static_cast<HolidaysModel *>(view->model());
-            view->setCurrentIndex(model->index(model->rowOfKey(QDate(2026, 12, 24)), 0));
+            view->setCurrentIndex(
+                model->index(model->rowOfKey(QDate(2026, 12, 24)), HolidaysModel::Datum));
         }
         view->setFocus();
         QTest::keyClick(view, drive == Drive::AddHoliday ? Qt::Key_Insert : Qt::Key_Delete);
@@ -358,7 +359,8 @@ void tst_BueroSettings::changesAsTheCommandLine()
     why->setText(reason.isEmpty() ? proposed : reason);
     QVERIFY(dialog->saveButton()->isEnabled());
     QTest::keyClick(why, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(office.stored.count() > 0, 20000);
+    ZE_SETTLED(office);
+    QCOMPARE(office.said(), QStringLiteral("Gespeichert."));
     QCOMPARE(office.prompts.errors, QStringList());
 
     for (QString &argument : command)
@@ -476,7 +478,7 @@ void tst_BueroSettings::refusedChangesLeaveNothing()
     if (refusal.isEmpty()) {
         QVERIFY(!dialog->saveButton()->isEnabled());
         QTest::keyClick(why, Qt::Key_Return);
-        QTest::qWait(200);
+        ZE_SETTLED(office);
         QCOMPARE(office.prompts.errors, QStringList());
     } else {
         const QString reason = why->text();
@@ -490,7 +492,7 @@ void tst_BueroSettings::refusedChangesLeaveNothing()
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->reason(), reason);
     }
-    QCOMPARE(office.stored.count(), 0);
+    QVERIFY(office.said() != QStringLiteral("Gespeichert."));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(settingsOf(db, company.auditMark), before);
@@ -519,16 +521,17 @@ void tst_BueroSettings::holidaysAsHolidayList()
 
     // A public holiday cannot be deleted; the company's own can.
     QAction *remove = dialog->findChild<QAction *>(QStringLiteral("FeiertagLoeschen"));
-    dialog->view()->setCurrentIndex(model->index(0, 0));
+    dialog->view()->setCurrentIndex(model->index(0, HolidaysModel::Datum));
     QVERIFY(!remove->isEnabled());
     auto *holidays = static_cast<HolidaysModel *>(model);
-    dialog->view()->setCurrentIndex(model->index(holidays->rowOfKey(QDate(2026, 12, 24)), 0));
+    dialog->view()->setCurrentIndex(
+        model->index(holidays->rowOfKey(QDate(2026, 12, 24)), HolidaysModel::Datum));
     QVERIFY(remove->isEnabled());
 
     // The next year by the keyboard, and back.
-    const qsizetype shown = office.holidays.count();
+    QSignalSpy loaded(model, &QAbstractItemModel::modelReset);
     QTest::keyClick(dialog->view(), Qt::Key_Right, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(office.holidays.count() > shown && dialog->year() == 2027, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 && dialog->year() == 2027, 20000);
     QCOMPARE(tableRows(model), list(2027));
     QTest::keyClick(dialog->view(), Qt::Key_PageUp, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(tableRows(model), list(2026), 20000);

@@ -22,6 +22,8 @@
 #include "officewindow/models/DayRecordsModel.h"
 #include "officewindow/models/HistoryModel.h"
 #include "officewindow/models/MonthModel.h"
+#include "officewindow/models/OpenRecordsModel.h"
+#include "officewindow/models/PresenceModel.h"
 #include "officewindow/pages/AccountPage.h"
 #include "officewindow/pages/EmployeesPage.h"
 #include "officewindow/pages/HistoryPage.h"
@@ -136,12 +138,12 @@ struct Office : OfficeWindowTest::OfficeWindow
 {
     using OfficeWindow::OfficeWindow;
 
-    QSignalSpy today {&window, &BueroWindow::todayShown};
-    QSignalSpy month {&window, &BueroWindow::monthShown};
-    QSignalSpy history {&window, &BueroWindow::historyShown};
-    QSignalSpy employees {&window, &BueroWindow::employeesShown};
-    QSignalSpy exported {&window, &BueroWindow::exported};
-    QSignalSpy account {&window, &BueroWindow::accountShown};
+    // Each page's table, loaded again.
+    QSignalSpy today {window.todayPage()->openView()->model(), &QAbstractItemModel::modelReset};
+    QSignalSpy month {window.monthPage()->daysView()->model(), &QAbstractItemModel::modelReset};
+    QSignalSpy history {window.historyPage()->view()->model(), &QAbstractItemModel::modelReset};
+    QSignalSpy employees {window.employeesPage()->view()->model(), &QAbstractItemModel::modelReset};
+    QSignalSpy account {window.accountPage()->view()->model(), &QAbstractItemModel::modelReset};
     QSignalSpy gaveUp {&window, &BueroWindow::gaveUp};
 
     MonthPage &monthPage() const { return *window.monthPage(); }
@@ -191,7 +193,7 @@ void chooseRecord(Office &office, int employee, const QDate &day, int record)
     auto *records = static_cast<DayRecordsModel *>(page.recordsView()->model());
     const int row = records->rowOfKey(record);
     QVERIFY2(row >= 0, "the record is not among the day's");
-    page.recordsView()->setCurrentIndex(records->index(row, 0));
+    page.recordsView()->setCurrentIndex(records->index(row, DayRecordsModel::Id));
     page.recordsView()->setFocus();
 }
 
@@ -202,8 +204,9 @@ void chooseOpen(Office &office, int record)
     QTableView *view = office.window.todayPage()->openView();
     view->setFocus();
     for (int row = 0; row < view->model()->rowCount(); ++row) {
-        if (view->model()->index(row, 0).data(Qt::UserRole).toInt() == record) {
-            view->setCurrentIndex(view->model()->index(row, 0));
+        const QModelIndex id = view->model()->index(row, OpenRecordsModel::Id);
+        if (id.data(OpenRecordsModel::KeyRole).toInt() == record) {
+            view->setCurrentIndex(id);
             return;
         }
     }
@@ -460,14 +463,15 @@ void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
     // The record that blocks Anna's clock first, then the others oldest first.
     QAbstractItemModel *open = office.window.todayPage()->openView()->model();
     QCOMPARE(open->rowCount(), 3);
-    QCOMPARE(open->index(0, 0).data().toInt(), march.annaForgotten);
-    QCOMPARE(open->index(0, 5).data().toString(), QStringLiteral("sperrt die Uhr"));
-    QCOMPARE(open->index(1, 0).data().toInt(), march.carlOlderOpen);
-    QCOMPARE(open->index(2, 0).data().toInt(), march.bobToday);
+    QCOMPARE(open->index(0, OpenRecordsModel::Id).data().toInt(), march.annaForgotten);
+    QCOMPARE(open->index(0, OpenRecordsModel::State).data().toString(),
+             QStringLiteral("sperrt die Uhr"));
+    QCOMPARE(open->index(1, OpenRecordsModel::Id).data().toInt(), march.carlOlderOpen);
+    QCOMPARE(open->index(2, OpenRecordsModel::Id).data().toInt(), march.bobToday);
     QAbstractItemModel *present = office.window.todayPage()->presentView()->model();
     QCOMPARE(present->rowCount(), 1);
-    QCOMPARE(present->index(0, 0).data().toString(), QStringLiteral("Bert Ohm"));
-    QCOMPARE(present->index(0, 3).data().toString(), QStringLiteral("0:30"));
+    QCOMPARE(present->index(0, PresenceModel::Name).data().toString(), QStringLiteral("Bert Ohm"));
+    QCOMPARE(present->index(0, PresenceModel::Present).data().toString(), QStringLiteral("0:30"));
 
     // The month of the first employee by name is there before the office turns to it.
     ZE_WAIT_FOR(office.month, 0);
@@ -509,12 +513,13 @@ void tst_BueroWindow::todayCountsTheConfiguredNightShift()
     QAbstractItemModel *present = office.window.todayPage()->presentView()->model();
     QStringList names;
     for (int row = 0; row < present->rowCount(); ++row)
-        names << present->index(row, 0).data().toString();
+        names << present->index(row, PresenceModel::Name).data().toString();
     QCOMPARE(names, (QStringList {"Dora Abel", "Bert Ohm"}));
     QAbstractItemModel *open = office.window.todayPage()->openView()->model();
     for (int row = 0; row < open->rowCount(); ++row) {
-        if (open->index(row, 0).data().toInt() == id)
-            QCOMPARE(open->index(row, 5).data().toString(), QStringLiteral("Nachtschicht"));
+        if (open->index(row, OpenRecordsModel::Id).data().toInt() == id)
+            QCOMPARE(open->index(row, OpenRecordsModel::State).data().toString(),
+                     QStringLiteral("Nachtschicht"));
     }
     Q_UNUSED(march);
 }
@@ -607,7 +612,8 @@ void tst_BueroWindow::changesAsTheCommandLine()
     typeReason(dialog, reason);
     QVERIFY(dialog->saveButton()->isEnabled());
     pressEnter(dialog);
-    ZE_WAIT_FOR(office.stored, 0);
+    ZE_SETTLED(office);
+    QCOMPARE(office.said(), QStringLiteral("Gespeichert."));
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(office.prompts.errors, QStringList());
 
@@ -686,7 +692,7 @@ void tst_BueroWindow::refusedChangesLeaveNothing()
     if (refusal.isEmpty()) {
         QVERIFY(!dialog->saveButton()->isEnabled());
         pressEnter(dialog);
-        QTest::qWait(200);
+        ZE_SETTLED(office);
         QCOMPARE(office.prompts.errors, QStringList());
     } else {
         pressEnter(dialog);
@@ -700,7 +706,7 @@ void tst_BueroWindow::refusedChangesLeaveNothing()
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->reason(), reason);
     }
-    QCOMPARE(office.stored.count(), 0);
+    QVERIFY(office.said() != QStringLiteral("Gespeichert."));
     // Escape leaves the dialog; nothing was stored.
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
@@ -749,7 +755,8 @@ void tst_BueroWindow::changedMeanwhileIsRefused()
     fill(dialogTwo, second);
     typeReason(dialogTwo, QStringLiteral("zweite"));
     pressEnter(dialogOne);
-    ZE_WAIT_FOR(one.stored, 0);
+    ZE_SETTLED(one);
+    QCOMPARE(one.said(), QStringLiteral("Gespeichert."));
     const QList<ZeitenRow> rows = rowsOf(db);
     const QStringList employees = employeesOf(db);
     const QStringList audit = auditOf(db, march.auditMark);
@@ -764,7 +771,7 @@ void tst_BueroWindow::changedMeanwhileIsRefused()
                  qPrintable(two.prompts.errors.first()));
     QTRY_VERIFY(two.window.findChild<ChangeDialog *>() == nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(two.month.count() + two.employees.count() > shown, 20000);
-    QCOMPARE(two.stored.count(), 0);
+    QVERIFY(two.said() != QStringLiteral("Gespeichert."));
     QCOMPARE(rowsOf(db), rows);
     QCOMPARE(employeesOf(db), employees);
     QCOMPARE(auditOf(db, march.auditMark), audit);
@@ -814,6 +821,7 @@ void tst_BueroWindow::monthsByKeyboard()
     QCOMPARE(page.sheet().employee.id, march.bob);
 
     // F5 loads the month again.
+    ZE_SETTLED(office);
     const int again = static_cast<int>(office.month.count());
     QTest::keyClick(page.daysView(), Qt::Key_F5);
     ZE_WAIT_FOR(office.month, again);
@@ -904,7 +912,6 @@ void tst_BueroWindow::addEmployee()
     Office office;
     office.start(db);
     ZE_WAIT_FOR(office.month, 0);
-    QSignalSpy employees(&office.window, &BueroWindow::employeesShown);
     office.window.showPage(BueroWindow::Page::Employees);
     QCOMPARE(office.window.employeesPage()->view()->model()->rowCount(), 3);
 
@@ -926,10 +933,12 @@ void tst_BueroWindow::addEmployee()
     auto *logon = dialog->findChild<QLineEdit *>(QStringLiteral("Anmeldename"));
     logon->clear();
     QTest::keyClicks(logon, "dora");
-    const int shown = static_cast<int>(employees.count());
+    ZE_SETTLED(office);
+    const int shown = static_cast<int>(office.employees.count());
     QTest::keyClick(logon, Qt::Key_Return);
-    ZE_WAIT_FOR(office.stored, 0);
-    ZE_WAIT_FOR(employees, shown);
+    ZE_WAIT_FOR(office.employees, shown);
+    ZE_SETTLED(office);
+    QCOMPARE(office.said(), QStringLiteral("Gespeichert."));
     QCOMPARE(db.scalar(QStringLiteral("select vorname || ' ' || nachname from mitarbeiter "
                                       "where logon='dora'"))
                  .toString(),
@@ -969,7 +978,8 @@ void tst_BueroWindow::exportsAreTheCommandLinesFiles()
     ZE_WAIT_FOR(office.month, 0);
     QCOMPARE(office.monthPage().sheet().employee.id, march.anna);
     office.action(qPrintable(action))->trigger();
-    ZE_WAIT_FOR(office.exported, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        office.said(), QStringLiteral("Gespeichert: %1").arg(office.prompts.savePath), 20000);
     QCOMPARE(QFileInfo(office.prompts.proposed).fileName(), name);
     QCOMPARE(office.prompts.errors, QStringList());
 
@@ -1048,7 +1058,7 @@ void tst_BueroWindow::refreshShowsWhatChangedMeanwhile()
     own.close();
     office.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&office.window));
-    QTest::qWait(200);
+    ZE_SETTLED(office);
     QCOMPARE(office.today.count(), back);
 }
 
@@ -1194,7 +1204,7 @@ void tst_BueroWindow::nothingToWorkWith()
     QCOMPARE(office.prompts.errors.size(), 1);
     QVERIFY2(office.prompts.errors.first().contains(QStringLiteral("upgrade")),
              qPrintable(office.prompts.errors.first()));
-    QCOMPARE(office.ready.count(), 0);
+    QVERIFY(!office.connected());
 }
 
 void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
@@ -1248,7 +1258,8 @@ void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
     setTime(close->departure(), QStringLiteral("2026-03-09 16:00"));
     typeReason(close, QStringLiteral("vergessen"));
     pressEnter(close);
-    ZE_WAIT_FOR(office.stored, 0);
+    ZE_SETTLED(office);
+    QCOMPARE(office.said(), QStringLiteral("Gespeichert."));
     // The window's rows, not the fixture's, which the database's owner wrote.
     QCOMPARE(db.scalar(QStringLiteral("select distinct rolle from aenderungen where id>?"),
                        {march.auditMark})
@@ -1401,9 +1412,12 @@ void tst_BueroWindow::accountIsTheCommandsAccount()
     };
     compare(QStringLiteral("anna"), 2026);
     auto *model = static_cast<AccountModel *>(page.view()->model());
-    QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("12,50"));
-    QCOMPARE(model->index(3, 0).data().toString(), QStringLiteral("März"));
-    QVERIFY(model->index(3, 11).data().toString().startsWith(QStringLiteral("laufend")));
+    QCOMPARE(model->index(0, AccountModel::Balance).data().toString(), QStringLiteral("12,50"));
+    QCOMPARE(model->index(3, AccountModel::Month).data().toString(), QStringLiteral("März"));
+    QVERIFY(model->index(3, AccountModel::Notes)
+                .data()
+                .toString()
+                .startsWith(QStringLiteral("laufend")));
 
     int shown = static_cast<int>(office.account.count());
     QTest::keyClick(&office.window, Qt::Key_Left, Qt::AltModifier);
@@ -1474,7 +1488,7 @@ void tst_BueroWindow::payrollAsTheCommandLine()
         facts.join(' ').contains(QStringLiteral("Mit dem Export wird März 2026 abgeschlossen")));
     QVERIFY(!QFile::exists(office.prompts.savePath));
     QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
-    ZE_WAIT_FOR(office.exported, 0);
+    ZE_SETTLED(office);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(office.prompts.errors, QStringList());
     QCOMPARE(office.prompts.informations,
@@ -1499,14 +1513,14 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     QCOMPARE(auditOf(byWindow, windowMark), auditOf(byCommand, commandMark));
 
     // Reopened with a reason, as `payroll --reopen` does.
-    const int stored = static_cast<int>(office.stored.count());
+    ZE_SETTLED(office);
     office.action("AbschlussAufheben")->trigger();
     auto *reopen = openedDialog<ReopenMonthDialog>(office);
     QVERIFY(reopen);
     QVERIFY(!reopen->saveButton()->isEnabled());
     typeReason(reopen, QStringLiteral("Krankmeldung nachgereicht"));
     pressEnter(reopen);
-    ZE_WAIT_FOR(office.stored, stored);
+    ZE_SETTLED(office);
     QCOMPARE(office.prompts.errors, QStringList());
     QCOMPARE(office.prompts.informations.last(),
              QStringLiteral("Der Abschluss von März 2026 ist aufgehoben"));
@@ -1630,8 +1644,11 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     const QAbstractItemModel &model = *page.view()->model();
     QStringList running;
     for (int row = 0; row < model.rowCount(); ++row) {
-        if (model.index(row, 11).data().toString().startsWith(QLatin1String("laufend")))
-            running << model.index(row, 0).data().toString();
+        if (model.index(row, AccountModel::Notes)
+                .data()
+                .toString()
+                .startsWith(QLatin1String("laufend")))
+            running << model.index(row, AccountModel::Month).data().toString();
     }
     QCOMPARE(running, QStringList {YearReport::monthName(month)});
 
@@ -1641,7 +1658,7 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     QVERIFY2(dialog, qPrintable(office.prompts.errors.join('\n')));
     QCOMPARE(dialog->month(), month);
     QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
-    ZE_WAIT_FOR(office.exported, 0);
+    ZE_SETTLED(office);
     QCOMPARE(office.prompts.errors, QStringList());
     QVERIFY(QFile::exists(office.prompts.savePath));
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);

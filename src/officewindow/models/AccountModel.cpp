@@ -8,6 +8,7 @@
 AccountModel::AccountModel(QObject *parent)
     : BueroTableModel(YearReport::columns(), parent)
 {
+    Q_ASSERT(YearReport::columns().size() == Notes + 1);
 }
 
 void AccountModel::setAccount(const EmployeeAccountOf &of, int year, const QDate &today)

@@ -16,6 +16,22 @@ class AccountModel : public BueroTableModel
     Q_OBJECT
 
 public:
+    // The command's columns, in its order.
+    enum Column {
+        Month,
+        Soll,
+        Ist,
+        Saldo,
+        Balance, // "Saldo gesamt"
+        Vacation,
+        RemainingVacation,
+        Sick,
+        Night,
+        Sunday,
+        Holiday,
+        Notes,
+    };
+
     explicit AccountModel(QObject *parent = nullptr);
 
     // of as counted for year up to its last month; today marks the running month.

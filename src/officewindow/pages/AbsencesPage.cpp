@@ -1,25 +1,46 @@
 #include "officewindow/pages/AbsencesPage.h"
 
+#include "officewindow/dialogs/SettingsDialogs.h"
 #include "officewindow/models/SettingsModels.h"
 #include "officewindow/widgets/BueroWidgets.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
-AbsencesPage::AbsencesPage(const QList<QAction *> &actions, QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+struct AbsencesData
+{
+    int year = 0;
+    std::optional<int> employee;
+    QVector<AbsenceEntry> absences;
+};
+
+} // namespace
+
+AbsencesPage::AbsencesPage(OfficeSession &session, QWidget *parent)
+    : OfficePage(session, QStringLiteral("Abwesenheiten"), parent)
     , m_model(new AbsencesModel(this))
     , m_employee(new QComboBox(this))
     , m_year(new QSpinBox(this))
     , m_view(nullptr)
     , m_notes(new QLabel(this))
+    , m_add(pageAction(QStringLiteral("AbwesenheitEintragen"),
+                       QStringLiteral("Abwesenheit &eintragen…"), {QKeySequence(Qt::Key_Insert)}))
+    , m_delete(pageAction(QStringLiteral("AbwesenheitLoeschen"),
+                          QStringLiteral("Abwesenheit &löschen…"), {QKeySequence(Qt::Key_Delete)}))
 {
-    setObjectName(QStringLiteral("Abwesenheiten"));
+    m_add->setToolTip(QStringLiteral("Eine Abwesenheit eintragen (Einfg)"));
+    m_delete->setToolTip(QStringLiteral("Die gewählte Abwesenheit löschen (Entf)"));
+    connect(m_add, &QAction::triggered, this, &AbsencesPage::addAbsence);
+    connect(m_delete, &QAction::triggered, this, &AbsencesPage::deleteAbsence);
     m_employee->setObjectName(QStringLiteral("Mitarbeiter"));
     m_employee->setAccessibleName(QStringLiteral("Mitarbeiter"));
     m_employee->addItem(QStringLiteral("Alle"));
@@ -44,7 +65,7 @@ AbsencesPage::AbsencesPage(const QList<QAction *> &actions, QWidget *parent)
     top->addWidget(m_employee, 1);
     top->addWidget(yearLabel);
     top->addWidget(m_year);
-    QHBoxLayout *buttons = BueroWidgets::buttonRow(actions, m_view, this);
+    QHBoxLayout *buttons = BueroWidgets::buttonRow({m_add, m_delete}, m_view, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -54,8 +75,14 @@ AbsencesPage::AbsencesPage(const QList<QAction *> &actions, QWidget *parent)
     setTabOrder(m_employee, m_year);
     setTabOrder(m_year, m_view);
 
-    connect(m_employee, &QComboBox::currentIndexChanged, this, &AbsencesPage::choiceChanged);
-    connect(m_year, &QSpinBox::valueChanged, this, &AbsencesPage::choiceChanged);
+    // A new choice changes what can be deleted, and is loaded while the page is shown.
+    const auto chosen = [this] {
+        updateActions();
+        if (isCurrent())
+            load();
+    };
+    connect(m_employee, &QComboBox::currentIndexChanged, this, chosen);
+    connect(m_year, &QSpinBox::valueChanged, this, chosen);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &AbsencesPage::selectionChanged);
 }
@@ -71,8 +98,73 @@ void AbsencesPage::setEmployees(const QVector<Employee> &employees)
         m_employee->addItem(known.name(), known.id);
     const int index = before ? m_employee->findData(*before) : 0;
     m_employee->setCurrentIndex(index < 0 ? 0 : index);
-    if (employee() != before)
-        emit choiceChanged();
+    if (employee() != before) {
+        updateActions();
+        if (isCurrent())
+            load();
+    }
+}
+
+void AbsencesPage::load()
+{
+    if (!m_session.ready() || m_reload.runsAlready())
+        return;
+    const int shown = year();
+    const std::optional<int> chosen = employee();
+    m_reload.fetch<AbsencesData>(
+        m_session.worker(), [this] { load(); },
+        [shown, chosen](const QSqlDatabase &db) {
+            return AbsencesData {shown, chosen, AccountSettings::absences(db, chosen, shown)};
+        },
+        [this](const AbsencesData &data) { showAbsences(data.year, data.employee, data.absences); },
+        [this](const QString &message) { m_session.error(message); });
+}
+
+QWidget *AbsencesPage::firstControl() const
+{
+    return m_view;
+}
+
+bool AbsencesPage::step(int by)
+{
+    stepYear(by);
+    return true;
+}
+
+void AbsencesPage::updateActions()
+{
+    const bool shown = m_session.ready() && isCurrent();
+    m_add->setEnabled(shown && !m_employees.isEmpty());
+    m_delete->setEnabled(shown && showsChoice() && selected().has_value());
+}
+
+void AbsencesPage::addAbsence()
+{
+    if (!m_session.ready() || !isCurrent() || m_employees.isEmpty())
+        return;
+    const QDate today = m_session.today();
+    auto *dialog = new AbsenceAddDialog(m_employees, employee(),
+                                        today.year() == year() ? today : QDate(year(), 1, 1),
+                                        m_session.window());
+    setNotes({});
+    QPointer<AbsenceAddDialog> guarded(dialog);
+    // What the library says about days with records stays under the list.
+    connect(dialog, &QDialog::accepted, this, [this, guarded] {
+        if (guarded)
+            setNotes(guarded->notes());
+    });
+    m_session.openChange(dialog);
+}
+
+void AbsencesPage::deleteAbsence()
+{
+    if (!m_session.ready() || !isCurrent() || !showsChoice())
+        return;
+    const std::optional<AbsenceEntry> absence = selected();
+    if (!absence)
+        return;
+    m_session.openChange(
+        new AbsenceDeleteDialog(*absence, employeeOf(*absence), m_session.window()));
 }
 
 std::optional<int> AbsencesPage::employee() const

@@ -2,6 +2,8 @@
 
 #include "office/accountdb/AccountSettings.h"
 #include "office/employees/Employees.h"
+#include "officewindow/OfficeSession.h"
+#include "officewindow/pages/OfficePage.h"
 
 #include <QVector>
 #include <QWidget>
@@ -16,14 +18,23 @@ class QSpinBox;
 class QTableView;
 
 // "Abwesenheiten": the absences of one employee, or of all, that reach into a year, as absence
-// list shows them, with what the office enters and deletes. The page only shows: the window
-// loads the absences whenever the employee or the year is changed here.
-class AbsencesPage : public QWidget
+// list shows them, with what the office enters (Insert) and deletes (Delete). They are loaded
+// again while the page is shown, whenever the employee or the year is changed here.
+class AbsencesPage : public OfficePage
 {
     Q_OBJECT
 
 public:
-    AbsencesPage(const QList<QAction *> &actions, QWidget *parent = nullptr);
+    explicit AbsencesPage(OfficeSession &session, QWidget *parent = nullptr);
+
+    void load() override;
+    QWidget *firstControl() const override;
+    bool step(int by) override;
+    void updateActions() override;
+
+    // "Abwesenheit eintragen…" and "Abwesenheit löschen…".
+    QAction *addAction() const { return m_add; }
+    QAction *deleteAction() const { return m_delete; }
 
     // The employees to choose from after "Alle"; the one chosen stays chosen where it is still
     // there, otherwise all are.
@@ -55,12 +66,10 @@ public:
     QTableView *view() const { return m_view; }
     QLabel *notes() const { return m_notes; }
 
-signals:
-    // The employee or the year was changed: the window loads the absences.
-    void choiceChanged();
-    void selectionChanged();
-
 private:
+    void addAbsence();
+    void deleteAbsence();
+
     AbsencesModel *m_model;
     QComboBox *m_employee;
     QSpinBox *m_year;
@@ -70,4 +79,7 @@ private:
     int m_shownYear = 0;
     std::optional<int> m_shownEmployee;
     bool m_shown = false;
+    QAction *m_add;
+    QAction *m_delete;
+    Reload m_reload;
 };

@@ -14,16 +14,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AccountPage::AccountPage(QWidget *parent)
-    : QWidget(parent)
+AccountPage::AccountPage(OfficeSession &session, std::function<std::optional<Employee>()> followed,
+                         QWidget *parent)
+    : OfficePage(session, QStringLiteral("Konto"), parent)
     , m_model(new AccountModel(this))
     , m_employee(new EmployeeBox(this))
     , m_year(new QSpinBox(this))
     , m_title(new QLabel(this))
     , m_view(BueroWidgets::table(m_model, QStringLiteral("Konto des Jahres"), this))
     , m_note(new QLabel(this))
+    , m_followed(std::move(followed))
 {
-    setObjectName(QStringLiteral("Konto"));
 
     m_employee->setObjectName(QStringLiteral("KontoMitarbeiter"));
     auto *employeeLabel = new QLabel(QStringLiteral("Mi&tarbeiter:"), this);
@@ -89,14 +90,57 @@ AccountPage::AccountPage(QWidget *parent)
     setTabOrder(next, m_view);
     setTabOrder(m_view, m_note);
 
-    connect(m_employee, &QComboBox::currentIndexChanged, this, &AccountPage::choiceChanged);
-    connect(m_year, &QSpinBox::valueChanged, this, &AccountPage::choiceChanged);
+    connect(m_employee, &QComboBox::currentIndexChanged, this, &AccountPage::loadYear);
+    connect(m_year, &QSpinBox::valueChanged, this, &AccountPage::loadYear);
+}
+
+void AccountPage::load()
+{
+    // The account of the employee chosen on "Monat".
+    if (const std::optional<Employee> chosen = m_followed ? m_followed() : std::nullopt) {
+        const QSignalBlocker quiet(m_employee);
+        chooseEmployee(chosen->id);
+    }
+    loadYear();
+}
+
+void AccountPage::loadYear()
+{
+    if (!m_session.ready() || !isCurrent() || m_reload.runsAlready())
+        return;
+    const std::optional<Employee> chosen = employee();
+    if (!chosen)
+        return;
+    const int shown = year();
+    // Today as `account` takes it: the running month counts with its whole Soll.
+    const QDate today = m_session.today();
+    m_reload.fetch<AccountBook>(
+        m_session.worker(), [this] { loadYear(); },
+        [chosen, shown, today](const QSqlDatabase &db) {
+            return YearReport::compute(db, shown, today, chosen->id);
+        },
+        [this, shown, today](const AccountBook &book) {
+            showAccount(book.employees.front(), shown, today);
+        },
+        // Without the company's state, say, the page says why it shows no figures.
+        [this](const QString &message) { showFailure(message); });
+}
+
+QWidget *AccountPage::firstControl() const
+{
+    return m_view;
+}
+
+bool AccountPage::step(int by)
+{
+    stepYear(by);
+    return true;
 }
 
 void AccountPage::setEmployees(const QVector<Employee> &employees)
 {
     if (m_employee->setEmployees(employees))
-        emit choiceChanged();
+        loadYear();
 }
 
 std::optional<Employee> AccountPage::employee() const

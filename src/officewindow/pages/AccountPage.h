@@ -2,11 +2,14 @@
 
 #include "office/accountdb/AccountBook.h"
 #include "office/employees/Employees.h"
+#include "officewindow/OfficeSession.h"
+#include "officewindow/pages/OfficePage.h"
 #include "officewindow/widgets/EmployeeBox.h"
 
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AccountModel;
@@ -16,14 +19,21 @@ class QSpinBox;
 class QTableView;
 
 // "Konto": one employee's year in the working-time account, month by month with the year's
-// total, as `account --year` lists it. The page only shows: the window loads the year
-// whenever the employee or the year is changed here.
-class AccountPage : public QWidget
+// total, as `account --year` lists it. The year is loaded while the page is shown, whenever
+// the employee or the year is changed here.
+class AccountPage : public OfficePage
 {
     Q_OBJECT
 
 public:
-    explicit AccountPage(QWidget *parent = nullptr);
+    // followed gives the employee chosen elsewhere ("Monat"), whose account the page shows
+    // when the window shows it.
+    AccountPage(OfficeSession &session, std::function<std::optional<Employee>()> followed,
+                QWidget *parent = nullptr);
+
+    void load() override;
+    QWidget *firstControl() const override;
+    bool step(int by) override;
 
     // The employees to choose from; the one chosen stays chosen where it is still there,
     // otherwise the first is.
@@ -49,11 +59,10 @@ public:
     QTableView *view() const { return m_view; }
     QLabel *note() const { return m_note; }
 
-signals:
-    // The employee or the year was changed: the window loads the year.
-    void choiceChanged();
-
 private:
+    // Loads the year of the employee chosen here.
+    void loadYear();
+
     AccountModel *m_model;
     EmployeeBox *m_employee;
     QSpinBox *m_year;
@@ -62,4 +71,6 @@ private:
     QLabel *m_note;
     int m_shownEmployee = 0;
     int m_shownYear = 0;
+    std::function<std::optional<Employee>()> m_followed;
+    Reload m_reload;
 };

@@ -1,6 +1,8 @@
 #include "officewindow/pages/MonthPage.h"
 
 #include "office/common/OfficeTime.h"
+#include "officewindow/actions/RecordActions.h"
+#include "officewindow/dialogs/RecordDialogs.h"
 #include "officewindow/models/DayRecordsModel.h"
 #include "officewindow/models/MonthModel.h"
 #include "officewindow/widgets/BueroWidgets.h"
@@ -15,8 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MonthPage::MonthPage(const Actions &actions, QWidget *parent)
-    : QWidget(parent)
+MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *previousAction,
+                     QAction *nextAction, QWidget *parent)
+    : OfficePage(session, QStringLiteral("Monat"), parent)
     , m_days(new MonthModel(this))
     , m_records(new DayRecordsModel(this))
     , m_employee(new EmployeeBox(this))
@@ -26,8 +29,18 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     , m_totals(new QLabel(this))
     , m_dayHeading(BueroWidgets::heading(QStringLiteral("&Buchungen des Tages"), nullptr, this))
     , m_recordsView(BueroWidgets::table(m_records, QStringLiteral("Buchungen des Tages"), this))
+    , m_add(pageAction(QStringLiteral("Hinzufuegen"), QStringLiteral("&Hinzufügen…"),
+                       {QKeySequence(Qt::Key_Insert)}))
+    , m_history(windowAction(QStringLiteral("VerlaufMonat"), QStringLiteral("Verlauf des &Monats"),
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}))
 {
-    setObjectName(QStringLiteral("Monat"));
+    records.attachTo(this);
+    m_add->setToolTip(QStringLiteral("Einen ganzen Datensatz am gewählten Tag nachtragen (Einfg)"));
+    connect(m_add, &QAction::triggered, this, &MonthPage::addRecord);
+    connect(m_history, &QAction::triggered, this, [this] {
+        if (const std::optional<Employee> chosen = employee())
+            emit historyRequested(*chosen, month());
+    });
     m_dayHeading->setBuddy(m_recordsView);
 
     m_employee->setObjectName(QStringLiteral("Mitarbeiter"));
@@ -53,8 +66,8 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     m_totals->setWordWrap(true);
     m_totals->setTextFormat(Qt::PlainText);
 
-    QToolButton *previous = BueroWidgets::button(actions.previous, this);
-    QToolButton *next = BueroWidgets::button(actions.next, this);
+    QToolButton *previous = BueroWidgets::button(previousAction, this);
+    QToolButton *next = BueroWidgets::button(nextAction, this);
     auto *choice = new QHBoxLayout;
     choice->addWidget(employeeLabel);
     choice->addWidget(m_employee);
@@ -66,7 +79,10 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     choice->addSpacing(16);
     choice->addWidget(m_title, 1);
 
-    QHBoxLayout *buttons = BueroWidgets::buttonRow(actions.record, m_recordsView, this);
+    QHBoxLayout *buttons
+        = BueroWidgets::buttonRow({records.correct(), records.close(), m_add, records.split(),
+                                   records.remove(), records.history(), m_history},
+                                  m_recordsView, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choice);
@@ -83,23 +99,74 @@ MonthPage::MonthPage(const Actions &actions, QWidget *parent)
     setTabOrder(m_daysView, m_totals);
     setTabOrder(m_totals, m_recordsView);
 
-    connect(m_employee, &QComboBox::currentIndexChanged, this, &MonthPage::choiceChanged);
+    connect(m_employee, &QComboBox::currentIndexChanged, this, &MonthPage::load);
     connect(m_month, &QDateEdit::dateChanged, this, [this] {
         m_title->setText(OfficeTime::monthTitle(month()));
-        emit choiceChanged();
+        load();
     });
     connect(m_daysView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MonthPage::showDay);
     connect(m_recordsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MonthPage::selectionChanged);
-    connect(m_recordsView, &QTableView::activated, this, &MonthPage::recordActivated);
+    connect(m_recordsView, &QTableView::activated, &records, &RecordActions::activate);
     m_title->setText(OfficeTime::monthTitle(month()));
+}
+
+void MonthPage::load()
+{
+    if (!m_session.ready() || m_reload.runsAlready())
+        return;
+    const std::optional<Employee> chosen = employee();
+    if (!chosen)
+        return;
+    const QDate shown = month();
+    m_reload.fetch<MonthSheet>(
+        m_session.worker(), [this] { load(); },
+        [chosen, shown](const QSqlDatabase &db) { return MonthSheets::build(db, shown, *chosen); },
+        [this](const MonthSheet &sheet) { showSheet(sheet); },
+        [this](const QString &message) { m_session.error(message); });
+}
+
+QWidget *MonthPage::firstControl() const
+{
+    return m_daysView;
+}
+
+bool MonthPage::step(int by)
+{
+    stepMonth(by);
+    return true;
+}
+
+std::optional<RecordChoice> MonthPage::chosenRecord() const
+{
+    const std::optional<ZeitenRecord> record = selectedRecord();
+    if (!record || !showsChoice())
+        return std::nullopt;
+    return RecordChoice {*record, sheet().employee};
+}
+
+void MonthPage::updateActions()
+{
+    const bool monthShown = m_session.ready() && employee().has_value();
+    m_add->setEnabled(monthShown && isCurrent() && showsChoice());
+    m_history->setEnabled(monthShown);
+}
+
+void MonthPage::addRecord()
+{
+    const std::optional<Employee> chosen = employee();
+    if (!isCurrent() || !chosen || !showsChoice())
+        return;
+    const std::optional<SheetDay> day = selectedDay();
+    m_session.openChange(
+        new AddRecordDialog(sheet().employee, day ? day->date : month(), m_session.window()));
 }
 
 void MonthPage::setEmployees(const QVector<Employee> &employees)
 {
     if (m_employee->setEmployees(employees))
-        emit choiceChanged();
+        load();
 }
 
 std::optional<Employee> MonthPage::employee() const

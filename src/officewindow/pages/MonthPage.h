@@ -1,6 +1,8 @@
 #pragma once
 
 #include "office/reports/MonthSheet.h"
+#include "officewindow/OfficeSession.h"
+#include "officewindow/pages/OfficePage.h"
 #include "officewindow/widgets/EmployeeBox.h"
 
 #include <QDate>
@@ -16,23 +18,31 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QTableView;
+class RecordActions;
 
 // "Monat": one employee's month, a row per day with the totals below, and the records of
-// the selected day, which the window's actions correct. The page only shows: the window
-// loads the month whenever the employee or the month is changed here.
-class MonthPage : public QWidget
+// the selected day, which the record actions correct and "Hinzufügen" adds to. The month is
+// loaded again whenever the employee or the month is changed here.
+class MonthPage : public OfficePage
 {
     Q_OBJECT
 
 public:
-    struct Actions
-    {
-        QAction *previous;
-        QAction *next;
-        QList<QAction *> record; // the buttons below the day's records
-    };
+    // previous and next are the window's, which step the month here.
+    MonthPage(OfficeSession &session, RecordActions &records, QAction *previous, QAction *next,
+              QWidget *parent = nullptr);
 
-    explicit MonthPage(const Actions &actions, QWidget *parent = nullptr);
+    void load() override;
+    QWidget *firstControl() const override;
+    bool step(int by) override;
+    std::optional<RecordChoice> chosenRecord() const override;
+    void updateActions() override;
+
+    // "Hinzufügen" (Insert): a whole record on the day chosen.
+    QAction *addAction() const { return m_add; }
+    // "Verlauf des Monats" (Ctrl+Shift+H): the office's changes of the month chosen, from
+    // anywhere in the window.
+    QAction *historyAction() const { return m_history; }
 
     // The employees to choose from; the one chosen stays chosen where it is still there,
     // otherwise the first is.
@@ -60,15 +70,13 @@ public:
     QTableView *recordsView() const { return m_recordsView; }
 
 signals:
-    // The employee or the month was changed: the window loads the month.
-    void choiceChanged();
-    void selectionChanged();
-    // Enter or a double click on a record.
-    void recordActivated();
+    // "Verlauf des Monats": the window shows the office's changes of the month.
+    void historyRequested(const Employee &employee, const QDate &month);
 
 private:
     void showDay();
     void showTotals();
+    void addRecord();
 
     MonthModel *m_days;
     DayRecordsModel *m_records;
@@ -79,4 +87,7 @@ private:
     QLabel *m_totals;
     QLabel *m_dayHeading;
     QTableView *m_recordsView;
+    QAction *m_add;
+    QAction *m_history;
+    Reload m_reload;
 };

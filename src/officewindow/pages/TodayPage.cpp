@@ -1,5 +1,7 @@
 #include "officewindow/pages/TodayPage.h"
 
+#include "office/records/Presence.h"
+#include "officewindow/actions/RecordActions.h"
 #include "officewindow/models/OpenRecordsModel.h"
 #include "officewindow/models/PresenceModel.h"
 #include "officewindow/widgets/BueroWidgets.h"
@@ -13,8 +15,8 @@
 
 #include <algorithm>
 
-TodayPage::TodayPage(QAction *closeAction, QAction *historyAction, QWidget *parent)
-    : QWidget(parent)
+TodayPage::TodayPage(OfficeSession &session, RecordActions &records, QWidget *parent)
+    : OfficePage(session, QStringLiteral("Heute"), parent)
     , m_present(new PresenceModel(this))
     , m_open(new OpenRecordsModel(this))
     , m_presentView(BueroWidgets::table(m_present, QStringLiteral("Anwesend"), this))
@@ -22,9 +24,9 @@ TodayPage::TodayPage(QAction *closeAction, QAction *historyAction, QWidget *pare
     , m_presentHeading(BueroWidgets::heading(QStringLiteral("An&wesend"), m_presentView, this))
     , m_openHeading(BueroWidgets::heading(QStringLiteral("&Offene Datensätze"), m_openView, this))
 {
-    setObjectName(QStringLiteral("Heute"));
-    QToolButton *close = BueroWidgets::button(closeAction, this);
-    QToolButton *history = BueroWidgets::button(historyAction, this);
+    records.attachTo(this);
+    QToolButton *close = BueroWidgets::button(records.close(), this);
+    QToolButton *history = BueroWidgets::button(records.history(), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(close);
     buttons->addWidget(history);
@@ -42,7 +44,40 @@ TodayPage::TodayPage(QAction *closeAction, QAction *historyAction, QWidget *pare
 
     connect(m_openView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TodayPage::selectionChanged);
-    connect(m_openView, &QTableView::activated, this, &TodayPage::openActivated);
+    connect(m_openView, &QTableView::activated, &records, &RecordActions::activate);
+}
+
+TodayPage::Data TodayPage::read(const QSqlDatabase &db, const ChangeContext &context,
+                                int nachtschicht)
+{
+    // One look at the open records serves both lists.
+    const QVector<OpenRecord> open = OpenRecords::list(db, context.now(), nachtschicht);
+    return Data {open, Presence::present(open)};
+}
+
+void TodayPage::load()
+{
+    if (!m_session.ready() || m_reload.runsAlready())
+        return;
+    const ChangeContext context = m_session.context();
+    const int nachtschicht = m_session.nachtschicht();
+    m_reload.fetch<Data>(
+        m_session.worker(), [this] { load(); },
+        [context, nachtschicht](const QSqlDatabase &db) { return read(db, context, nachtschicht); },
+        [this](const Data &data) { show(data.open, data.present); },
+        [this](const QString &message) { m_session.error(message); });
+}
+
+QWidget *TodayPage::firstControl() const
+{
+    return m_openView;
+}
+
+std::optional<RecordChoice> TodayPage::chosenRecord() const
+{
+    if (const std::optional<OpenRecord> open = selectedOpen())
+        return RecordChoice {open->record, open->employee};
+    return std::nullopt;
 }
 
 void TodayPage::show(const QVector<OpenRecord> &open, const QVector<OpenRecord> &present)
