@@ -15,6 +15,7 @@
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -147,6 +148,8 @@ private slots:
     void lawFlagsInTheReport();
     void reportWithTheAccount();
     void payrollCellByCell();
+    void payrollStoppedBetweenItsSteps_data();
+    void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
     void closedMonthRefusesSollChanges();
     void todayIsTheCompanysDay_data();
@@ -713,6 +716,56 @@ void tst_AccountDb::payrollCellByCell()
                                      .arg(cells.at(c), want.at(c))));
         }
     }
+}
+
+void tst_AccountDb::payrollStoppedBetweenItsSteps_data()
+{
+    QTest::addColumn<Payroll::Step>("step");
+    QTest::newRow("after computing") << Payroll::Step::Computed;
+    QTest::newRow("after settling") << Payroll::Step::Settled;
+    QTest::newRow("after writing") << Payroll::Step::Written;
+}
+
+// An export killed at any moment leaves no payroll file for a month that is still open: the
+// file and the settling go together, or the settling comes first, and exporting again
+// writes the file.
+void tst_AccountDb::payrollStoppedBetweenItsSteps()
+{
+    QFETCH(Payroll::Step, step);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    record(db, company.anna, "2026-02-02 08:00", "2026-02-02 16:00");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+    struct Killed
+    {
+    };
+    const auto settled = [&] {
+        return db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt() == 1;
+    };
+
+    try {
+        Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 2, 1), path,
+                             [&](Payroll::Step reached) {
+                                 if (reached == step)
+                                     throw Killed();
+                             });
+        QFAIL("the export was not stopped");
+    } catch (const Killed &) {
+    }
+    if (QFile::exists(path))
+        QVERIFY2(settled(), "a payroll file for a month that is still open");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             QFile::exists(path) ? 1 : 0);
+
+    // Exported again, the file is written and the month settled.
+    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    QVERIFY2(run.out.startsWith(QStringLiteral("Lohnexport Februar 2026: 1 Mitarbeiter")),
+             qPrintable(run.out));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(settled());
 }
 
 void tst_AccountDb::recordsOutsideTheAccountAreNamed()

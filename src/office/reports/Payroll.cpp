@@ -223,8 +223,12 @@ void requireBegun(const QDate &month, const QDate &today)
 }
 
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
-                   const QString &path)
+                   const QString &path, const std::function<void(Step)> &reached)
 {
+    const auto done = [&](Step step) {
+        if (reached)
+            reached(step);
+    };
     requireBegun(month, CompanyDay::today(db, context));
     Export result;
     const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
@@ -232,10 +236,13 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
         // No change of the month's Soll slips in between its figures and its settling.
         OfficeLocks::settledMonths(db);
         result.data = build(db, month);
+        done(Step::Computed);
         result.settledNow = SettledMonths::settle(db, context, month);
+        done(Step::Settled);
         // Last, so that a file is written only with figures whose settling will be stored; a
         // file that cannot be written leaves the month open.
         OutputFile::write(path, render(result.data));
+        done(Step::Written);
     });
     return result;
 }

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <vector>
 
 // The month's export for payroll: one row per employee whose account runs in the month, with
@@ -81,7 +83,10 @@ struct Export
     // "war schon abgeschlossen").
     QString text(const QString &path) const;
 };
+// The steps of an export, in the order they happen; `reached` is told of each as it is done,
+// so that a test can stop the export between two of them, as a kill would.
+enum class Step { Computed, Settled, Written };
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
-                   const QString &path);
+                   const QString &path, const std::function<void(Step)> &reached = {});
 
 } // namespace Payroll
