@@ -746,6 +746,13 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
         return db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt() == 1;
     };
 
+    // A place that takes no file is refused before anything is settled.
+    const ToolRun nowhere
+        = expect(db, 1, {"payroll", "--month", "2026-02", "--csv", dir.filePath("fehlt/lohn.csv")});
+    QVERIFY2(nowhere.err.contains(QStringLiteral("fehlt/lohn.csv kann nicht geschrieben werden")),
+             qPrintable(nowhere.err));
+    QVERIFY(!settled());
+
     try {
         Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 2, 1), path,
                              [&](Payroll::Step reached) {

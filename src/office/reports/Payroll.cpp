@@ -230,20 +230,35 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
             reached(step);
     };
     requireBegun(month, CompanyDay::today(db, context));
+    // A place that takes no file is refused before the month is settled.
+    OutputFile::Target file(path);
     Export result;
-    const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
-    AuditTrail::change(db, context, reason, [&] {
+    QByteArray csv;
+    const QString title = OfficeTime::monthTitle(month);
+    AuditTrail::change(db, context, QStringLiteral("Lohnexport %1").arg(title), [&] {
         // No change of the month's Soll slips in between its figures and its settling.
         OfficeLocks::settledMonths(db);
         result.data = build(db, month);
         done(Step::Computed);
         result.settledNow = SettledMonths::settle(db, context, month);
-        done(Step::Settled);
-        // Last, so that a file is written only with figures whose settling will be stored; a
-        // file that cannot be written leaves the month open.
-        OutputFile::write(path, render(result.data));
-        done(Step::Written);
+        csv = render(result.data);
     });
+    done(Step::Settled);
+    // Written once the settling is stored, never inside its transaction: a named pipe keeps
+    // the writer waiting until someone reads it, and the clock may not wait with it. An
+    // export that ends in between leaves the month settled without a file, and exporting
+    // again writes the file with the figures that were settled; never is a file handed on for
+    // a month that stays open.
+    try {
+        file.write(csv);
+    } catch (const Failure &failure) {
+        throw Failure(
+            QStringLiteral("%1. %2 ist %3 abgeschlossen; ein neuer Export schreibt die "
+                           "Datei")
+                .arg(failure.message(), title,
+                     result.settledNow ? QStringLiteral("trotzdem") : QStringLiteral("weiter")));
+    }
+    done(Step::Written);
     return result;
 }
 
