@@ -151,6 +151,10 @@ private slots:
     void payrollStoppedBetweenItsSteps_data();
     void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
+    void overlappingRecordsCountOnce();
+    void recordsLongerThanADayCountNothing();
+    void payrollRefusesRecordsNotPutRight_data();
+    void payrollRefusesRecordsNotPutRight();
     void closedMonthRefusesSollChanges();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
@@ -835,6 +839,188 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     QCOMPARE(notesOn("anna", 9), QStringList {"nach Austritt"});
     QCOMPARE(notesOn("dora", 6), QStringList {"nach Austritt"});
     QCOMPARE(monthOf(report, "hanna").flaggedDays, 2);
+}
+
+// A clock window opened before the office closed and split an open record books its
+// departure onto the first part: the two parts overlap. Wherever the day is shown or counted,
+// it says so, and the time counts once.
+void tst_AccountDb::overlappingRecordsCountOnce()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"employee hours bob --from 2025-01-01 --hours-per-week 40"}));
+    // The first part with the departure the clock booked on it, and the second part.
+    record(db, company.anna, "2026-03-02 08:00", "2026-03-02 17:05");
+    record(db, company.anna, "2026-03-02 12:30", "2026-03-02 17:00");
+    // A night shift into Sunday, 1 March, and a record of that Sunday within it.
+    record(db, company.anna, "2026-02-28 22:00", "2026-03-01 06:00");
+    record(db, company.anna, "2026-03-01 05:00", "2026-03-01 07:00");
+    // Bob's in a year before the one asked for, which only carries his balance.
+    record(db, company.bob, "2025-06-02 08:00", "2025-06-02 16:00");
+    record(db, company.bob, "2025-06-02 10:00", "2025-06-02 12:00");
+
+    const QString overlap = QStringLiteral("Buchungen überschneiden sich (einmal gezählt)");
+    const auto dayOf = [&](const QDate &date) {
+        const MonthReportData report = MonthReport::build(db.connection(), date, "anna");
+        for (const DayRow &row : report.employees.first().days) {
+            if (row.date == date)
+                return row;
+        }
+        return DayRow();
+    };
+    struct
+    {
+        QDate date;
+        qint64 worked;
+    } days[] = {
+        {QDate(2026, 3, 2), 9 * 60 + 5}, // 08:00 to 17:05
+        {QDate(2026, 3, 1), 60}, // from 06:00, where the night shift ends
+        {QDate(2026, 2, 28), 8 * 60}, // the night shift whole, seen from February
+    };
+    for (const auto &day : days) {
+        const DayRow row = dayOf(day.date);
+        QCOMPARE(row.workedMinutes, day.worked);
+        QVERIFY2(row.notes().contains(overlap), qPrintable(row.notes().join(", ")));
+        QCOMPARE(row.account->worked, day.worked * 60);
+    }
+    QVERIFY(!dayOf(QDate(2026, 3, 3)).notes().contains(overlap));
+
+    // The console report and its CSV say it on the day.
+    ToolRun run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna"});
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 2)).contains(overlap), qPrintable(run.out));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("märz.csv"));
+    expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna", "--csv", csv});
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString csvDay
+        = csvLines(file.readAll()).filter(QStringLiteral("Anna Berg;anna;02.03.2026;")).value(0);
+    QVERIFY2(csvDay.startsWith(QStringLiteral(
+                 "Anna Berg;anna;02.03.2026;08:00;17:05;9,08;0,00;8,00;9,08;1,08;;")),
+             qPrintable(csvDay));
+    QVERIFY2(csvDay.contains(overlap), qPrintable(csvDay));
+
+    // The account counts the time once, and the Sunday from 06:00: one Sunday hour, no night.
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QRegularExpression(
+                 QStringLiteral("  März\t176,00\t10,08\t[^\n]*\t0,00\t1,00\t0,00\t[^\n]*2 Tage mit "
+                                "überschneidenden Buchungen"))),
+             qPrintable(run.out));
+
+    // Payroll takes the figures and names the days.
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv")});
+    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit überschneidenden Buchungen (einmal "
+                                             "gezählt); siehe 'report --month 2026-03'")),
+             qPrintable(run.out));
+
+    // Bob's overlap, counted once in his year 2025, carries the same balance into 2026.
+    const QVector<EmployeeRecord> bob {EmployeeRecords::load(db.connection(), company.bob)};
+    const AccountBook year2025
+        = AccountBook::compute(db.connection(), bob, QDate(2025, 1, 1), QDate(2025, 12, 1));
+    const AccountBook year2026
+        = AccountBook::compute(db.connection(), bob, QDate(2026, 1, 1), QDate(2026, 1, 1));
+    QCOMPARE(year2025.employees.front().account.months.at(5).worked, 8 * 3600);
+    QCOMPARE(year2026.employees.front().account.years.front().carried,
+             year2025.employees.front().account.years.back().balance);
+}
+
+// A departure far after the arrival counts nothing, wherever it shows, and says so.
+void tst_AccountDb::recordsLongerThanADayCountNothing()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    record(db, company.anna, "2026-03-02 08:00", "9999-12-31 17:00");
+    record(db, company.anna, "2026-03-03 08:00", "2026-03-04 08:01");
+    record(db, company.anna, "2026-03-05 08:00", "2026-03-06 08:00"); // 24 hours: counted
+
+    const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1), "anna");
+    const EmployeeMonth &month = report.employees.first();
+    const QString tooLong = QStringLiteral("Gehen über 24 Std nach dem Kommen (nicht gezählt)");
+    for (const DayRow &day : month.days) {
+        if (day.date.day() > 6)
+            continue;
+        const bool counted = day.date.day() == 5;
+        QCOMPARE(day.workedMinutes, counted ? 24 * 60 : 0);
+        QCOMPARE(day.notes().contains(tooLong), !counted && day.date.day() <= 3);
+    }
+    QCOMPARE(month.workedMinutes, 24 * 60);
+    QCOMPARE(month.account->worked, 24 * 3600);
+    QCOMPARE(month.account->nightSeconds, 7 * 3600);
+
+    const ToolRun run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit Datensatz über 24 Std (nicht gezählt)")),
+             qPrintable(run.out));
+}
+
+void tst_AccountDb::payrollRefusesRecordsNotPutRight_data()
+{
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("departure"); // empty: open
+    QTest::addColumn<QString>("what");
+
+    // The office works on 10 March 2026 at 09:00; February is over, March runs.
+    QTest::newRow("an open record") << "2026-02-03 08:00"
+                                    << ""
+                                    << "ist offen";
+    QTest::newRow("a departure 24 hours and a minute later")
+        << "2026-02-03 08:00"
+        << "2026-02-04 08:01"
+        << "geht Mi 04.02.2026 08:01, mehr als 24 Std nach dem Kommen";
+    QTest::newRow("a departure on 31.12.9999")
+        << "2026-02-03 08:00"
+        << "9999-12-31 17:00"
+        << "geht Fr 31.12.9999 17:00, mehr als 24 Std nach dem Kommen";
+    QTest::newRow("a departure later today") << "2026-03-10 07:00"
+                                             << "2026-03-10 17:00"
+                                             << "geht Di 10.03.2026 17:00, in der Zukunft";
+}
+
+// Payroll would pay what such a record counts, or leave its time out: it refuses the month,
+// naming the record, until the office puts it right. Nothing is settled, no file written.
+void tst_AccountDb::payrollRefusesRecordsNotPutRight()
+{
+    QFETCH(QString, arrival);
+    QFETCH(QString, departure);
+    QFETCH(QString, what);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    ZeitenRow row;
+    row.maid = company.anna;
+    row.anwesend = departure.isEmpty();
+    row.zeitkommt = at(arrival);
+    if (!departure.isEmpty())
+        row.zeitgeht = at(departure);
+    const int id = db.addZeiten(row);
+    const QDate month = DateTimeValue::toDate(at(arrival));
+    const QString monthText = month.toString(QStringLiteral("yyyy-MM"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+
+    const ToolRun run = expect(db, 1, {"payroll", "--month", monthText, "--csv", path});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin payroll: %1 wird nicht abgerechnet, solange ein "
+                            "Datensatz offen ist oder sein Gehen nicht stimmt: Datensatz %2 von "
+                            "Anna Berg (anna), Kommen %3, %4. Bitte zuerst das Gehen nachtragen "
+                            "oder berichtigen\n")
+                 .arg(OfficeTime::monthTitle(month), QString::number(id),
+                      OfficeTime::format(at(arrival)), what));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
+
+    // Put right, the month goes.
+    const ToolRun close = departure.isEmpty()
+        ? expect(db, 0,
+                 {"close", QString::number(id), "--at", "03.02.2026 16:00", "--reason", "Zettel"})
+        : expect(db, 0,
+                 {"correct", QString::number(id), "--departure",
+                  OfficeTime::format(at(arrival)).mid(3, 10) + " 09:00", "--reason", "Zettel"});
+    Q_UNUSED(close);
+    expect(db, 0, {"payroll", "--month", monthText, "--csv", path});
+    QVERIFY(QFile::exists(path));
 }
 
 void tst_AccountDb::closedMonthRefusesSollChanges()
