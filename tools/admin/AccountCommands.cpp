@@ -114,11 +114,15 @@ public:
     }
     QString summary() const override
     {
-        return QStringLiteral("Schreibt den Monat für die Lohnabrechnung als CSV-Datei, eine Zeile "
-                              "je Mitarbeiter mit Konto, mit den Spalten %1 (Stunden mit zwei, "
-                              "Tage mit einer Nachkommastelle, Dezimalkomma), und schließt den "
-                              "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
-                              "abgelehnt. --reopen hebt den Abschluss wieder auf.")
+        return QStringLiteral(
+                   "Schreibt den Monat für die Lohnabrechnung als CSV-Datei, eine Zeile "
+                   "je Mitarbeiter mit Konto, mit den Spalten %1 (Stunden mit zwei, "
+                   "Tage mit einer Nachkommastelle, Dezimalkomma), und schließt den "
+                   "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
+                   "abgelehnt. Abgelehnt wird der Export, solange ein Datensatz des "
+                   "Monats offen ist oder sein Gehen mehr als 24 Stunden nach dem "
+                   "Kommen oder in der Zukunft liegt. --reopen hebt den Abschluss wieder "
+                   "auf.")
             .arg(Payroll::header().join(QLatin1Char(';')), SettledMonths::heldBack());
     }
     void addOptions(QCommandLineParser &parser) const override

@@ -46,6 +46,10 @@
 //   half one on a company's half holiday. A half absence beside records on a day with a
 //   half left to work is the usual half day off and is no conflict.
 //
+// Worked time. A day's worked time is what its records count by WorkedTime.h: overlapping
+// records count once and flag their days (RecordsOverlap); a record whose departure lies more
+// than 24 hours after its arrival counts nothing and flags its day (RecordTooLong).
+//
 // Vacation per year: entitlement + rest of the previous year - days taken. A year without
 // an entry of its own takes the latest earlier entry. Years before the first entry have no
 // vacation account: their vacation days are counted, nothing remains and nothing carries
@@ -54,8 +58,8 @@
 // depends on what the employer told the employee, which the office decides.
 //
 // The law's hours, counted as time passed in the company's zone (a night across the change
-// of summer time is an hour shorter or longer), for closed records: night hours from 23:00
-// to 06:00; hours on public holidays of the state; hours on Sundays that are no public
+// of summer time is an hour shorter or longer), for the time closed records count: night hours from
+// 23:00 to 06:00; hours on public holidays of the state; hours on Sundays that are no public
 // holiday (a Sunday that is one counts as holiday only, never both). A record across
 // midnight is split there to tell Sunday and holiday hours. All of a record's hours belong
 // to the day of its arrival, as its worked time does. A rest under 11 hours between the
@@ -91,6 +95,10 @@ struct AccountDay : LawHours
         // from the leaving day on.
         RecordsBeforeStart = 8,
         RecordsAfterLeaving = 16,
+        // Records that overlap, counted once (WorkedTime.h).
+        RecordsOverlap = 32,
+        // A record that ends more than 24 hours after it began, counted not at all.
+        RecordTooLong = 64,
     };
 
     QDate date;
@@ -122,6 +130,8 @@ struct AccountTotals : LawHours
     std::array<qint64, absenceKindCount> absenceHalfDays {}; // days counted, by kind
     int restUnder11Hours = 0; // days so flagged
     int conflictDays = 0; // days with an absence conflict
+    int overlapDays = 0; // days with records that overlap
+    int tooLongDays = 0; // days with a record longer than 24 hours
 
     qint64 halfDays(AbsenceKind kind) const { return absenceHalfDays[static_cast<int>(kind)]; }
 };

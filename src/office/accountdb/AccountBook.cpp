@@ -4,6 +4,7 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/Settings.h"
+#include "office/account/WorkedTime.h"
 #include "office/accountdb/AccountSettings.h"
 #include "office/accountdb/CompanySettings.h"
 #include "office/holidays/PublicHolidays.h"
@@ -41,8 +42,11 @@ QString range(bool oneEmployee)
 // (a positive number) and its departure. Exact are: a closed record with its departure on its
 // arrival's day, not within two milliseconds of the next midnight, that day and the one after
 // no day on which the zone's offset changes, and a length that is no half minute give or take
-// a billionth (floor(x + 0.5) is llround then). OFFSET 0 keeps the server from repeating the
-// test in each column.
+// a billionth (floor(x + 0.5) is llround then), and that overlaps no other record of the
+// employee that counts (WorkedTime.h): an overlapping record counts only part of its time,
+// which its neighbours decide. Such a neighbour is closed, no longer than a day, and so
+// arrives less than a day before the record ends; the index on employee and arrival finds it.
+// OFFSET 0 keeps the server from repeating the test in each column.
 QString olderRecords(const std::vector<QDate> &changes, bool oneEmployee)
 {
     const QString length = QStringLiteral("((zeitgeht - zeitkommt) * 1440)");
@@ -53,6 +57,11 @@ QString olderRecords(const std::vector<QDate> &changes, bool oneEmployee)
         // The arrival lies before the departure on the same day, so this holds for it too.
         QStringLiteral("zeitgeht - floor(zeitgeht) < 0.99999998"),
         QStringLiteral("abs(%1 - floor(%1) - 0.5) > 0.000000001").arg(length),
+        QStringLiteral("not exists (select 1 from zeiten o where o.maid = zeiten.maid and o.id <> "
+                       "zeiten.id and o.zeitkommt > zeiten.zeitkommt - 1 and o.zeitkommt < "
+                       "zeiten.zeitgeht and o.zeitgeht > zeiten.zeitkommt and o.zeitgeht > "
+                       "o.zeitkommt and o.zeitgeht - o.zeitkommt <= 1 and not "
+                       "coalesce(o.anwesend, false))"),
     };
     QStringList days;
     for (const QDate &change : changes) {
@@ -122,7 +131,9 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     // records, and most of them come as their day and minutes, short numbers which the
     // server hands over far faster than times; a payroll reads years of records. SQLite reads
     // times as fast as it tests a record, and everything comes whole.
-    const QDate end = book.lastMonth.addMonths(1);
+    // A day more than the months: a record of the last day may be overlapped by one of the
+    // next, and its day says so.
+    const QDate end = book.lastMonth.addMonths(1).addDays(1);
     const QDate recent = Database::engineOf(db) == Database::Engine::PostgreSQL
         ? std::max(first, QDate(book.firstMonth.year(), 1, 1).addDays(-7))
         : first;
@@ -137,16 +148,10 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
         // Nobody asked for, or an employee who is no more.
         return found == position.constEnd() ? nullptr : &book.employees[*found].input;
     };
+    // A record read whole; its worked time follows once all of the employee's are known.
     const auto addWhole = [&](AccountInput &input, double arrival, const QVariant &geht) {
-        if (geht.isNull()) {
-            input.records.push_back({arrival, std::nullopt});
-            return;
-        }
-        const double departure = geht.toDouble();
-        input.records.push_back({arrival, departure});
-        const qint64 minutes = calendar.minutesBetween(arrival, departure);
-        if (minutes >= 0)
-            input.worked.push_back({DateTimeValue::toDate(arrival), minutes * 60});
+        input.records.push_back(
+            {arrival, geht.isNull() ? std::nullopt : std::optional<double>(geht.toDouble())});
     };
     if (first < recent) {
         QSqlQuery query
@@ -174,6 +179,25 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     while (query.next()) {
         if (AccountInput *input = inputOf(query.value(0)))
             addWhole(*input, query.value(1).toDouble(), query.value(2));
+    }
+
+    // The worked time of the records read whole, as the month report counts it: what each
+    // counts of its own (WorkedTime.h), to the minute. Those that came as their day and minutes
+    // are records of no length here, which count nothing more.
+    for (EmployeeAccountOf &of : book.employees) {
+        std::vector<WorkedTime::Times> times;
+        times.reserve(of.input.records.size());
+        for (const WorkRecord &record : of.input.records)
+            times.push_back({record.arrival, record.departure});
+        const std::vector<WorkedTime::Counted> counted = WorkedTime::count(times);
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            if (counted[i].state != WorkedTime::Counted::State::Counts)
+                continue;
+            const WorkRecord &record = of.input.records[i];
+            const qint64 minutes = calendar.minutesBetween(counted[i].from, *record.departure);
+            if (minutes > 0)
+                of.input.worked.push_back({DateTimeValue::toDate(record.arrival), minutes * 60});
+        }
     }
 
     for (EmployeeAccountOf &of : book.employees) {

@@ -74,6 +74,14 @@ QStringList notes(const AccountTotals &totals)
         notes << OfficeTime::counted(totals.conflictDays,
                                      QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
                                      QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
+    if (totals.overlapDays > 0)
+        notes << OfficeTime::counted(totals.overlapDays,
+                                     QStringLiteral("Tag mit überschneidenden Buchungen"),
+                                     QStringLiteral("Tage mit überschneidenden Buchungen"));
+    if (totals.tooLongDays > 0)
+        notes << OfficeTime::counted(
+            totals.tooLongDays, QStringLiteral("Tag mit Datensatz über 24 Std (nicht gezählt)"),
+            QStringLiteral("Tage mit Datensatz über 24 Std (nicht gezählt)"));
     return notes;
 }
 

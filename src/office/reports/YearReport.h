@@ -33,7 +33,8 @@ QStringList columns();
 // entitlement.
 QStringList figures(const AccountTotals &totals, const std::optional<VacationBalance> &vacation);
 
-// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten".
+// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten", "1 Tag mit
+// überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "laufend" first for the month of today.
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
