@@ -155,6 +155,9 @@ private slots:
     void recordsLongerThanADayCountNothing();
     void payrollRefusesRecordsNotPutRight_data();
     void payrollRefusesRecordsNotPutRight();
+    void vacationCountsFromTheAccountsStart();
+    void monthsOutsideTheAccount();
+    void reportBefore1991SaysWhy();
     void closedMonthRefusesSollChanges();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
@@ -1021,6 +1024,94 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
     Q_UNUSED(close);
     expect(db, 0, {"payroll", "--month", monthText, "--csv", path});
     QVERIFY(QFile::exists(path));
+}
+
+// An entitlement for a year before the account would carry into every year after it: it is
+// refused, and one stored before the account got its start counts nothing and is named.
+void tst_AccountDb::vacationCountsFromTheAccountsStart()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+
+    ToolRun run = expect(db, 1, {"employee", "vacation", "anna", "--year", "2016", "--days", "30"});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin employee vacation: Der Urlaubsanspruch für 2016 "
+                            "liegt vor dem Arbeitszeitkonto von Anna Berg (anna), das am Do "
+                            "01.01.2026 beginnt: Urlaub zählt ab dem Jahr, in dem das Konto "
+                            "beginnt\n"));
+    QCOMPARE(
+        db.scalar(QStringLiteral("select count(*) from urlaubsanspruch where jahr=2016")).toInt(),
+        0);
+
+    // Bob's entitlement came before his hours, for a year long before them.
+    QVERIFY(runAll(db,
+                   {"employee vacation bob --year 2016 --days 30",
+                    "employee hours bob --from 2026-03-02 --hours-per-week 40"}));
+    run = expect(db, 0, {"employee", "vacation", "bob"});
+    QCOMPARE(run.out,
+             QStringLiteral("2016\t30,0 Tage\tvor Kontobeginn (Mo 02.03.2026), zählt "
+                            "nicht\n"));
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "bob"});
+    QVERIFY2(run.out.startsWith(QStringLiteral("bob\tBert Ohm\t2026\tKonto ab Mo 02.03.2026\t"
+                                               "Urlaubsanspruch 2016 vor Kontobeginn (nicht "
+                                               "gezählt)\n")),
+             qPrintable(run.out));
+    // No vacation account: the remaining vacation stays empty.
+    QVERIFY2(
+        run.out.contains(QStringLiteral("  Jahr 2026\t176,00\t0,00\t-176,00\t-176,00\t0,0\t\t")),
+        qPrintable(run.out));
+}
+
+// An account that starts in March shows January and February as outside it, and the balance
+// carried into the year is the one March starts from; months after the leaving day likewise.
+void tst_AccountDb::monthsOutsideTheAccount()
+{
+    TestDatabase db;
+    db.addEmployee("anna", "Anna", "Berg");
+    db.addEmployee("carl", "Carl", "Zahn");
+    QVERIFY(
+        runAll(db,
+               {"settings --state BY", "employee hours anna --from 2026-03-02 --hours-per-week 40",
+                "employee balance anna --from 2026-03-02 --hours 12,5",
+                "employee vacation anna --year 2026 --days 30",
+                "employee hours carl --from 2026-01-01 --hours-per-week 40",
+                "employee leave carl --from 2026-02-01 --reason Kündigung"}));
+    const QString outside = QStringLiteral("\t\t\t\t\t\t\t\t\t\t\t");
+    ToolRun run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QCOMPARE(run.out,
+             QStringLiteral("anna\tAnna Berg\t2026\tKonto ab Mo 02.03.2026\n"
+                            "  Monat\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tResturlaub\tKrank\t"
+                            "Nacht\tSonntag\tFeiertag\tHinweise\n"
+                            "  Übertrag\t\t\t\t12,50\n"
+                            "  Januar%1vor Kontobeginn\n"
+                            "  Februar%1vor Kontobeginn\n"
+                            "  März\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t0,00\t"
+                            "0,00\tlaufend\n"
+                            "  Jahr 2026\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t"
+                            "0,00\t0,00\t\n")
+                 .arg(outside));
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "carl"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Januar\t160,00\t0,00\t-160,00\t-160,00\t")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Februar%1nach Austritt\n"
+                                             "  März%1nach Austritt, laufend\n")
+                                  .arg(outside)),
+             qPrintable(run.out));
+}
+
+// Before 1991 no holidays are known, whatever the state: the report says so, not that the
+// state is missing.
+void tst_AccountDb::reportBefore1991SaysWhy()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const ToolRun run = expect(db, 0, {"report", "--month", "03.1990"});
+    QCOMPARE(run.out,
+             QStringLiteral("Hinweis: Für März 1990 sind keine Feiertage bekannt (erst ab "
+                            "1991): ohne sie rechnet der Bericht kein Soll\n"
+                            "Keine Buchungen im März 1990\n"));
 }
 
 void tst_AccountDb::closedMonthRefusesSollChanges()
