@@ -93,12 +93,12 @@ private:
         out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
         for (const AccountMonth &month : of.account.months) {
             out << "  " << YearReport::monthName(month.first) << '\t'
-                << YearReport::figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
+                << YearReport::figures(month).join(QLatin1Char('\t')) << '\t'
                 << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
-            << YearReport::figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
-            << YearReport::notes(total).join(QStringLiteral(", ")) << '\n';
+            << YearReport::figures(total).join(QLatin1Char('\t')) << '\t'
+            << YearReport::yearNotes(total).join(QStringLiteral(", ")) << '\n';
     }
 };
 

@@ -430,8 +430,10 @@ public:
 private:
     static void print(const MonthReportData &report, MonthReport::Changes changes, QTextStream &out)
     {
-        if (!report.accountNote.isEmpty())
+        if (report.accountNeedsState)
             out << QStringLiteral("Hinweis: %1 (settings --state)\n").arg(report.accountNote);
+        else if (!report.accountNote.isEmpty())
+            out << QStringLiteral("Hinweis: %1\n").arg(report.accountNote);
         if (report.employees.isEmpty())
             out << report.emptyText() << '\n';
         // The account's durations to the minute, as the worked time.

@@ -228,6 +228,12 @@ std::optional<QDate> start(const AccountInput &input)
     return first;
 }
 
+bool vacationBeforeStart(const AccountInput &input, int year)
+{
+    const std::optional<QDate> first = start(input);
+    return first && year < first->year();
+}
+
 void check(const AccountInput &input)
 {
     std::vector<QDate> contractDays;
@@ -320,17 +326,23 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                                  .arg(germanDate(*accountStart)));
         loopFirst = QDate(accountStart->year(), accountStart->month(), 1);
     }
-    std::vector<VacationEntitlement> entitlements = input.vacation;
+    // Entitlements count from the year the account starts in: an earlier one would carry into
+    // every year after it.
+    std::vector<VacationEntitlement> entitlements;
+    for (const VacationEntitlement &entitlement : input.vacation) {
+        if (vacationBeforeStart(input, entitlement.year))
+            account.vacationBeforeStart.push_back(entitlement.year);
+        else if (accountStart)
+            entitlements.push_back(entitlement);
+    }
+    std::sort(account.vacationBeforeStart.begin(), account.vacationBeforeStart.end());
     std::sort(
         entitlements.begin(), entitlements.end(),
         [](const VacationEntitlement &a, const VacationEntitlement &b) { return a.year < b.year; });
+    // An entitlement counts from the account's year on, which is no year before 1991.
     if (!entitlements.empty() && entitlements.front().year <= periodLast.year()
-        && QDate(entitlements.front().year, 1, 1) < loopFirst) {
-        if (entitlements.front().year < PublicHolidays::firstYear)
-            refuseBefore1991(
-                QStringLiteral("Der Urlaubsanspruch beginnt %1").arg(entitlements.front().year));
+        && QDate(entitlements.front().year, 1, 1) < loopFirst)
         loopFirst = QDate(entitlements.front().year, 1, 1);
-    }
 
     // The inputs in date order, each read by a cursor as the days pass.
     std::vector<PreparedContract> contracts;
@@ -393,6 +405,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
     qint64 balance = input.opening ? input.opening->seconds : 0;
 
     AccountYear year;
+    bool yearWithin = false;
     std::optional<VacationBalance> vacation;
     std::optional<qint64> previousRemaining; // of the year before, where it had an account
     for (QDate monthFirst = loopFirst; monthFirst <= periodLast;
@@ -400,6 +413,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
         const QDate monthLast = monthFirst.addMonths(1).addDays(-1);
         if (monthFirst == loopFirst || monthFirst.month() == 1) {
             year = AccountYear();
+            yearWithin = false;
             year.year = monthFirst.year();
             const QDate yearLast = std::min(QDate(year.year, 12, 31), periodLast);
             year.carried = accountStart && *accountStart <= yearLast ? balance : 0;
@@ -419,6 +433,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
         AccountMonth month;
         month.first = monthFirst;
         month.carried = accountStart && *accountStart <= monthLast ? balance : 0;
+        bool monthWithin = false;
 
         for (QDate date = monthFirst; date <= monthLast; date = date.addDays(1)) {
             AccountDay day;
@@ -507,6 +522,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 }
             }
             if (day.inAccount) {
+                monthWithin = true;
                 day.ist = day.worked + day.credit;
                 day.saldo = day.ist - day.soll;
                 balance += day.saldo;
@@ -527,11 +543,20 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
 
         month.balance = month.carried + month.saldo;
         month.vacation = vacation;
+        const auto spanOf = [&](bool within, const QDate &last) {
+            if (within)
+                return AccountSpan::Within;
+            return accountStart && *accountStart <= last ? AccountSpan::AfterLeaving
+                                                         : AccountSpan::BeforeStart;
+        };
+        month.span = spanOf(monthWithin, monthLast);
+        yearWithin = yearWithin || monthWithin;
         if (monthFirst >= periodFirst)
             account.months.push_back(month);
         if (monthFirst.month() == 12 || monthLast == periodLast) {
             year.balance = year.carried + year.saldo;
             year.vacation = vacation;
+            year.span = spanOf(yearWithin, monthLast);
             if (year.year >= periodFirst.year())
                 account.years.push_back(year);
             previousRemaining

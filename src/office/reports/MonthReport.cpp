@@ -406,7 +406,8 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
 
     // The accounts, where the company's state tells the holidays (known from 1991 on).
     std::optional<AccountBook> book;
-    if (CompanySettings::state(db) && PublicHolidays::covers(report.month.year())) {
+    const bool stateKnown = CompanySettings::state(db).has_value();
+    if (stateKnown && PublicHolidays::covers(report.month.year())) {
         QHash<int, std::optional<QDate>> left;
         for (const EmployeeRecord &record : EmployeeRecords::all(db))
             left.insert(record.employee.id, record.ausgetretenAb);
@@ -415,8 +416,14 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
             counted.append({employee, left.value(employee.id)});
         book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days);
     } else if (AccountSettings::anyAccount(db)) {
-        report.accountNote = QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage "
-                                            "rechnet der Bericht kein Soll");
+        report.accountNeedsState = !stateKnown;
+        report.accountNote = stateKnown
+            ? QStringLiteral("Für %1 sind keine Feiertage bekannt (erst ab %2): ohne sie rechnet "
+                             "der Bericht kein Soll")
+                  .arg(OfficeTime::monthTitle(report.month))
+                  .arg(PublicHolidays::firstYear)
+            : QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage rechnet der "
+                             "Bericht kein Soll");
     }
 
     for (int i = 0; i < employees.size(); ++i) {

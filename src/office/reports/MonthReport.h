@@ -126,9 +126,12 @@ struct MonthReportData
     QVector<EmployeeMonth> employees;
     // The company's name, for the timesheet's head; empty when none is set.
     QString companyName = {};
-    // Why the report counts no account, where contracted hours are entered but the company's
-    // state is not: "Kein Bundesland eingetragen: ...". Empty otherwise.
+    // Why the report counts no account where contracted hours are entered: the company's state
+    // is not ("Kein Bundesland eingetragen: ...", accountNeedsState), or the month lies before
+    // the years whose holidays are known ("Für März 1990 sind keine Feiertage bekannt: ...").
+    // Empty otherwise.
     QString accountNote = {};
+    bool accountNeedsState = false;
 
     // "Keine Buchungen im Dezember 2026": what the report says of a month without records.
     QString emptyText() const;
