@@ -572,7 +572,8 @@ void tst_AccountDb::reportWithTheAccount()
                     "absence add anna --from 2026-03-02 --to 2026-03-03 --kind Urlaub"}));
     record(db, company.anna, "2026-03-04 07:30", "2026-03-04 16:30");
 
-    // The CSV: the account's columns, and its totals in the notes of the month's row.
+    // The CSV: the account's columns, and the month's totals in the month's row, each in a cell
+    // of its own as a number a spreadsheet adds up; the days leave those cells empty.
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("märz.csv"));
     const QString pdf = dir.filePath(QStringLiteral("märz.pdf"));
@@ -580,24 +581,28 @@ void tst_AccountDb::reportWithTheAccount()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = csvLines(file.readAll());
-    QCOMPARE(
-        lines.at(0),
-        QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
-                       "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise"));
-    QCOMPARE(lines.at(1), QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;"));
+    QCOMPARE(lines.at(0),
+             QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
+                            "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;"
+                            "Arbeitstage;Tage mit Hinweis;Offene Datensätze;Korrigierte Tage;"
+                            "Übertrag (Std);Saldo gesamt (Std);Urlaub im Monat (Tage);Urlaub im "
+                            "Jahr (Tage);Resturlaub (Tage);Krank (Tage);Sonderurlaub (Tage);"
+                            "Freizeitausgleich (Tage);Nachtarbeit (Std);Sonntagsarbeit (Std);"
+                            "Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"));
+    const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
+    QCOMPARE(lines.at(1),
+             QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;") + noTotals);
     QCOMPARE(lines.at(3),
              QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;8,00;9,00;"
-                            "1,00;;Pause unter 30 Min"));
+                            "1,00;;Pause unter 30 Min")
+                 + noTotals);
     QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;0,00;0,00;0,00;"
-                                          "Betriebsausflug;")));
+                                          "Betriebsausflug;")
+                           + noTotals));
     // 21 workdays without the outing: 168 hours; 16 credited, 9 worked.
-    QCOMPARE(
-        lines.at(lines.size() - 2),
-        QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;\"Summe März 2026: 1 "
-                       "Arbeitstag, 1 Tag mit Hinweis; Soll 168,00 Std, Ist 25,00 Std, Saldo "
-                       "-143,00 Std, Übertrag -320,00 Std, Saldo gesamt -463,00 Std; Urlaub im "
-                       "Monat 2,0 Tage, im Jahr 2,0 Tage, Resturlaub 28,0 Tage; Nachtarbeit "
-                       "0,00 Std, Sonntagsarbeit 0,00 Std, Feiertagsarbeit 0,00 Std\""));
+    QCOMPARE(lines.at(lines.size() - 2),
+             QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;Summe März 2026;1;1;0;"
+                            "0;-320,00;-463,00;2,0;2,0;28,0;0,0;0,0;0,0;0,00;0,00;0,00;0"));
     // Bob has no account: listed only with records.
     QVERIFY(!lines.join('\n').contains(QStringLiteral("bob")));
 
