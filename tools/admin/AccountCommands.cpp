@@ -38,7 +38,8 @@ public:
             "des Monats, Saldo gesamt (mit dem Übertrag), Urlaubstage, Resturlaub, "
             "Krankheitstage, Nacht-, Sonntags- und Feiertagsstunden und Hinweise, dann das Jahr; "
             "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der mit dem "
-            "Soll des ganzen Monats zählt.");
+            "Soll des ganzen Monats zählt. Monate vor dem Kontobeginn und ab dem Austritt bleiben "
+            "leer (\"vor Kontobeginn\", \"nach Austritt\").");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
