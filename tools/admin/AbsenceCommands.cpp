@@ -145,12 +145,12 @@ public:
         });
         for (const AbsenceEntry &entry : std::as_const(absences)) {
             const Employee who = employees.value(entry.maid);
-            out << entry.absence.id << '\t' << who.logon << '\t'
-                << (who.id != 0 ? who.name() : unknownEmployee(entry.maid)) << '\t'
-                << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
+            out << entry.absence.id << '\t' << Employees::printable(who.logon) << '\t'
+                << Employees::printable(who.id != 0 ? who.name() : unknownEmployee(entry.maid))
+                << '\t' << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
                 << absenceKindName(entry.absence.kind) << '\t'
                 << (entry.absence.half ? QStringLiteral("halber Tag") : QString()) << '\t'
-                << entry.reason << '\n';
+                << Employees::printable(entry.reason) << '\n';
         }
     }
 };

@@ -100,7 +100,8 @@ public:
             // The name as the clock's status bar shows it: first name, a blank, last name. The
             // leaving day comes last, so that the columns scripts read stay where they were.
             const Employee &employee = record.employee;
-            out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\t'
+            out << employee.id << '\t' << Employees::printable(employee.logon) << '\t'
+                << Employees::printable(employee.name()) << '\t'
                 << (record.ausgetretenAb
                         ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Iso)
                         : QString())
@@ -304,8 +305,9 @@ public:
             zone = Settings::timeZone(db);
         });
         out << QStringLiteral("Mitarbeiter %1\t%2\t%3")
-                   .arg(QString::number(employee.employee.id), employee.employee.logon,
-                        employee.employee.name());
+                   .arg(QString::number(employee.employee.id),
+                        Employees::printable(employee.employee.logon),
+                        Employees::printable(employee.employee.name()));
         if (employee.ausgetretenAb)
             out << QStringLiteral("\tausgetreten ab %1")
                        .arg(OfficeTime::dateText(*employee.ausgetretenAb,

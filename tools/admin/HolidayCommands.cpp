@@ -4,6 +4,7 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/employees/Employees.h"
 #include "office/holidays/PublicHolidays.h"
 
 #include <QCommandLineOption>
@@ -146,7 +147,8 @@ public:
             out << QStringLiteral("Hinweis: gesetzliche Feiertage sind erst ab %1 bekannt\n")
                        .arg(PublicHolidays::firstYear);
         for (const CompanySettings::HolidayOfYear &day : holidays)
-            out << dayText(day.date) << '\t' << day.name << '\t' << day.kindText(state) << '\n';
+            out << dayText(day.date) << '\t' << Employees::printable(day.name) << '\t'
+                << day.kindText(state) << '\n';
     }
 };
 

@@ -159,8 +159,8 @@ void OfficeCommand::inCommandWords(const std::function<void()> &change)
 {
     try {
         change();
-    } catch (const ReasonMissing &missing) {
-        throw Failure(missing.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
+    } catch (const ReasonRefused &refused) {
+        throw Failure(refused.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
     } catch (const MonthSettled &settled) {
         throw Failure(settled.message()
                       + QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')"));

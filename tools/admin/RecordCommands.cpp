@@ -487,7 +487,7 @@ private:
                         : QString())
                 << '\t' << QStringLiteral("Datensatz %1").arg(change.zeitenId) << '\t'
                 << AuditTrail::momentText(change.first(), zone) << '\t' << change.first().who()
-                << '\t' << change.description() << '\t' << change.first().grund << '\n';
+                << '\t' << change.description() << '\t' << change.first().reasonText() << '\n';
         }
     }
 };
@@ -535,16 +535,14 @@ public:
         connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
         for (const BookedRecord &booking : bookings) {
             const ZeitenRecord &r = booking.record;
-            // Tabs and line breaks in a remark would shift the columns of the listing.
-            const auto flat = [](QString text) {
-                return text.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\r'), QLatin1Char(' '));
-            };
-            out << r.id << '\t' << booking.employee.logon << '\t'
-                << booking.employee.nameFor(r.maid) << '\t' << OfficeTime::isoText(r.zeitkommt)
-                << '\t' << (r.zeitgeht && !r.open() ? OfficeTime::isoText(*r.zeitgeht) : QString())
-                << '\t' << (r.open() ? "open" : "closed") << '\t' << r.korrekturKommt << '\t'
+            // Tabs and line breaks in a remark would shift the columns of the listing, an
+            // escape sequence would run in the terminal.
+            const auto flat = [](const QString &text) { return Employees::printable(text); };
+            out << r.id << '\t' << flat(booking.employee.logon) << '\t'
+                << flat(booking.employee.nameFor(r.maid)) << '\t'
+                << OfficeTime::isoText(r.zeitkommt) << '\t'
+                << (r.zeitgeht && !r.open() ? OfficeTime::isoText(*r.zeitgeht) : QString()) << '\t'
+                << (r.open() ? "open" : "closed") << '\t' << r.korrekturKommt << '\t'
                 << r.korrekturgeht << '\t' << flat(r.bemerkung) << '\t' << flat(r.bemerkung2)
                 << '\n';
         }

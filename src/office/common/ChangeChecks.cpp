@@ -2,9 +2,10 @@
 
 #include "data/Failure.h"
 #include "office/common/OfficeTime.h"
+#include "office/employees/Employees.h"
 
 ReasonMissing::ReasonMissing()
-    : Failure(QStringLiteral("Eine Änderung braucht einen Grund"))
+    : ReasonRefused(QStringLiteral("Eine Änderung braucht einen Grund"))
 {
 }
 
@@ -13,6 +14,8 @@ QString requireReason(const QString &reason)
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
         throw ReasonMissing();
+    if (const std::optional<TextProblem> problem = Employees::characterProblem(reason))
+        throw ReasonRefused(Employees::problemText(QStringLiteral("Der Grund"), reason, *problem));
     return trimmed;
 }
 
