@@ -463,11 +463,7 @@ namespace {
 {
     const QString message = engineMessage(connection.lastError());
     if (!connection.isOpen())
-        throw UncertainCommit(
-            QStringLiteral("Die Verbindung zur Datenbank brach beim Speichern ab (%1); ob die "
-                           "Änderung gespeichert ist, ist unbekannt. Erst mit 'history' "
-                           "nachsehen, dann gegebenenfalls wiederholen")
-                .arg(message));
+        throw UncertainCommit(message);
     throw Failure(message);
 }
 

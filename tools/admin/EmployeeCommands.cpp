@@ -66,7 +66,7 @@ public:
         // Scripts add employees without a reason, as they always did.
         const QString why = optionalReason(parser, EmployeeChanges::addedReason());
         int id = 0;
-        change(database, [&](const QSqlDatabase &db) {
+        change(database, QStringLiteral("employee list"), [&](const QSqlDatabase &db) {
             id = EmployeeChanges(db, m_context).add(first, last, logon, why);
         });
         out << id << '\n';
@@ -157,7 +157,7 @@ public:
             checkOption(QStringLiteral("last"), *last, Employees::nameProblem(*last));
         const QString why = reason(parser);
         EmployeeRecord renamed;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("employee history ") + logon, [&](const QSqlDatabase &db) {
             const int id = Employees::byLogon(db, logon).id;
             EmployeeChanges(db, m_context).rename(id, first, last, why);
             renamed = EmployeeRecords::load(db, id);
@@ -202,7 +202,7 @@ public:
             parser, {QStringLiteral("Anmeldename"), QStringLiteral("neuer Anmeldename")});
         const QString why = reason(parser);
         Employee employee;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("employee list"), [&](const QSqlDatabase &db) {
             employee = Employees::byLogon(db, logons.at(0));
             EmployeeChanges(db, m_context).changeLogon(employee.id, logons.at(1), why);
         });
@@ -254,7 +254,7 @@ public:
         const std::optional<QDate> from = dateValue(parser, QStringLiteral("from"));
         const QString why = reason(parser);
         Employee employee;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("employee history ") + logon, [&](const QSqlDatabase &db) {
             employee = Employees::byLogon(db, logon);
             EmployeeChanges(db, m_context).leave(employee.id, from, why);
         });

@@ -56,9 +56,10 @@ public:
         const QDate date = dateArgument(given.at(0));
         const bool half = parser.isSet(QStringLiteral("half"));
         const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag eingetragen"));
-        change(parser, [&](const QSqlDatabase &db) {
-            CompanyChanges(db, m_context).addHoliday(date, given.at(1), half, why);
-        });
+        change(parser, QStringLiteral("holiday list --year %1").arg(date.year()),
+               [&](const QSqlDatabase &db) {
+                   CompanyChanges(db, m_context).addHoliday(date, given.at(1), half, why);
+               });
         out << QStringLiteral("Betriebsfeiertag %1 eingetragen: %2%3\n")
                    .arg(dayText(date), given.at(1),
                         half ? QStringLiteral(" (halber Tag)") : QString());
@@ -96,9 +97,10 @@ public:
         const QDate date = dateArgument(arguments(parser, {QStringLiteral("Datum")}).first());
         const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag gelöscht"));
         CompanyHoliday deleted;
-        change(parser, [&](const QSqlDatabase &db) {
-            deleted = CompanyChanges(db, m_context).deleteHoliday(date, why);
-        });
+        change(parser, QStringLiteral("holiday list --year %1").arg(date.year()),
+               [&](const QSqlDatabase &db) {
+                   deleted = CompanyChanges(db, m_context).deleteHoliday(date, why);
+               });
         out << QStringLiteral("Betriebsfeiertag %1 gelöscht: %2%3\n")
                    .arg(dayText(date), deleted.name,
                         deleted.half ? QStringLiteral(" (halber Tag)") : QString());

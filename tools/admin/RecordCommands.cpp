@@ -3,6 +3,7 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "admin/OfficeCommand.h"
+#include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/OutputFile.h"
 #include "data/Settings.h"
@@ -94,7 +95,8 @@ public:
         const int id = recordId(parser);
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString why = reason(parser);
-        change(parser, [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
+        change(parser, QStringLiteral("history %1").arg(id),
+               [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
         out << QStringLiteral("Datensatz %1 geschlossen: Gehen %2\n")
                    .arg(QString::number(id), OfficeTime::format(at));
     }
@@ -135,7 +137,7 @@ public:
         if (!arrival && !departure)
             throw UsageError(QStringLiteral("--arrival, --departure oder beide angeben"));
         const QString why = reason(parser);
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("history %1").arg(id), [&](const QSqlDatabase &db) {
             Correction(db, m_context).correct(id, arrival, departure, why);
         });
         out << QStringLiteral("Datensatz %1 korrigiert\n").arg(id);
@@ -186,7 +188,13 @@ public:
         const QString why = reason(parser);
         int id = 0;
         Employee employee;
-        change(parser, [&](const QSqlDatabase &db) {
+        // The new record's ID is unknown until the answer comes: its employee's records of the
+        // day show it.
+        const QString day
+            = OfficeTime::dateText(DateTimeValue::toDate(arrival), OfficeTime::DateForm::Numeric);
+        const QString lookup
+            = QStringLiteral("bookings --employee %1 --from %2 --to %2").arg(logon, day);
+        change(parser, lookup, [&](const QSqlDatabase &db) {
             employee = Employees::byLogon(db, logon);
             id = Addition(db, m_context).add(employee.id, arrival, departure, remark, why);
         });
@@ -235,7 +243,7 @@ public:
         const std::optional<double> resume = optionalTime(parser, QStringLiteral("resume"));
         const QString why = reason(parser);
         int second = 0;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("history %1").arg(id), [&](const QSqlDatabase &db) {
             second = Splitting(db, m_context).split(id, at, resume, why);
         });
         out << QStringLiteral("Datensatz %1 endet jetzt %2; Datensatz %3 beginnt %4\n")
@@ -271,7 +279,8 @@ public:
     {
         const int id = recordId(parser);
         const QString why = reason(parser);
-        change(parser, [&](const QSqlDatabase &db) { Deletion(db, m_context).remove(id, why); });
+        change(parser, QStringLiteral("history %1").arg(id),
+               [&](const QSqlDatabase &db) { Deletion(db, m_context).remove(id, why); });
         out << QStringLiteral("Datensatz %1 gelöscht; 'history %1' zeigt seine Werte\n").arg(id);
     }
 };

@@ -276,20 +276,24 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
 
     const AdminConnection connection(target);
     CompanyChanges changes(connection.database(), m_context);
-    if (zone) {
-        const QString before = changes.setTimeZone(newZone, why);
-        out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, newZone);
-    }
-    if (newState) {
-        const std::optional<FederalState> before = changes.setState(*newState, why);
-        out << QStringLiteral("Bundesland: %1 -> %2 (%3)\n")
-                   .arg(before ? federalStateCode(*before) : QStringLiteral("(keins)"),
-                        federalStateCode(*newState), federalStateName(*newState));
-    }
-    if (company) {
-        const QString before = changes.setCompanyName(newName, why);
-        out << QStringLiteral("Firmenname: %1 -> %2\n")
-                   .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+    try {
+        if (zone) {
+            const QString before = changes.setTimeZone(newZone, why);
+            out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, newZone);
+        }
+        if (newState) {
+            const std::optional<FederalState> before = changes.setState(*newState, why);
+            out << QStringLiteral("Bundesland: %1 -> %2 (%3)\n")
+                       .arg(before ? federalStateCode(*before) : QStringLiteral("(keins)"),
+                            federalStateCode(*newState), federalStateName(*newState));
+        }
+        if (company) {
+            const QString before = changes.setCompanyName(newName, why);
+            out << QStringLiteral("Firmenname: %1 -> %2\n")
+                       .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+        }
+    } catch (const UncertainCommit &uncertain) {
+        throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin settings"));
     }
 }
 
