@@ -14,8 +14,9 @@ QString requireReason(const QString &reason)
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
         throw ReasonMissing();
-    if (const std::optional<TextProblem> problem = Employees::characterProblem(reason))
-        throw ReasonRefused(Employees::problemText(QStringLiteral("Der Grund"), reason, *problem));
+    // Blanks and line breaks at the ends go with the trimming; one inside stays and is refused.
+    if (const std::optional<TextProblem> problem = Employees::characterProblem(trimmed))
+        throw ReasonRefused(Employees::problemText(QStringLiteral("Der Grund"), trimmed, *problem));
     return trimmed;
 }
 
