@@ -159,6 +159,8 @@ private slots:
     void monthsOutsideTheAccount();
     void reportBefore1991SaysWhy();
     void closedMonthRefusesSollChanges();
+    void settledMonthKeepsRecordsAndAbsences_data();
+    void settledMonthKeepsRecordsAndAbsences();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
     void yearsWithoutHolidaysAreRefused_data();
@@ -325,6 +327,11 @@ void tst_AccountDb::absenceRefusals_data()
         << add
             + "Am Mi 04.03.2026 liegt schon die Abwesenheit 1 (Urlaub Mo 02.03.2026 bis Fr "
               "06.03.2026)";
+    QTest::newRow("the same half day again")
+        << "absence add anna --from 2026-03-09 --to 2026-03-09 --kind Krank --half" << 1
+        << add
+            + "Diese Abwesenheit ist schon eingetragen: Abwesenheit 2 (Krank Mo 09.03.2026 "
+              "(halber Tag))";
     QTest::newRow("a half day beside a whole one")
         << "absence add anna --from 2026-03-03 --to 2026-03-03 --kind Urlaub --half" << 1
         << add
@@ -357,14 +364,16 @@ void tst_AccountDb::absenceRefusals()
     TestDatabase db;
     const Company company(db);
     QVERIFY(company.ready);
-    QVERIFY(runAll(db, {"absence add anna --from 2026-03-02 --to 2026-03-06 --kind Urlaub"}));
+    QVERIFY(runAll(db,
+                   {"absence add anna --from 2026-03-02 --to 2026-03-06 --kind Urlaub",
+                    "absence add anna --from 2026-03-09 --to 2026-03-09 --kind Krank --half"}));
     const QVariant trail = db.scalar(QStringLiteral("select count(*) from aenderungen"));
 
     const ToolRun run = admin(db, command.split(QLatin1Char(' ')));
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from abwesenheiten")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from abwesenheiten")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen")), trail);
 }
 
@@ -424,6 +433,14 @@ void tst_AccountDb::absencesBesideRecordsAndEachOther()
     QCOMPARE(deleted,
              QStringList({"Mitarbeiter 1", "Von Mi 04.03.2026", "Bis Mi 04.03.2026", "Art Urlaub",
                           "Halber Tag nein", "Grund Arzt"}));
+
+    // The same absence twice is refused by the database too, whoever adds it and however
+    // close together.
+    QVERIFY(!TestSupport::failureOf([&] {
+                 db.execute(QStringLiteral("insert into abwesenheiten (maid, von, bis, art, halb, "
+                                           "grund) select maid, von, bis, art, halb, 'nochmal' "
+                                           "from abwesenheiten where id=1"));
+             }).isEmpty());
 }
 
 void tst_AccountDb::balanceCarriedAcrossTheYear()
@@ -1172,12 +1189,9 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QCOMPARE(Settings::value(db.connection(), QStringLiteral("Zeitzone")),
              QLatin1String(TestSupport::companyTimeZone));
 
-    // From the first open month on, and for what the office cannot foresee, the office goes on.
+    // From the first open month on the office goes on.
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
     expect(db, 0, {"holiday", "add", "2026-03-19", "Betriebsausflug"});
-    expect(db, 0,
-           {"absence", "add", "anna", "--from", "2026-02-16", "--to", "2026-02-16", "--kind",
-            "Krank", "--reason", "Attest kam spät"});
     // Exported again, the month stays settled, and a month not begun is refused.
     ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
     QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
@@ -1202,6 +1216,127 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"});
     // Without a settled month, the time zone changes as before.
     expect(db, 0, {"settings", "--timezone", "Europe/Lisbon"});
+}
+
+void tst_AccountDb::settledMonthKeepsRecordsAndAbsences_data()
+{
+    // A command of the office (its words after "zeiterfassung-admin"), or a statement by hand
+    // (sqlite3, psql); {closed} and {open} are records of
+    // February, {march} one of March, {absence} an absence of February.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("refusal"); // empty: the change goes through
+
+    const QString settled
+        = QStringLiteral(" ändert den abgerechneten Monat Februar 2026 (Lohnexport). Dafür wird "
+                         "der Abschluss zuerst aufgehoben ('payroll --month MM.JJJJ --reopen "
+                         "--reason TEXT')");
+    QTest::newRow("correct") << "correct {closed} --departure 2026-02-16_17:00 --reason x"
+                             << "Die Korrektur von Datensatz {closed}" + settled;
+    QTest::newRow("correct into the month")
+        << "correct {march} --arrival 2026-02-27_08:00 --reason x"
+        << "Die Korrektur von Datensatz {march}" + settled;
+    QTest::newRow("close") << "close {open} --at 2026-02-17_16:00 --reason x"
+                           << "Das Schließen von Datensatz {open}" + settled;
+    QTest::newRow("add") << "add anna --arrival 2026-02-20_08:00 --departure 2026-02-20_12:00 "
+                            "--reason x"
+                         << "Der neue Datensatz am Fr 20.02.2026" + settled;
+    QTest::newRow("split") << "split {closed} --at 2026-02-16_12:00 --reason x"
+                           << "Die Teilung von Datensatz {closed}" + settled;
+    QTest::newRow("delete") << "delete {closed} --reason x"
+                            << "Das Löschen von Datensatz {closed}" + settled;
+    QTest::newRow("absence add")
+        << "absence add anna --from 2026-02-27 --to 2026-03-03 --kind Urlaub"
+        << "Die Abwesenheit Urlaub Fr 27.02.2026 bis Di 03.03.2026" + settled;
+    QTest::newRow("absence delete") << "absence delete {absence} --reason x"
+                                    << "Das Löschen der Abwesenheit {absence} (Krank Mi "
+                                       "18.02.2026)"
+            + settled;
+    QTest::newRow("a record of March")
+        << "correct {march} --arrival 2026-03-02_07:00 --reason x" << QString();
+
+    const QString record = QStringLiteral(
+        "Ein Datensatz eines abgerechneten Monats (Lohnexport) wird nicht geändert; dafür wird "
+        "zuerst der Abschluss des Monats aufgehoben");
+    const QString absence = QStringLiteral(
+        "Eine Abwesenheit in einem abgerechneten Monat (Lohnexport) wird nicht geändert; dafür "
+        "wird zuerst der Abschluss des Monats aufgehoben");
+    QTest::newRow("a record added by hand")
+        << "insert into zeiten (maid, anwesend, zeitkommt, zeitgeht) values (1, false, 46073.3, "
+           "46073.5)"
+        << record;
+    QTest::newRow("a departure moved by hand")
+        << "update zeiten set zeitgeht=zeitgeht+0.01 where id={closed}" << record;
+    QTest::newRow("a record moved into the month by hand")
+        << "update zeiten set zeitkommt=zeitkommt-5 where id={march}" << record;
+    QTest::newRow("a record deleted by hand") << "delete from zeiten where id={closed}" << record;
+    QTest::newRow("an absence added by hand")
+        << "insert into abwesenheiten (maid, von, bis, art) values (1, 46071, 46083, 'Urlaub')"
+        << absence;
+    QTest::newRow("an absence lengthened by hand")
+        << "update abwesenheiten set bis=bis+1 where id={absence}" << absence;
+    QTest::newRow("an absence deleted by hand")
+        << "delete from abwesenheiten where id={absence}" << absence;
+    QTest::newRow("a record of March by hand")
+        << "update zeiten set zeitgeht=zeitgeht+0.01 where id={march}" << QString();
+    QTest::newRow("an update that changes nothing")
+        << "update zeiten set zeitgeht=zeitgeht where id={closed}" << QString();
+}
+
+void tst_AccountDb::settledMonthKeepsRecordsAndAbsences()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+
+    // February's payroll exported, while a record of it was still open (as a month settled
+    // before payroll refused that may hold one).
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const QString closed
+        = QString::number(record(db, company.anna, "2026-02-16 08:00", "2026-02-16 16:00"));
+    ZeitenRow open;
+    open.maid = company.anna;
+    open.anwesend = true;
+    open.zeitkommt = at("2026-02-17 08:00");
+    const QString stillOpen = QString::number(db.addZeiten(open));
+    const QString march
+        = QString::number(record(db, company.anna, "2026-03-02 08:00", "2026-03-02 16:00"));
+    QVERIFY(runAll(db, {"absence add anna --from 2026-02-18 --to 2026-02-18 --kind Krank"}));
+    db.execute(QStringLiteral("insert into monatsabschluesse (monat, benutzer, zeitpunktutc) "
+                              "values (?, 'ilka', 0)"),
+               {DateTimeValue::fromDate(QDate(2026, 2, 1))});
+    const auto filled = [&](QString text) {
+        return text.replace(QStringLiteral("{closed}"), closed)
+            .replace(QStringLiteral("{open}"), stillOpen)
+            .replace(QStringLiteral("{march}"), march)
+            .replace(QStringLiteral("{absence}"), QStringLiteral("1"));
+    };
+    const QList<ZeitenRow> records = db.zeiten();
+    const QVariant absences
+        = db.scalar(QStringLiteral("select count(*) || '/' || sum(bis) from abwesenheiten"));
+
+    QString refused;
+    static const QRegularExpression byHand(QStringLiteral("^(insert into|update|delete from) "));
+    if (byHand.match(change).hasMatch()) {
+        refused = TestSupport::failureOf([&] { db.execute(filled(change)); });
+        if (refused == QLatin1String("(no failure)"))
+            refused.clear();
+    } else {
+        // Words apart at blanks; a time's date and hour are joined by '_'.
+        const ToolRun run = admin(
+            db,
+            filled(change).split(' ').replaceInStrings(QStringLiteral("_"), QStringLiteral(" ")));
+        QCOMPARE(run.status, refusal.isEmpty() ? 0 : 1);
+        refused = run.err;
+    }
+    if (refusal.isEmpty()) {
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        return;
+    }
+    QVERIFY2(refused.contains(filled(refusal)), qPrintable(refused));
+    QCOMPARE(db.zeiten(), records);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) || '/' || sum(bis) from abwesenheiten")),
+             absences);
 }
 
 void tst_AccountDb::todayIsTheCompanysDay_data()

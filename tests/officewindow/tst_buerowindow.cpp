@@ -870,7 +870,13 @@ void tst_BueroWindow::historyOfARecordAndOfTheMonth()
     QCOMPARE(cell(0, HistoryModel::Field), QStringLiteral("Geht"));
     QCOMPARE(cell(0, HistoryModel::Before), QStringLiteral("Mo 02.03.2026 12:00"));
     QCOMPARE(cell(0, HistoryModel::After), QStringLiteral("Mo 02.03.2026 12:10"));
-    QCOMPARE(cell(0, HistoryModel::Moment), QStringLiteral("Di 10.03.2026 09:00:00"));
+    QCOMPARE(cell(0, HistoryModel::Moment),
+             TestSupport::officeMomentText(
+                 db,
+                 db.scalar(QStringLiteral("select min(zeitpunktutc) from aenderungen where "
+                                          "tabelle='Zeiten' and datensatzid=?"),
+                           {march.annaMorning})
+                     .toDouble()));
     QCOMPARE(cell(0, HistoryModel::Reason), QStringLiteral("erste"));
     QCOMPARE(cell(1, HistoryModel::Reason), QStringLiteral("zweite"));
     QVERIFY(office.window.historyPage()->title().contains(QStringLiteral("Anna Berg (anna)")));

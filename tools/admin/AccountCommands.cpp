@@ -145,7 +145,10 @@ public:
             if (parser.isSet(QStringLiteral("csv")))
                 throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
             const QString why = reason(parser);
-            change(parser, [&](const QSqlDatabase &db) {
+            // Made again, the command says whether the month is open already.
+            const QString lookup = QStringLiteral("payroll --month %1 --reopen --reason TEXT")
+                                       .arg(month.toString(QStringLiteral("MM.yyyy")));
+            change(parser, lookup, [&](const QSqlDatabase &db) {
                 SettledMonths::reopen(db, m_context, month, why);
             });
             out << QStringLiteral("Der Abschluss von %1 ist aufgehoben\n")

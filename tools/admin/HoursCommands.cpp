@@ -89,9 +89,10 @@ public:
         }
         const QString why = optionalReason(parser, QStringLiteral("Sollstunden eingetragen"));
         std::optional<ContractHours> replaced;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            replaced = changes.setHours(maid, contract, why);
-        });
+        const Employee who = changeAccount(parser, logon, QStringLiteral("employee hours ") + logon,
+                                           [&](AccountChanges &changes, int maid) {
+                                               replaced = changes.setHours(maid, contract, why);
+                                           });
         printEntered(
             out,
             QStringLiteral("Sollstunden von %1 ab %2: %3")
@@ -166,9 +167,11 @@ public:
                                  .arg(text));
         const QString why = optionalReason(parser, QStringLiteral("Urlaubsanspruch eingetragen"));
         std::optional<VacationEntitlement> replaced;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            replaced = changes.setVacation(maid, {year, *halfDays}, why);
-        });
+        const Employee who
+            = changeAccount(parser, logon, QStringLiteral("employee vacation ") + logon,
+                            [&](AccountChanges &changes, int maid) {
+                                replaced = changes.setVacation(maid, {year, *halfDays}, why);
+                            });
         printEntered(out,
                      QStringLiteral("Urlaubsanspruch von %1 für %2: %3 Tage")
                          .arg(employeeText(who), QString::number(year), days(*halfDays)),
@@ -247,9 +250,11 @@ public:
                                       hoursValue(parser, QStringLiteral("hours"))};
         const QString why = optionalReason(parser, QStringLiteral("Anfangssaldo eingetragen"));
         std::optional<OpeningBalance> replaced;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            replaced = changes.setBalance(maid, balance, why);
-        });
+        const Employee who
+            = changeAccount(parser, logon, QStringLiteral("employee balance ") + logon,
+                            [&](AccountChanges &changes, int maid) {
+                                replaced = changes.setBalance(maid, balance, why);
+                            });
         printEntered(out,
                      QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std")
                          .arg(employeeText(who), dayText(balance.date), hours(balance.seconds)),

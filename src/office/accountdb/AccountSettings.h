@@ -74,12 +74,14 @@ public:
                                              const QString &reason);
 
     // Enters an absence and returns its ID. Refuses an end before the beginning, a reason that
-    // is too long or holds a control character, and a day on which another absence of the
-    // employee lies already (two half absences share a day). Days with records are no
-    // refusal: daysWithRecords gets them, and the report flags them.
+    // is too long or holds a control character, a day in a settled month, the same absence
+    // again, and a day on which another absence of the employee lies already (two half
+    // absences share a day). Days with records are no refusal: daysWithRecords gets them, and
+    // the report flags them.
     int addAbsence(int maid, const Absence &absence, const QString &absenceReason,
                    const QString &reason, QVector<QDate> *daysWithRecords = nullptr);
-    // Deletes an absence; its values stay in the audit trail. Returns it as it was.
+    // Deletes an absence; its values stay in the audit trail. Returns it as it was. Refuses
+    // one with a day in a settled month.
     AbsenceEntry deleteAbsence(int id, const QString &reason);
 
 private:
