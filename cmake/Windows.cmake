@@ -1,0 +1,53 @@
+# Cross-building for Windows with MinGW (scripts/build-windows): the test executables run
+# under Wine through CTest's emulator, and the folder a release is made of (the programs with
+# the DLLs and plugins they load) is put together by the target windows-folder.
+if(NOT CMAKE_CROSSCOMPILING)
+    return()
+endif()
+
+# Qt's DLLs and plugins come from the prefix the toolchain was found in, the MinGW runtime
+# from Debian's mingw-w64 packages.
+get_filename_component(ZE_QT_WINDOWS_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE ze_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(ZE_MINGW_GCC_DLLS "${ze_libstdcxx}" DIRECTORY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE ze_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(ZE_MINGW_THREAD_DLLS "${ze_winpthread}" DIRECTORY)
+# A libpq.dll that speaks TLS to the server (scripts/windows-toolchain --tls) takes the
+# plain one's place, with the OpenSSL DLLs it needs.
+set(ZE_WINDOWS_TLS_DIR "" CACHE PATH "Folder with libpq.dll and OpenSSL's DLLs, for TLS")
+
+find_program(ZE_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT ZE_WINE)
+    find_program(ZE_WINE NAMES wine)
+endif()
+find_program(ZE_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
+
+# Wine takes Windows paths; the Z: drive is the Linux root.
+function(ze_wine_path out)
+    set(paths)
+    foreach(p IN LISTS ARGN)
+        string(REPLACE "/" "\\" p "${p}")
+        list(APPEND paths "Z:${p}")
+    endforeach()
+    string(REPLACE ";" "\\;" paths "${paths}")
+    set(${out} "${paths}" PARENT_SCOPE)
+endfunction()
+
+if(ZE_WINE)
+    set(ZE_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+    set(ze_dll_dirs)
+    if(ZE_WINDOWS_TLS_DIR)
+        list(APPEND ze_dll_dirs "${ZE_WINDOWS_TLS_DIR}/bin")
+    endif()
+    list(APPEND ze_dll_dirs "${ZE_QT_WINDOWS_PREFIX}/bin" "${ZE_MINGW_GCC_DLLS}"
+         "${ZE_MINGW_THREAD_DLLS}")
+    ze_wine_path(ZE_WINEPATH ${ze_dll_dirs})
+    string(REPLACE "\\;" ";" ZE_WINEPATH "${ZE_WINEPATH}")
+    ze_wine_path(ZE_WINE_PLUGIN_PATH "${ZE_QT_WINDOWS_PREFIX}/plugins")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+endif()
