@@ -18,8 +18,11 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
+#include <QDir>
+
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace OutputFile {
@@ -84,6 +87,24 @@ void keepOwnership(int fd, const struct stat &old, Ownership ownership, const QS
     // After the owner: a change of owner may clear the set-ID bits.
     if (fchmod(fd, old.st_mode & 07777) != 0)
         cannotWrite(path, systemReason(errno));
+}
+#endif
+
+#ifdef Q_OS_WIN
+// Windows refuses to replace a file that another program holds open without letting it be
+// deleted, as Excel holds a workbook; its own words for that ("Access is denied") do not say
+// what to do.
+bool heldOpenElsewhere(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 #endif
 
@@ -179,8 +200,16 @@ void replace(const QString &path, const QByteArray &data, Ownership ownership)
     if (file.write(data) != data.size() || !file.flush())
         cannotWrite(path, file.errorString());
 #endif
-    if (!file.commit())
+    if (!file.commit()) {
+#ifdef Q_OS_WIN
+        if (heldOpenElsewhere(path))
+            throw Failure(QStringLiteral("%1 wird nicht ersetzt: Die Datei ist in einem anderen "
+                                         "Programm geöffnet (etwa Excel); dort schließen und "
+                                         "noch einmal versuchen")
+                              .arg(QDir::toNativeSeparators(path)));
+#endif
         cannotWrite(path, file.errorString());
+    }
 }
 
 bool isStandardOutput(const QString &path)
