@@ -20,7 +20,8 @@ QString storedPath(const QString &path)
 {
     if (path == QLatin1String("*") || Database::engineOf(path) != Database::Engine::SQLite)
         return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // With the system's separators: on Windows, IT reads and writes C:\... and \\server\...
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 } // namespace
