@@ -14,9 +14,6 @@ get_filename_component(ZE_MINGW_GCC_DLLS "${ze_libstdcxx}" DIRECTORY)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
                 OUTPUT_VARIABLE ze_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(ZE_MINGW_THREAD_DLLS "${ze_winpthread}" DIRECTORY)
-# A libpq.dll that speaks TLS to the server (scripts/windows-toolchain --tls) takes the
-# plain one's place, with the OpenSSL DLLs it needs.
-set(ZE_WINDOWS_TLS_DIR "" CACHE PATH "Folder with libpq.dll and OpenSSL's DLLs, for TLS")
 
 find_program(ZE_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(NOT ZE_WINE)
@@ -37,12 +34,8 @@ endfunction()
 
 if(ZE_WINE)
     set(ZE_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
-    set(ze_dll_dirs)
-    if(ZE_WINDOWS_TLS_DIR)
-        list(APPEND ze_dll_dirs "${ZE_WINDOWS_TLS_DIR}/bin")
-    endif()
-    list(APPEND ze_dll_dirs "${ZE_QT_WINDOWS_PREFIX}/bin" "${ZE_MINGW_GCC_DLLS}"
-         "${ZE_MINGW_THREAD_DLLS}")
+    set(ze_dll_dirs "${ZE_QT_WINDOWS_PREFIX}/bin" "${ZE_MINGW_GCC_DLLS}"
+                    "${ZE_MINGW_THREAD_DLLS}")
     ze_wine_path(ZE_WINEPATH ${ze_dll_dirs})
     string(REPLACE "\\;" ";" ZE_WINEPATH "${ZE_WINEPATH}")
     ze_wine_path(ZE_WINE_PLUGIN_PATH "${ZE_QT_WINDOWS_PREFIX}/plugins")
@@ -51,3 +44,19 @@ if(ZE_WINE)
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 endif()
+
+# The release (packaging/windows/make-release): the folder, the zip and the setup, made with
+# every build, as the Windows end-to-end test installs the setup.
+set(ZE_WINDOWS_SETUP ${CMAKE_BINARY_DIR}/Zeiterfassung-Setup-${PROJECT_VERSION}.exe)
+file(GLOB ze_release_sources ${PROJECT_SOURCE_DIR}/packaging/windows/*
+     ${PROJECT_SOURCE_DIR}/packaging/*.svg)
+add_custom_command(
+    OUTPUT ${ZE_WINDOWS_SETUP} ${CMAKE_BINARY_DIR}/Zeiterfassung-${PROJECT_VERSION}-win64.zip
+    COMMAND ${PROJECT_SOURCE_DIR}/packaging/windows/make-release ${CMAKE_BINARY_DIR}
+            ${PROJECT_VERSION} ${ZE_QT_WINDOWS_PREFIX} ${ZE_MINGW_GCC_DLLS}
+            ${ZE_MINGW_THREAD_DLLS}
+    DEPENDS Zeiterfassung zeiterfassung-buero zeiterfassung-admin ${ze_release_sources}
+            ${PROJECT_SOURCE_DIR}/packaging/Zeiterfassung.ini.example
+    COMMENT "Windows release: folder, zip and setup"
+    VERBATIM)
+add_custom_target(windows-release ALL DEPENDS ${ZE_WINDOWS_SETUP})
