@@ -34,13 +34,13 @@ QString absolute(const QString &unixPath)
 #endif
 }
 
-// How config stores a database: a file's path with the system's separators, in the 8-bit
-// encoding the clock reads its configuration in; a server's URL as it is.
+// How config stores a database: a file's path with the system's separators, a server's URL
+// as it is; in UTF-8, as today's editors write too.
 QByteArray storedForm(const QString &database)
 {
     if (database.startsWith(QLatin1String("postgresql:")))
         return database.toUtf8();
-    return QFile::encodeName(QDir::toNativeSeparators(database));
+    return QDir::toNativeSeparators(database).toUtf8();
 }
 
 } // namespace

@@ -691,7 +691,7 @@ void TestTData::opening()
                                   : QString(main)
                                         .replace(QLatin1String("{dir}"), dir)
                                         .replace(QLatin1String("{server}"), server);
-    TData data(TestSupport::writeIni(dir, QFile::encodeName(path), db.password()), [] {});
+    TData data(TestSupport::writeIni(dir, path.toUtf8(), db.password()), [] {});
     const QString failure = failureOf([&] { data.DataModuleCreate(); });
     if (message.isEmpty()) {
         QCOMPARE(failure, QStringLiteral("(no failure)"));
