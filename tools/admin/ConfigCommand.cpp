@@ -79,6 +79,5 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, QFile::encodeName(storedPath(target.path)), target.password,
-                             uhr);
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password, uhr);
 }
