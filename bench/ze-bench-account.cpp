@@ -17,12 +17,12 @@
 // and a week of sickness a year, on days without records; a third change to part-time on
 // 1 July 2025.
 
-#include "Account.h"
+#include "office/account/Account.h"
 
-#include "AdminTool.h"
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
+#include "admin/AdminTool.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -17,20 +17,22 @@
 //
 // Nothing here asserts a time: the figures go to bench/README.md.
 
-#include "BueroWindow.h"
-#include "Configuration.h"
-#include "ConfigurationFile.h"
-#include "Database.h"
-#include "DatabaseConnection.h"
-#include "Failure.h"
-#include "MonthPage.h"
-#include "QtPrompts.h"
+#include "data/Configuration.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
+#include "data/DatabaseConnection.h"
+#include "data/Failure.h"
+#include "officewindow/BueroWindow.h"
+#include "officewindow/QtPrompts.h"
+#include "officewindow/pages/MonthPage.h"
+#include "officewindow/pages/TodayPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -176,8 +178,26 @@ int run(const QString &ini, int switches)
     QWidget *days = page.daysView()->viewport();
     double connected = -1;
     double today = -1;
-    QObject::connect(&window, &BueroWindow::ready, [&] { connected = sinceProcessStart(); });
-    QObject::connect(&window, &BueroWindow::todayShown, [&] {
+    // Connected with the office's rights: the pages take input.
+    QWidget *pages = window.centralWidget();
+    struct EnabledWatcher : QObject
+    {
+        std::function<void()> then;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::EnabledChange
+                && static_cast<QWidget *>(watched)->isEnabled())
+                then();
+            return false;
+        }
+    } enabled;
+    enabled.then = [&] {
+        if (connected < 0)
+            connected = sinceProcessStart();
+    };
+    pages->installEventFilter(&enabled);
+    // "Heute" shown: its open records loaded.
+    QObject::connect(window.todayPage()->openView()->model(), &QAbstractItemModel::modelReset, [&] {
         if (today < 0)
             today = sinceProcessStart();
     });
@@ -205,7 +225,8 @@ int run(const QString &ini, int switches)
         }
     };
     bool first = true;
-    QObject::connect(&window, &BueroWindow::monthShown, [&] {
+    // The month loaded: its days' table is reset with it.
+    QObject::connect(page.daysView()->model(), &QAbstractItemModel::modelReset, [&] {
         afterPaint(days, [&] {
             if (first) {
                 first = false;

@@ -8,12 +8,12 @@
 //
 // Times are milliseconds. Nothing here asserts a time: the figures go to bench/README.md.
 
-#include "Configuration.h"
-#include "ConfigurationFile.h"
-#include "Database.h"
-#include "DriverProcess.h"
-#include "Failure.h"
-#include "TData.h"
+#include "data/Configuration.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/TData.h"
+#include "reliability/DriverProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Booking.h"
+#include "clock/Booking.h"
 
-#include "DateTimeValue.h"
-#include "TextLimits.h"
-#include "TimeFormat.h"
+#include "clock/TimeFormat.h"
+#include "data/DateTimeValue.h"
+#include "data/TextLimits.h"
 
 namespace Booking {
 

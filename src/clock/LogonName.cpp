@@ -1,6 +1,6 @@
-#include "LogonName.h"
+#include "clock/LogonName.h"
 
-#include "SystemAccount.h"
+#include "data/SystemAccount.h"
 
 QString GetLogonName()
 {

@@ -1,4 +1,4 @@
-#include "RegionalSettings.h"
+#include "clock/RegionalSettings.h"
 
 namespace {
 

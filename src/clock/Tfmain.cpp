@@ -1,12 +1,14 @@
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
 
-#include "Booking.h"
-#include "Configuration.h"
-#include "DateTimeValue.h"
-#include "Schema.h"
-#include "StaleRecord.h"
-#include "TData.h"
-#include "UpDown.h"
+#include "clock/Booking.h"
+#include "clock/UpDown.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "data/LatestRecord.h"
+#include "data/LeavingDay.h"
+#include "data/Schema.h"
+#include "data/StaleRecord.h"
+#include "data/TData.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -208,20 +210,16 @@ void Tfmain::FormCreate()
     FStartzeit = DateTimeValue::fromTime(m_seams.now().time());
     // From the day an employee has left, the login name is as unknown as one that is no
     // employee's: the same silent end, and the same steps after it with FMAid 0.
-    if (ausgetretenAb && DateTimeValue::wholeDays(*ausgetretenAb) <= FHeute) {
+    if (ausgetretenAb && LeavingDay::hasLeft(*ausgetretenAb, FHeute)) {
         FMAid = 0;
         m_panels[1]->setText(QString());
         m_seams.requestEnd();
     }
     UpDown1Click();
 
-    // A record without an arrival time comes last on every engine, as it always did on the
-    // file database; PostgreSQL alone would put it first. Of records with the same arrival
-    // the one booked last comes first, as an index read backwards gives them; PostgreSQL
-    // sorts for "nulls last" and would otherwise leave their order to chance.
-    m_data.OpenSelect(QStringLiteral("select * from zeiten where maid=%1 order by zeitkommt desc "
-                                     "nulls last, id desc")
-                          .arg(FMAid));
+    // The employee's latest record first, in the order the office reads them too.
+    m_data.OpenSelect(QStringLiteral("select * from zeiten where maid=%1 order by %2")
+                          .arg(QString::number(FMAid), QLatin1String(LatestRecord::order)));
     if (m_data.RecordCount() > 0 && m_data.FieldAsBoolean(QStringLiteral("anwesend"))) {
         Richtung->setCurrentIndex(1);
         const double zeitkommt = m_data.FieldAsDateTime(QStringLiteral("zeitkommt"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClockSeams.h"
-#include "TimeFormat.h"
+#include "clock/ClockSeams.h"
+#include "clock/TimeFormat.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "TimeFormat.h"
+#include "clock/TimeFormat.h"
 
-#include "DateTimeValue.h"
-#include "Failure.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
 
 #include <QRegularExpression>
 

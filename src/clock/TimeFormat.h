@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegionalSettings.h"
+#include "clock/RegionalSettings.h"
 
 #include <QString>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "UpDown.h"
+#include "clock/UpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "Configuration.h"
+#include "data/Configuration.h"
 
-#include "IniFile.h"
+#include "data/IniFile.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,8 +1,8 @@
-#include "ConfigurationFile.h"
+#include "data/ConfigurationFile.h"
 
-#include "Failure.h"
-#include "IniFile.h"
-#include "OutputFile.h"
+#include "data/Failure.h"
+#include "data/IniFile.h"
+#include "data/OutputFile.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "data/Database.h"
 
-#include "Failure.h"
-#include "PasswordVerifier.h"
-#include "Schema.h"
+#include "data/Failure.h"
+#include "data/PasswordVerifier.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

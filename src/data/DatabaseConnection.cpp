@@ -1,10 +1,10 @@
-#include "DatabaseConnection.h"
+#include "data/DatabaseConnection.h"
 
-#include "Configuration.h"
-#include "ConfigurationFile.h"
-#include "Database.h"
-#include "Failure.h"
-#include "Schema.h"
+#include "data/Configuration.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>

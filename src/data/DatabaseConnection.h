@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Configuration.h"
+#include "data/Configuration.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
-#include "IntegerValue.h"
+#include "data/IntegerValue.h"
 
-#include "Failure.h"
+#include "data/Failure.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "data/OutputFile.h"
 
-#include "Failure.h"
+#include "data/Failure.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "PasswordVerifier.h"
+#include "data/PasswordVerifier.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,11 +1,11 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
-#include "Database.h"
-#include "Failure.h"
-#include "SchemaAudit.h"
-#include "Settings.h"
-#include "TextLimits.h"
-#include "WallClock.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/SchemaAudit.h"
+#include "data/Settings.h"
+#include "data/TextLimits.h"
+#include "data/WallClock.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -386,7 +386,7 @@ QStringList tableNames()
             QLatin1String(auditNoteTable),      QLatin1String(passwordTable),
             QLatin1String(contractTable),       QLatin1String(vacationTable),
             QLatin1String(openingTable),        QLatin1String(absenceTable),
-            QLatin1String(companyHolidayTable), QLatin1String(closedMonthTable)};
+            QLatin1String(companyHolidayTable), QLatin1String(settledMonthTable)};
 }
 
 int version(const QSqlDatabase &db)

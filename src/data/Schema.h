@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "data/Database.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -59,7 +59,7 @@ inline constexpr char vacationTable[] = "Urlaubsanspruch";
 inline constexpr char openingTable[] = "Anfangssaldo";
 inline constexpr char absenceTable[] = "Abwesenheiten";
 inline constexpr char companyHolidayTable[] = "Betriebsfeiertage";
-inline constexpr char closedMonthTable[] = "Monatsabschluesse";
+inline constexpr char settledMonthTable[] = "Monatsabschluesse";
 
 // The table that keeps the password verifier of a protected SQLite file.
 QString createPasswordTable();

@@ -1,7 +1,7 @@
-#include "SchemaAudit.h"
+#include "data/SchemaAudit.h"
 
-#include "Failure.h"
-#include "Schema.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
 
 #include <QVariant>
 

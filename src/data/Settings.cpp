@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "data/Settings.h"
 
-#include "Database.h"
-#include "Failure.h"
-#include "Schema.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
-#include "StaleRecord.h"
+#include "data/StaleRecord.h"
 
-#include "Configuration.h"
-#include "DateTimeValue.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
 
 #include <QtMath>
 

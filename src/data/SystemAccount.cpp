@@ -1,6 +1,6 @@
-#include "SystemAccount.h"
+#include "data/SystemAccount.h"
 
-#include "TextLimits.h"
+#include "data/TextLimits.h"
 
 #ifdef _WIN32
 #include <windows.h>

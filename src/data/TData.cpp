@@ -1,11 +1,11 @@
-#include "TData.h"
+#include "data/TData.h"
 
-#include "Configuration.h"
-#include "Database.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "IntegerValue.h"
-#include "TextLimits.h"
+#include "data/Configuration.h"
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
+#include "data/TextLimits.h"
 
 #include <QFile>
 #include <QFileInfo>

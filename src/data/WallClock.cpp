@@ -1,6 +1,6 @@
-#include "WallClock.h"
+#include "data/WallClock.h"
 
-#include "DateTimeValue.h"
+#include "data/DateTimeValue.h"
 
 namespace WallClock {
 

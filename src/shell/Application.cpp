@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "shell/Application.h"
 
-#include "ApplicationTitle.h"
-#include "ErrorText.h"
-#include "Failure.h"
+#include "data/Failure.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorText.h"
 
 #include <QCoreApplication>
 #include <QEvent>

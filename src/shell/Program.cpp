@@ -1,12 +1,12 @@
-#include "Program.h"
+#include "shell/Program.h"
 
-#include "Application.h"
-#include "ClockSeams.h"
-#include "LogonName.h"
-#include "QtMessageBoxes.h"
-#include "RegionalSettings.h"
-#include "TData.h"
-#include "Tfmain.h"
+#include "clock/ClockSeams.h"
+#include "clock/LogonName.h"
+#include "clock/RegionalSettings.h"
+#include "clock/Tfmain.h"
+#include "data/TData.h"
+#include "shell/Application.h"
+#include "shell/QtMessageBoxes.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // help, and the configuration file that the config command writes for the clock.
 
 #include "AdminProcess.h"
-#include "Configuration.h"
+#include "data/Configuration.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // zeiterfassung-admin against a real database, the same cases on SQLite and PostgreSQL.
 
 #include "AdminProcess.h"
-#include "Configuration.h"
-#include "DateTimeValue.h"
-#include "TestDatabase.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>

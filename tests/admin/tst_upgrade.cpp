@@ -1,16 +1,16 @@
 // Schema versions: upgrade of the databases that exist out there, the settings, the clock on
-// every version, and the PostgreSQL role recipe that the README shows.
+// every version, and the PostgreSQL role recipe.
 
-#include "AuditTrail.h"
-#include "Configuration.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "OfficeSupport.h"
-#include "OfficeTime.h"
-#include "Schema.h"
-#include "TData.h"
-#include "TestDatabase.h"
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
+#include "data/TData.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/OfficeTime.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -202,7 +202,6 @@ private slots:
     void newerDatabase();
     void settings();
     void roleRecipe();
-    void readmeShowsTheRoleRecipe();
 };
 
 void tst_Upgrade::upgradeOfOldDatabases_data()
@@ -579,16 +578,6 @@ void tst_Upgrade::roleRecipe()
         TestSupport::failureOf([&] { db.execute("delete from mitarbeiter where logon='anna'"); })
             .contains("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
                       "gelöscht"));
-}
-
-void tst_Upgrade::readmeShowsTheRoleRecipe()
-{
-    QFile recipe(QStringLiteral(ZE_ROLE_RECIPE));
-    QFile readme(QStringLiteral(ZE_README));
-    QVERIFY(recipe.open(QIODevice::ReadOnly));
-    QVERIFY(readme.open(QIODevice::ReadOnly));
-    QVERIFY2(readme.readAll().contains("```sql\n" + recipe.readAll() + "```\n"),
-             "the README shows packaging/postgresql-roles.sql as it is");
 }
 
 QTEST_MAIN(tst_Upgrade)

@@ -1,6 +1,6 @@
-#include "Booking.h"
-#include "DateTimeValue.h"
-#include "TimeFormat.h"
+#include "clock/Booking.h"
+#include "clock/TimeFormat.h"
+#include "data/DateTimeValue.h"
 
 #include <QTest>
 

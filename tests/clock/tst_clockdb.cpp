@@ -1,11 +1,11 @@
-#include "ClockFixture.h"
-#include "Configuration.h"
-#include "CuttingProxy.h"
-#include "DateTimeValue.h"
-#include "TData.h"
-#include "TestDatabase.h"
-#include "Tfmain.h"
-#include "UpDown.h"
+#include "clock/Tfmain.h"
+#include "clock/UpDown.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "data/TData.h"
+#include "support/ClockFixture.h"
+#include "support/CuttingProxy.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "RegionalSettings.h"
-#include "TimeFormat.h"
+#include "clock/RegionalSettings.h"
+#include "clock/TimeFormat.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
 
 #include <QTest>
 

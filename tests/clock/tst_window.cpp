@@ -1,8 +1,8 @@
-#include "ClockFixture.h"
-#include "DateTimeValue.h"
-#include "TData.h"
-#include "Tfmain.h"
-#include "UpDown.h"
+#include "clock/Tfmain.h"
+#include "clock/UpDown.h"
+#include "data/DateTimeValue.h"
+#include "data/TData.h"
+#include "support/ClockFixture.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "Configuration.h"
+#include "data/Configuration.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The time-recording database itself: engines, tables and their limits, creation and
 // protection. The same cases on SQLite and on PostgreSQL where both have them.
 
-#include "Database.h"
-#include "Failure.h"
-#include "TestDatabase.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 // Date-time values: days since 30.12.1899 as a double, the fraction the time of day.
 
-#include "DateTimeValue.h"
+#include "data/DateTimeValue.h"
 
 #include <QtTest/QtTest>
 

@@ -1,7 +1,7 @@
 // The key derivation behind a protected SQLite database: verifiers written by earlier
 // versions must still be recognised, so it is checked against published PBKDF2 values.
 
-#include "PasswordVerifier.h"
+#include "data/PasswordVerifier.h"
 
 #include <QtTest/QtTest>
 

@@ -1,9 +1,9 @@
 // The data module on a real database: the same cases on SQLite and on PostgreSQL.
 
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "TData.h"
-#include "TestDatabase.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/TData.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -12,6 +12,8 @@
 #                         waits for the background job PID to end; its exit status becomes
 #                         ours, 124 when time runs out
 #   x11_now               the local time as a date-time value (days since 30.12.1899)
+#   x11_picture WID FILE  writes a picture of the window WID to FILE (PNG, 256 colours) once
+#                         it has settled: two pictures in a row are the same
 
 x11_xvfb_pid=""
 
@@ -100,4 +102,21 @@ x11_wait_exit() {
 
 x11_now() {
     sqlite3 :memory: "select printf('%.10f', julianday('now', 'localtime') - 2415018.5)"
+}
+
+x11_picture() {
+    local wid=$1 file=$2 shots previous="" attempt
+    shots=$(mktemp -d)
+    # A window is painted once it is mapped, and a page once its data has come.
+    for attempt in $(seq 1 50); do
+        import -window "$wid" "$shots/$attempt.png"
+        if [ -n "$previous" ] && cmp -s "$previous" "$shots/$attempt.png"; then
+            break
+        fi
+        previous="$shots/$attempt.png"
+        sleep 0.2
+    done
+    # A palette of 256 colours without dithering keeps the pictures small and their text sharp.
+    convert "$shots/$attempt.png" +dither -colors 256 -strip "PNG8:$file"
+    rm -rf "$shots"
 }

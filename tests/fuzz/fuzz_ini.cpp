@@ -2,8 +2,8 @@
 // scripts/fuzz-ini; AddressSanitizer and UndefinedBehaviorSanitizer catch what the reader
 // does wrong with memory, the checks below what it does wrong with the rules.
 
-#include "Configuration.h"
-#include "IniFile.h"
+#include "data/Configuration.h"
+#include "data/IniFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,19 +1,19 @@
 // The working-time account as the office keeps it and sees it: what the commands enter (state,
 // holidays, hours, vacation, balances, absences), how the report, the account and the payroll
-// export show it, and what a closed month refuses. The rules' own cases are tests/account's;
-// these check the way through the database, the commands and the files.
+// export show it, and what a settled month refuses. The rules' own cases are
+// tests/office/account's; these check the way through the database, the commands and the files.
 
-#include "AccountFigures.h"
-#include "Accounts.h"
-#include "AuditTrail.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "MonthReport.h"
-#include "OfficeSupport.h"
-#include "OfficeTime.h"
-#include "Payroll.h"
-#include "Settings.h"
-#include "TestDatabase.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Settings.h"
+#include "office/account/AccountFigures.h"
+#include "office/accountdb/AccountBook.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/OfficeTime.h"
+#include "office/reports/MonthReport.h"
+#include "office/reports/Payroll.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>
@@ -491,9 +491,9 @@ void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
     const QSqlDatabase connection = db.connection();
     const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
     const AccountBook alone
-        = Accounts::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 3, 1));
+        = AccountBook::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 3, 1));
     const AccountBook both
-        = Accounts::compute(connection, anna, QDate(2025, 1, 1), QDate(2026, 3, 1));
+        = AccountBook::compute(connection, anna, QDate(2025, 1, 1), QDate(2026, 3, 1));
     const EmployeeAccount &short_ = alone.employees.front().account;
     const EmployeeAccount &long_ = both.employees.front().account;
     QCOMPARE(long_.months.size(), std::size_t(15));
@@ -839,7 +839,7 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     expect(db, 0,
            {"absence", "add", "anna", "--from", "2026-02-16", "--to", "2026-02-16", "--kind",
             "Krank", "--reason", "Attest kam spät"});
-    // Exported again, the month stays closed, and a month not begun is refused.
+    // Exported again, the month stays settled, and a month not begun is refused.
     ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
     QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
              qPrintable(run.out));
@@ -861,7 +861,7 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QCOMPARE(reopened.last().vorgang, AuditEntry::Delete);
     QCOMPARE(reopened.last().grund, QStringLiteral("Nachtrag"));
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"});
-    // Without a closed month, the time zone changes as before.
+    // Without a settled month, the time zone changes as before.
     expect(db, 0, {"settings", "--timezone", "Europe/Lisbon"});
 }
 

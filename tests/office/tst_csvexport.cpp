@@ -1,5 +1,5 @@
-#include "CsvExport.h"
-#include "DateTimeValue.h"
+#include "data/DateTimeValue.h"
+#include "office/reports/CsvExport.h"
 
 #include <QtTest/QTest>
 

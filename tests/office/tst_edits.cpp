@@ -2,25 +2,25 @@
 // give them a new login name or a leaving day; each change with its audit rows, its
 // refusals, and the refusal of a change made on something that changed meanwhile.
 
-#include "Addition.h"
-#include "AuditTrail.h"
-#include "Closing.h"
-#include "Correction.h"
-#include "DateTimeValue.h"
-#include "Deletion.h"
-#include "EditChecks.h"
-#include "EmployeeChanges.h"
-#include "Employees.h"
-#include "Failure.h"
-#include "MonthReport.h"
-#include "OfficeChecks.h"
-#include "OfficeSupport.h"
-#include "OfficeTime.h"
-#include "Settings.h"
-#include "Splitting.h"
-#include "TestDatabase.h"
-#include "TextLimits.h"
-#include "WallClock.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/Settings.h"
+#include "data/TextLimits.h"
+#include "data/WallClock.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/ChangeChecks.h"
+#include "office/common/OfficeTime.h"
+#include "office/common/SeenAndNow.h"
+#include "office/employees/EmployeeChanges.h"
+#include "office/employees/Employees.h"
+#include "office/records/Addition.h"
+#include "office/records/Closing.h"
+#include "office/records/Correction.h"
+#include "office/records/Deletion.h"
+#include "office/records/Splitting.h"
+#include "office/reports/MonthReport.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -164,7 +164,7 @@ void verifyOffice(TestDatabase &db, const QString &table, int id, const QString 
 }
 
 // The refusals that adding, splitting and deleting share with closing and correcting are
-// worded in one place (OfficeChecks.h, ZeitenRecords, StillOpen); a case names such a
+// worded in one place (ChangeChecks.h, ZeitenRecords, StillOpen); a case names such a
 // refusal with "=" and what it is about.
 QString sharedRefusal(const QString &name, Office &office)
 {

@@ -1,23 +1,23 @@
-#include "AuditTrail.h"
-#include "Bookings.h"
-#include "Closing.h"
-#include "Configuration.h"
-#include "Correction.h"
-#include "CsvExport.h"
-#include "CuttingProxy.h"
-#include "DateTimeValue.h"
-#include "EmployeeChanges.h"
-#include "Employees.h"
-#include "Failure.h"
-#include "MachineTimeZone.h"
-#include "MonthReport.h"
-#include "OfficeSupport.h"
-#include "OfficeTime.h"
-#include "OpenRecords.h"
-#include "PdfTimesheet.h"
-#include "Presence.h"
-#include "TestDatabase.h"
-#include "WallClock.h"
+#include "data/Configuration.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/WallClock.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
+#include "office/employees/Employees.h"
+#include "office/records/Bookings.h"
+#include "office/records/Closing.h"
+#include "office/records/Correction.h"
+#include "office/records/OpenRecords.h"
+#include "office/records/Presence.h"
+#include "office/reports/CsvExport.h"
+#include "office/reports/MonthReport.h"
+#include "office/reports/PdfTimesheet.h"
+#include "support/CuttingProxy.h"
+#include "support/MachineTimeZone.h"
+#include "support/OfficeSupport.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QProcess>
@@ -624,7 +624,7 @@ void tst_Office::bookings()
     filter.logon = QStringLiteral("anna");
     filter.from = QDate(2026, 3, 5);
     filter.to = QDate(2026, 3, 6);
-    const QVector<Booking> found = Bookings::list(db.connection(), filter);
+    const QVector<BookedRecord> found = Bookings::list(db.connection(), filter);
     QCOMPARE(found.size(), 3);
     QCOMPARE(OfficeTime::format(found.first().record.zeitkommt),
              QStringLiteral("Do 05.03.2026 07:00"));

@@ -1,12 +1,13 @@
-#include "ClockFixture.h"
-#include "Closing.h"
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "OfficeTime.h"
-#include "OpenRecords.h"
-#include "Presence.h"
-#include "TestDatabase.h"
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "office/audit/AuditTrail.h"
+#include "office/common/OfficeTime.h"
+#include "office/records/Closing.h"
+#include "office/records/OpenRecords.h"
+#include "office/records/Presence.h"
+#include "support/ClockFixture.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QTimeZone>

@@ -1,7 +1,7 @@
-#include "DateTimeValue.h"
-#include "MachineTimeZone.h"
-#include "MonthReport.h"
-#include "OfficeTime.h"
+#include "data/DateTimeValue.h"
+#include "office/common/OfficeTime.h"
+#include "office/reports/MonthReport.h"
+#include "support/MachineTimeZone.h"
 
 #include <QTimeZone>
 #include <QtTest/QTest>

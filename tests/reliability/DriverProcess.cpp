@@ -1,4 +1,4 @@
-#include "DriverProcess.h"
+#include "reliability/DriverProcess.h"
 
 #include <QDeadlineTimer>
 

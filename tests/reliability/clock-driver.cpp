@@ -14,7 +14,7 @@
 // END is 1 once the program would end (the window closed), FAILURES the failures of
 // start-up joined by "|" (or "-"). The driver ends at the end of its input.
 
-#include "ClockFixture.h"
+#include "support/ClockFixture.h"
 
 #include <QApplication>
 #include <QByteArray>

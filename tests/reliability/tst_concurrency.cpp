@@ -2,10 +2,10 @@
 // against a writer that holds the database, and one killed in the middle of its booking.
 // The same cases on SQLite and on PostgreSQL.
 
-#include "DateTimeValue.h"
-#include "DriverProcess.h"
-#include "Failure.h"
-#include "TestDatabase.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "reliability/DriverProcess.h"
+#include "support/TestDatabase.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // or column missing or of another kind) and with hostile text in login names and remarks.
 // The same cases on SQLite and on PostgreSQL, where they apply.
 
-#include "ClockFixture.h"
-#include "DateTimeValue.h"
-#include "DriverProcess.h"
-#include "TestDatabase.h"
+#include "data/DateTimeValue.h"
+#include "reliability/DriverProcess.h"
+#include "support/ClockFixture.h"
+#include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDate>

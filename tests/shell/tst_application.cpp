@@ -1,6 +1,6 @@
-#include "Application.h"
 #include "BoxRecorder.h"
-#include "Failure.h"
+#include "data/Failure.h"
+#include "shell/Application.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "Application.h"
 #include "BoxRecorder.h"
-#include "ClockSeams.h"
-#include "Failure.h"
-#include "Program.h"
-#include "TData.h"
-#include "Tfmain.h"
+#include "clock/ClockSeams.h"
+#include "clock/Tfmain.h"
+#include "data/Failure.h"
+#include "data/TData.h"
+#include "shell/Application.h"
+#include "shell/Program.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ApplicationTitle.h"
-#include "ErrorText.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorText.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "ClockFixture.h"
+#include "support/ClockFixture.h"
 
-#include "Failure.h"
-#include "TData.h"
-#include "Tfmain.h"
+#include "clock/Tfmain.h"
+#include "data/Failure.h"
+#include "data/TData.h"
 
 #include <QComboBox>
 #include <QLineEdit>

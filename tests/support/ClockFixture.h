@@ -3,7 +3,7 @@
 // The clock's platform and shell, faked for the tests of every area: SeamsRecorder stands in
 // for the platform, ClockRun starts the clock on it as the program does.
 
-#include "ClockSeams.h"
+#include "clock/ClockSeams.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "CuttingProxy.h"
+#include "support/CuttingProxy.h"
 
-#include "Failure.h"
+#include "data/Failure.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "OfficeSupport.h"
+#include "support/OfficeSupport.h"
 
-#include "AdminTool.h"
-#include "Failure.h"
-#include "OfficeTime.h"
-#include "TestDatabase.h"
+#include "admin/AdminTool.h"
+#include "data/Failure.h"
+#include "office/common/OfficeTime.h"
+#include "support/TestDatabase.h"
 
 #include <QTextStream>
 #include <QTimeZone>

@@ -1,9 +1,9 @@
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 
-#include "Configuration.h"
-#include "ConfigurationFile.h"
-#include "Failure.h"
-#include "Schema.h"
+#include "data/Configuration.h"
+#include "data/ConfigurationFile.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

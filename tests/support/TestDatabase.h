@@ -23,8 +23,8 @@
 // as Failure. Qt Test fails the test function on it and then ends the whole binary, so catch
 // Failures of the code under test in the test itself.
 
-#include "Configuration.h"
-#include "Database.h"
+#include "data/Configuration.h"
+#include "data/Database.h"
 
 #include <QByteArray>
 #include <QList>

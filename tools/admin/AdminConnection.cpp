@@ -1,8 +1,8 @@
-#include "AdminConnection.h"
+#include "admin/AdminConnection.h"
 
-#include "AdminCommand.h"
-#include "Failure.h"
-#include "PasswordPrompt.h"
+#include "admin/AdminCommand.h"
+#include "admin/PasswordPrompt.h"
+#include "data/Failure.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseConnection.h"
+#include "data/DatabaseConnection.h"
 
 class QCommandLineParser;
 

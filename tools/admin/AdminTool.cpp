@@ -1,12 +1,13 @@
-#include "AdminTool.h"
+#include "admin/AdminTool.h"
 
-#include "AccountCommands.h"
-#include "ConfigCommand.h"
-#include "EmployeeCommands.h"
-#include "Failure.h"
-#include "InitCommand.h"
-#include "OfficeCommands.h"
-#include "SchemaCommands.h"
+#include "admin/AbsenceCommands.h"
+#include "admin/AccountCommands.h"
+#include "admin/EmployeeCommands.h"
+#include "admin/HolidayCommands.h"
+#include "admin/HoursCommands.h"
+#include "admin/RecordCommands.h"
+#include "admin/SetupCommands.h"
+#include "data/Failure.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -239,13 +240,14 @@ int AdminTool::runCommand(const AdminCommand &command, const QStringList &option
 
 AdminTool makeAdminTool(const ChangeContext &context)
 {
+    // The order of the overview and of a group's sub-commands.
     AdminTool tool(QStringLiteral("zeiterfassung-admin"));
-    tool.add(std::make_unique<InitCommand>());
-    tool.add(std::make_unique<UpgradeCommand>());
-    tool.add(std::make_unique<SettingsCommand>(context));
-    tool.add(std::make_unique<ConfigCommand>());
+    addSetupCommands(tool, context);
     addEmployeeCommands(tool, context);
+    addHoursCommands(tool, context);
+    addHolidayCommands(tool, context);
+    addAbsenceCommands(tool, context);
     addAccountCommands(tool, context);
-    addOfficeCommands(tool, context);
+    addRecordCommands(tool, context);
     return tool;
 }

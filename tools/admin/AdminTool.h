@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AdminCommand.h"
-#include "AuditTrail.h"
+#include "admin/AdminCommand.h"
+#include "office/common/ChangeContext.h"
 
 #include <QStringList>
 

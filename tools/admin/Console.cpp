@@ -1,4 +1,4 @@
-#include "Console.h"
+#include "admin/Console.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

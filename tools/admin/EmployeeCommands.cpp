@@ -1,14 +1,14 @@
-#include "EmployeeCommands.h"
+#include "admin/EmployeeCommands.h"
 
-#include "AdminConnection.h"
-#include "AdminTool.h"
-#include "EmployeeChanges.h"
-#include "Employees.h"
-#include "Failure.h"
-#include "OfficeCommand.h"
-#include "OfficeTime.h"
-#include "Settings.h"
-#include "TextLimits.h"
+#include "admin/AdminConnection.h"
+#include "admin/AdminTool.h"
+#include "admin/OfficeCommand.h"
+#include "data/Failure.h"
+#include "data/Settings.h"
+#include "data/TextLimits.h"
+#include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
+#include "office/employees/Employees.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AuditTrail.h"
+#include "office/common/ChangeContext.h"
 
 class AdminTool;
 

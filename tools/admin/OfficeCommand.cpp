@@ -1,10 +1,10 @@
-#include "OfficeCommand.h"
+#include "admin/OfficeCommand.h"
 
-#include "Correction.h"
-#include "Failure.h"
-#include "MonthClosing.h"
-#include "OfficeChecks.h"
-#include "OfficeTime.h"
+#include "data/Failure.h"
+#include "office/accountdb/SettledMonths.h"
+#include "office/common/ChangeChecks.h"
+#include "office/common/OfficeTime.h"
+#include "office/records/Correction.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -161,8 +161,8 @@ void OfficeCommand::inCommandWords(const std::function<void()> &change)
         change();
     } catch (const ReasonMissing &missing) {
         throw Failure(missing.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
-    } catch (const MonthClosed &closed) {
-        throw Failure(closed.message()
+    } catch (const MonthSettled &settled) {
+        throw Failure(settled.message()
                       + QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')"));
     } catch (const StillOpen &open) {
         throw Failure(

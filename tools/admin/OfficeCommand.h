@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AdminCommand.h"
-#include "AdminConnection.h"
-#include "AuditTrail.h"
-#include "Employees.h"
+#include "admin/AdminCommand.h"
+#include "admin/AdminConnection.h"
+#include "office/audit/AuditTrail.h"
+#include "office/employees/Employees.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "PasswordPrompt.h"
+#include "admin/PasswordPrompt.h"
 
-#include "Failure.h"
+#include "data/Failure.h"
 
 #include <cerrno>
 #include <csignal>

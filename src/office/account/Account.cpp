@@ -1,6 +1,7 @@
-#include "Account.h"
+#include "office/account/Account.h"
 
-#include "Failure.h"
+#include "data/Failure.h"
+#include "data/LeavingDay.h"
 
 #include <algorithm>
 
@@ -413,7 +414,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             else if (day.workday && day.holiday == CompanyCalendar::Holiday::CompanyHalf)
                 halves = 1;
             day.inAccount = accountStart && *accountStart <= date
-                && (!input.leftFrom || date < *input.leftFrom);
+                && (!input.leftFrom || !LeavingDay::hasLeft(*input.leftFrom, date));
             if (day.inAccount && contract && halves > 0)
                 day.soll
                     = halves == 2 ? contract->daily[dayOfWeek] : contract->daily[dayOfWeek] / 2;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AccountInput.h"
-#include "CompanyCalendar.h"
+#include "office/account/AccountInput.h"
+#include "office/account/CompanyCalendar.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "AccountFigures.h"
+#include "office/account/AccountFigures.h"
 
 #include <QRegularExpression>
 

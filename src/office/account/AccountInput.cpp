@@ -1,4 +1,4 @@
-#include "AccountInput.h"
+#include "office/account/AccountInput.h"
 
 namespace {
 

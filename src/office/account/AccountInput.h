@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Workdays.h"
+#include "office/account/Workdays.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "CompanyCalendar.h"
+#include "office/account/CompanyCalendar.h"
 
-#include "DateTimeValue.h"
-#include "Failure.h"
-#include "WallClock.h"
+#include "data/DateTimeValue.h"
+#include "data/Failure.h"
+#include "data/WallClock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FederalState.h"
-#include "PublicHolidays.h"
+#include "office/holidays/FederalState.h"
+#include "office/holidays/PublicHolidays.h"
 
 #include <QDate>
 #include <QString>

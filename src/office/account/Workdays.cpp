@@ -1,4 +1,4 @@
-#include "Workdays.h"
+#include "office/account/Workdays.h"
 
 #include <QStringList>
 

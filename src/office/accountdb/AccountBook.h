@@ -1,0 +1,40 @@
+#pragma once
+
+#include "office/account/Account.h"
+#include "office/employees/EmployeeChanges.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QVector>
+
+#include <optional>
+#include <vector>
+
+// The working-time accounts of employees as the database holds them: the company's calendar
+// (its state's public holidays, its own holidays, its time zone), each employee's contracts,
+// vacation, opening balance and absences, and the records, each read with one query for all
+// the employees asked for, never per employee or day; then the account's rules
+// (Account.h) count each employee. Worked time is counted as the month report counts it.
+struct EmployeeAccountOf
+{
+    EmployeeRecord employee;
+    AccountInput input; // what was counted, the records included
+    EmployeeAccount account;
+
+    bool hasAccount() const { return account.start.has_value(); }
+};
+
+struct AccountBook
+{
+    QDate firstMonth; // first days
+    QDate lastMonth;
+    std::optional<CompanyCalendar> calendar;
+    std::vector<EmployeeAccountOf> employees; // in the order asked for
+
+    // The accounts of the given employees for the whole months from firstMonth to lastMonth
+    // (any day of each). Throws Failure without a state (CompanySettings::requireState) and
+    // where the rules refuse (a year before 1991, invalid settings), naming the employee.
+    static AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
+                               const QDate &firstMonth, const QDate &lastMonth,
+                               Account::Detail detail = Account::Detail::Months);
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/Failure.h"
+#include "office/common/ChangeContext.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// A month is settled once its payroll was exported (table Monatsabschluesse, "abgeschlossen"
+// for the office): payroll took its figures as they were. What would change the Soll of a
+// settled month, or the balance that it carried, is refused from then on: the contracted
+// hours and the opening balance from a day in or before it, a leaving day in or before it, a
+// company holiday in it, the company's state or time zone. A change then takes effect from
+// the first month that is not settled, or the office reopens the month first; either way the
+// change and the reopening stay in the audit trail. Absences, records and vacation are not
+// refused: a sick note comes late, and the office puts records right when it can.
+struct SettledMonth
+{
+    QDate month; // its first day
+    QString user; // who exported the payroll
+    double momentUtc = 0; // when, as a date-time value in UTC
+};
+
+// A change refused because it would change a settled month.
+class MonthSettled : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
+namespace SettledMonths {
+
+// What a settled month holds back, as the office names it, for every text that explains
+// settling: "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und
+// Zeitzone".
+QString heldBack();
+
+// Every settled month, in order.
+QVector<SettledMonth> all(const QSqlDatabase &db);
+
+// Refuses (MonthSettled) a change that takes effect on `from` when a month from the one of
+// `from` on is settled; `change` names what would change them, as the subject of a sentence
+// ("der Eintrag der Sollstunden ab Mo 02.03.2026"). Without `from`, every settled month counts
+// (a change of every day). Call it inside the change's transaction, after
+// OfficeLocks::settledMonths().
+void requireUnsettled(const QSqlDatabase &db, const std::optional<QDate> &from,
+                      const QString &change);
+
+// Records the month (any day of it) as settled by the context's person, inside the caller's
+// transaction, after OfficeLocks::settledMonths(); a month settled already stays as it was.
+// Returns whether it was settled now.
+bool settle(const QSqlDatabase &db, const ChangeContext &context, const QDate &month);
+
+// Opens a settled month for changes again, audited with the reason; refuses a month that is
+// not settled and an empty reason.
+void reopen(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
+            const QString &reason);
+
+} // namespace SettledMonths

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "office/common/ChangeContext.h"
+#include "office/employees/Employees.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+// An employee as the office changes them: the row of Mitarbeiter with the leaving day.
+struct EmployeeRecord
+{
+    Employee employee;
+    // The first day on which the clock no longer knows the login name; none while the
+    // employee is there.
+    std::optional<QDate> ausgetretenAb;
+
+    friend bool operator==(const EmployeeRecord &a, const EmployeeRecord &b);
+};
+
+namespace EmployeeRecords {
+
+// Every employee, by ID. Throws Failure for an ID the clock cannot hold.
+QVector<EmployeeRecord> all(const QSqlDatabase &db);
+
+// The employee with this ID, or none. Inside a transaction, forChange locks the row on a
+// server until the transaction ends.
+std::optional<EmployeeRecord> find(const QSqlDatabase &db, int id, bool forChange = false);
+// The same; refuses (Failure) an unknown ID.
+EmployeeRecord load(const QSqlDatabase &db, int id, bool forChange = false);
+
+} // namespace EmployeeRecords
+
+// An employee entered, and the changes of one: name, login name and leaving day. Each is one
+// transaction with a reason, whose audit rows the triggers on Mitarbeiter write with it. An editor
+// may give what it saw of the employee (seen): the change is refused (ChangedMeanwhile) when the
+// employee holds anything else by then.
+class EmployeeChanges
+{
+public:
+    EmployeeChanges(const QSqlDatabase &db, ChangeContext context);
+
+    // The reason an employee is entered with where the office gives none of its own.
+    static QString addedReason();
+
+    // Enters an employee and returns the new ID. Refuses a name or login name with a problem
+    // (Employees.h), a login name that another employee has already (the clock would find
+    // neither of them) and an empty reason.
+    int add(const QString &vorname, const QString &nachname, const QString &logon,
+            const QString &reason);
+    // New first and/or last name (none: kept). Refuses a name with a problem (Employees.h),
+    // a change that changes nothing and an empty reason.
+    void rename(int id, const std::optional<QString> &vorname,
+                const std::optional<QString> &nachname, const QString &reason,
+                const std::optional<EmployeeRecord> &seen = std::nullopt);
+    // A new login name: the clock finds the employee under it from then on. Refuses a login
+    // name with a problem, one that another employee has, the same one and an empty reason.
+    void changeLogon(int id, const QString &logon, const QString &reason,
+                     const std::optional<EmployeeRecord> &seen = std::nullopt);
+    // The day from which the employee has left (none: takes a leaving day back): from that
+    // day on the clock treats the login name as unknown. Refuses a day when the employee has
+    // a record that begins on it or later, a change that changes nothing and an empty reason.
+    void leave(int id, const std::optional<QDate> &from, const QString &reason,
+               const std::optional<EmployeeRecord> &seen = std::nullopt);
+
+private:
+    // Runs change on the employee, read for the change and checked against seen.
+    void change(int id, const QString &reason, const std::optional<EmployeeRecord> &seen,
+                const std::function<void(const EmployeeRecord &)> &work);
+
+    QSqlDatabase m_db;
+    ChangeContext m_context;
+};

@@ -1,0 +1,117 @@
+#include "office/employees/Employees.h"
+
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/IntegerValue.h"
+#include "data/TextLimits.h"
+
+QString Employee::name() const
+{
+    return QStringLiteral("%1 %2").arg(vorname, nachname);
+}
+
+QString Employee::nameFor(int maid) const
+{
+    return id != 0 ? name() : QStringLiteral("(kein Mitarbeiter mit ID %1)").arg(maid);
+}
+
+namespace Employees {
+
+namespace {
+
+QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVariantList &bindings,
+                         Order order = Order::ByName)
+{
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select id, vorname, nachname, logon from mitarbeiter%1 order by %2")
+            .arg(where,
+                 order == Order::ById ? QStringLiteral("id")
+                                      : QStringLiteral("nachname, vorname, id")),
+        bindings);
+    QVector<Employee> result;
+    while (query.next())
+        result.append(fromQuery(query));
+    return result;
+}
+
+} // namespace
+
+QVector<Employee> all(const QSqlDatabase &db, Order order)
+{
+    return select(db, QString(), {}, order);
+}
+
+QString problemText(const QString &subject, const QString &text, const TextProblem &problem)
+{
+    switch (problem.kind) {
+    case TextProblem::ControlCharacter:
+        return QStringLiteral("%1 enthält ein Steuerzeichen (Tabulator, Zeilenumbruch)")
+            .arg(subject);
+    case TextProblem::TooLong:
+        return QStringLiteral("%1 hat %2 Zeichen; erlaubt sind höchstens %3")
+            .arg(subject)
+            .arg(problem.length)
+            .arg(problem.limit);
+    case TextProblem::BlankAtEnd:
+        break;
+    }
+    return QStringLiteral("%1 '%2' beginnt oder endet mit Leerraum; ein Anmeldename tut das nie")
+        .arg(subject, text);
+}
+
+std::optional<TextProblem> textProblem(const QString &text, int limit)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return TextProblem {TextProblem::ControlCharacter};
+    }
+    // Characters as the engines count them, not UTF-16 units.
+    const qsizetype length = text.toUcs4().size();
+    if (length > limit)
+        return TextProblem {TextProblem::TooLong, length, limit};
+    return std::nullopt;
+}
+
+std::optional<TextProblem> nameProblem(const QString &name)
+{
+    return textProblem(name, TextLimits::nameLength);
+}
+
+std::optional<TextProblem> logonProblem(const QString &logon)
+{
+    if (const auto problem = textProblem(logon, TextLimits::longestLogonName))
+        return problem;
+    if (logon.trimmed() != logon)
+        return TextProblem {TextProblem::BlankAtEnd};
+    return std::nullopt;
+}
+
+void requireLogonFree(const QSqlDatabase &db, const QString &logon, std::optional<int> except)
+{
+    const QVector<Employee> holders = except
+        ? select(db, QStringLiteral(" where logon=? and id<>?"), {logon, *except})
+        : select(db, QStringLiteral(" where logon=?"), {logon});
+    if (!holders.isEmpty())
+        throw Failure(QStringLiteral("Den Anmeldenamen '%1' hat schon %2 (ID %3)")
+                          .arg(logon, holders.first().name(), QString::number(holders.first().id)));
+}
+
+Employee fromQuery(const QSqlQuery &query, int first)
+{
+    return Employee {IntegerValue::toInt32(query.value(first), QStringLiteral("id")),
+                     query.value(first + 1).toString(), query.value(first + 2).toString(),
+                     query.value(first + 3).toString()};
+}
+
+Employee byLogon(const QSqlDatabase &db, const QString &logon)
+{
+    const QVector<Employee> found = select(db, QStringLiteral(" where logon=?"), {logon});
+    if (found.isEmpty())
+        throw Failure(QStringLiteral("Kein Mitarbeiter hat den Anmeldenamen '%1'").arg(logon));
+    if (found.size() > 1)
+        throw Failure(QStringLiteral("Mehrere Mitarbeiter haben den Anmeldenamen '%1'").arg(logon));
+    return found.first();
+}
+
+} // namespace Employees

@@ -1,0 +1,114 @@
+#include "office/reports/CsvExport.h"
+
+#include "data/OutputFile.h"
+#include "office/account/AccountFigures.h"
+#include "office/common/OfficeTime.h"
+
+#include <QStringList>
+
+namespace CsvExport {
+
+QString field(const QString &text)
+{
+    QString value = text;
+    // A name that starts like a formula must stay a name in the spreadsheet.
+    if (!value.isEmpty() && QStringLiteral("=+-@").contains(value.front()))
+        value.prepend(QLatin1Char('\''));
+    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
+        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        value = QLatin1Char('"') + value.replace(QLatin1String("\""), QLatin1String("\"\""))
+            + QLatin1Char('"');
+    return value;
+}
+
+QByteArray document(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+namespace {
+
+constexpr auto form = OfficeTime::DateForm::Numeric;
+
+QString line(const QStringList &fields)
+{
+    return fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+}
+
+QString changeLines(const MonthReportData &report)
+{
+    QString text
+        = line({QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
+                QStringLiteral("Datum"), QStringLiteral("Datensatz"), QStringLiteral("Geändert am"),
+                QStringLiteral("Von"), QStringLiteral("Änderung"), QStringLiteral("Grund")});
+    for (const EmployeeMonth &month : report.employees) {
+        for (const OfficeChange &change : month.changes) {
+            text += line({field(month.employee.name()), field(month.employee.logon),
+                          change.day.isValid() ? OfficeTime::dateText(change.day, form) : QString(),
+                          QString::number(change.zeitenId),
+                          AuditTrail::momentText(change.first(), report.zone),
+                          field(change.first().who()), field(change.description()),
+                          field(change.first().grund)});
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
+{
+    QString text = line({QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
+                         QStringLiteral("Datum"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
+                         QStringLiteral("Arbeitszeit (Std)"), QStringLiteral("Pause (Std)"),
+                         QStringLiteral("Soll (Std)"), QStringLiteral("Ist (Std)"),
+                         QStringLiteral("Saldo (Std)"), QStringLiteral("Abwesenheit/Feiertag"),
+                         QStringLiteral("Hinweise")});
+    // The account's hours where the day or the month counts in the account; empty cells
+    // otherwise, never a zero that payroll could take for one.
+    const auto hours = [](qint64 seconds) { return AccountFigures::hours(seconds); };
+    for (const EmployeeMonth &month : report.employees) {
+        const QString name = field(month.employee.name());
+        const QString logon = field(month.employee.logon);
+        for (const DayRow &day : month.days) {
+            const bool counted = day.inAccount();
+            text += line(
+                {name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
+                 day.departureText(form),
+                 day.showsWorkedTime() ? OfficeTime::decimalHours(day.workedMinutes) : QString(),
+                 day.showsWorkedTime() ? OfficeTime::decimalHours(day.breakMinutes) : QString(),
+                 counted ? hours(day.account->soll) : QString(),
+                 counted ? hours(day.account->ist) : QString(),
+                 counted ? hours(day.account->saldo) : QString(), field(day.dayName()),
+                 field(day.notes().join(QStringLiteral(", ")))});
+        }
+        QStringList totals {month.totalsText()};
+        for (const QString &part :
+             {month.accountText(hours), month.absencesText(), month.lawText(hours)}) {
+            if (!part.isEmpty())
+                totals << part;
+        }
+        const bool counted = month.account.has_value();
+        text += line({name, logon, QString(), QString(), QString(),
+                      OfficeTime::decimalHours(month.workedMinutes), QString(),
+                      counted ? hours(month.account->soll) : QString(),
+                      counted ? hours(month.account->ist) : QString(),
+                      counted ? hours(month.account->saldo) : QString(), QString(),
+                      field(QStringLiteral("Summe %1: %2")
+                                .arg(OfficeTime::monthTitle(report.month),
+                                     totals.join(QStringLiteral("; "))))});
+    }
+    if (changes == MonthReport::Changes::Listed)
+        text += QStringLiteral("\r\n") + changeLines(report);
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void write(const QString &path, const MonthReportData &report, MonthReport::Changes changes)
+{
+    OutputFile::write(path, render(report, changes));
+}
+
+} // namespace CsvExport

@@ -1,0 +1,402 @@
+#include "office/reports/MonthReport.h"
+
+#include "data/Database.h"
+#include "data/DateTimeValue.h"
+#include "data/Settings.h"
+#include "office/account/AccountFigures.h"
+#include "office/accountdb/AccountBook.h"
+#include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/CompanySettings.h"
+#include "office/common/OfficeTime.h"
+#include "office/holidays/PublicHolidays.h"
+#include "office/records/ZeitenRecord.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Working-time rules: a break counts from 15 minutes on; more than 6 hours need 30 minutes
+// of break, more than 9 hours 45 minutes, and a day may not exceed 10 hours.
+constexpr qint64 shortestBreak = 15;
+
+DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTimeZone &zone)
+{
+    DayRow day;
+    day.date = date;
+    day.records = records.size();
+    if (!records.isEmpty())
+        day.firstArrival = records.first().zeitkommt;
+    // The latest known departure so far; none before the first record and after an open one.
+    bool known = false;
+    double end = 0;
+    double last = 0;
+    for (const ZeitenRecord &record : records) {
+        if (known) {
+            const qint64 gap = OfficeTime::minutesBetween(end, record.zeitkommt, zone);
+            if (gap >= shortestBreak)
+                day.breakMinutes += gap;
+        }
+        if (record.open()) {
+            ++day.openRecords;
+            day.flags |= DayRow::OpenRecord;
+            known = false; // nobody knows when this one ended
+            continue;
+        }
+        const double geht = record.zeitgeht.value_or(record.zeitkommt);
+        const qint64 minutes = OfficeTime::minutesBetween(record.zeitkommt, geht, zone);
+        if (minutes < 0) {
+            day.flags |= DayRow::DepartureBeforeArrival;
+            continue;
+        }
+        day.workedMinutes += minutes;
+        end = known ? std::max(end, geht) : geht;
+        known = true;
+        last = day.lastDeparture ? std::max(last, geht) : geht;
+        day.lastDeparture = last;
+    }
+    if (day.workedMinutes > 10 * 60)
+        day.flags |= DayRow::Over10Hours;
+    if (day.workedMinutes > 9 * 60 && day.breakMinutes < 45)
+        day.flags |= DayRow::BreakUnder45;
+    else if (day.workedMinutes > 6 * 60 && day.breakMinutes < 30)
+        day.flags |= DayRow::BreakUnder30;
+    return day;
+}
+
+// The account's checks of a day, as flags of the report.
+int accountFlags(const AccountDay &day)
+{
+    int flags = 0;
+    if (day.flags & AccountDay::RestUnder11Hours)
+        flags |= DayRow::RestUnder11Hours;
+    if (day.flags & AccountDay::AbsenceWithBookings)
+        flags |= DayRow::AbsenceWithBookings;
+    if (day.flags & AccountDay::OverlappingAbsences)
+        flags |= DayRow::OverlappingAbsences;
+    if (day.flags & AccountDay::RecordsBeforeStart)
+        flags |= DayRow::RecordsBeforeStart;
+    if (day.flags & AccountDay::RecordsAfterLeaving)
+        flags |= DayRow::RecordsAfterLeaving;
+    return flags;
+}
+
+// Whether the account has something to say of a day without records: a Soll, a credit, an
+// absence that takes the day, a holiday on a workday, a flag.
+bool accountShows(const AccountDay &day)
+{
+    if (day.flags != 0)
+        return true;
+    if (!day.inAccount)
+        return false;
+    for (int i = 0; i < day.absenceCount; ++i) {
+        if (day.absences[i].halfDays > 0)
+            return true;
+    }
+    return day.soll != 0 || day.credit != 0
+        || (day.workday && day.holiday != CompanyCalendar::Holiday::None);
+}
+
+// The employee's account, where the report counts one.
+struct AccountOfMonth
+{
+    const EmployeeAccountOf *of = nullptr;
+    const CompanyCalendar *calendar = nullptr;
+};
+
+EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records,
+                      const QVector<OfficeChange> &changes, const QDate &first,
+                      const QTimeZone &zone, const AccountOfMonth &account)
+{
+    EmployeeMonth month;
+    month.employee = employee;
+    month.changes = changes;
+    QMap<QDate, QVector<ZeitenRecord>> byDay;
+    for (const ZeitenRecord &record : records)
+        byDay[DateTimeValue::toDate(record.zeitkommt)].append(record);
+    // A day the office changed is shown even when no record is left on it: a deleted
+    // duplicate, a record moved to another day.
+    QSet<QDate> corrected;
+    for (const OfficeChange &change : changes) {
+        for (const QDate &date : change.days) {
+            if (date >= first && date < first.addMonths(1)) {
+                corrected.insert(date);
+                byDay[date]; // the day, with or without records
+            }
+        }
+    }
+    const QDate last = first.addMonths(1).addDays(-1);
+    if (account.of) {
+        const EmployeeAccount &counted = account.of->account;
+        const std::optional<QDate> &left = account.of->employee.ausgetretenAb;
+        if (counted.start && *counted.start <= last && (!left || *left > first))
+            month.account = counted.months.front();
+    }
+    for (QDate date = first; date <= last; date = date.addDays(1)) {
+        const auto found = byDay.constFind(date);
+        const bool listed = found != byDay.constEnd();
+        DayRow day = listed ? dayOf(date, found.value(), zone) : DayRow();
+        day.date = date;
+        day.corrected = corrected.contains(date);
+        bool shown = listed;
+        if (account.of) {
+            const AccountDay &counted = account.of->account.days.at(date.day() - 1);
+            day.account = counted;
+            day.flags |= accountFlags(counted);
+            day.holiday = account.calendar->holidayName(date);
+            shown = shown || accountShows(counted);
+        }
+        month.everyDay.append(day);
+        if (!shown)
+            continue;
+        if (day.corrected)
+            ++month.correctedDays;
+        month.days.append(day);
+        month.workedMinutes += day.workedMinutes;
+        month.openRecords += day.openRecords;
+        if (day.workedMinutes > 0)
+            ++month.workDays;
+        if (day.flags != 0)
+            ++month.flaggedDays;
+    }
+    return month;
+}
+
+} // namespace
+
+bool DayRow::isDayOff() const
+{
+    if (account)
+        return !account->workday || account->holiday != CompanyCalendar::Holiday::None;
+    return date.dayOfWeek() >= Qt::Saturday || !holiday.isEmpty();
+}
+
+QString DayRow::arrivalText() const
+{
+    return firstArrival ? OfficeTime::timeOfDay(*firstArrival) : QString();
+}
+
+QString DayRow::departureText(OfficeTime::DateForm form) const
+{
+    return lastDeparture ? OfficeTime::timeOnDay(*lastDeparture, date, form) : QString();
+}
+
+QString DayRow::dayName() const
+{
+    QStringList names;
+    if (account) {
+        for (int i = 0; i < account->absenceCount; ++i) {
+            const DayAbsence &absence = account->absences[i];
+            if (absence.halfDays == 0)
+                continue;
+            names << (absence.half
+                          ? QStringLiteral("%1 (halber Tag)").arg(absenceKindName(absence.kind))
+                          : absenceKindName(absence.kind));
+        }
+    }
+    if (names.isEmpty() && !holiday.isEmpty()) {
+        const bool half = account && account->holiday == CompanyCalendar::Holiday::CompanyHalf;
+        names << (half ? QStringLiteral("%1 (halber Tag)").arg(holiday) : holiday);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QStringList DayRow::notes() const
+{
+    QStringList notes;
+    if (flags & OpenRecord)
+        notes.append(openRecords == 1 ? QStringLiteral("offen")
+                                      : QStringLiteral("%1 offen").arg(openRecords));
+    if (flags & DepartureBeforeArrival)
+        notes.append(QStringLiteral("Gehen vor Kommen"));
+    if (flags & Over10Hours)
+        notes.append(QStringLiteral("über 10 Std"));
+    if (flags & BreakUnder45)
+        notes.append(QStringLiteral("Pause unter 45 Min"));
+    if (flags & BreakUnder30)
+        notes.append(QStringLiteral("Pause unter 30 Min"));
+    if (flags & RestUnder11Hours)
+        notes.append(QStringLiteral("Ruhezeit %1 Std")
+                         .arg(OfficeTime::hoursMinutesOfSeconds(*account->restSeconds)));
+    if (flags & AbsenceWithBookings)
+        notes.append(QStringLiteral("Abwesenheit und Buchungen"));
+    if (flags & OverlappingAbsences)
+        notes.append(QStringLiteral("Abwesenheiten überschneiden sich"));
+    if (flags & RecordsBeforeStart)
+        notes.append(QStringLiteral("vor Kontobeginn"));
+    if (flags & RecordsAfterLeaving)
+        notes.append(QStringLiteral("nach Austritt"));
+    if (corrected)
+        notes.append(QStringLiteral("korrigiert"));
+    if (account) {
+        const auto law = [&](qint64 seconds, const char *what) {
+            if (seconds > 0)
+                notes.append(
+                    QStringLiteral("%1 %2 Std")
+                        .arg(QLatin1String(what), OfficeTime::hoursMinutesOfSeconds(seconds)));
+        };
+        law(account->nightSeconds, "Nachtarbeit");
+        law(account->sundaySeconds, "Sonntagsarbeit");
+        law(account->holidaySeconds, "Feiertagsarbeit");
+    }
+    return notes;
+}
+
+QString EmployeeMonth::totalsText() const
+{
+    QStringList totals {
+        OfficeTime::counted(workDays, QStringLiteral("Arbeitstag"), QStringLiteral("Arbeitstage"))};
+    if (flaggedDays > 0)
+        totals << OfficeTime::counted(flaggedDays, QStringLiteral("Tag mit Hinweis"),
+                                      QStringLiteral("Tage mit Hinweis"));
+    if (openRecords > 0)
+        totals << OfficeTime::counted(openRecords, QStringLiteral("offener Datensatz"),
+                                      QStringLiteral("offene Datensätze"));
+    if (correctedDays > 0)
+        totals << OfficeTime::counted(correctedDays, QStringLiteral("korrigierter Tag"),
+                                      QStringLiteral("korrigierte Tage"));
+    return totals.join(QStringLiteral(", "));
+}
+
+QString EmployeeMonth::accountText(const std::function<QString(qint64)> &hours) const
+{
+    if (!account)
+        return {};
+    return QStringLiteral("Soll %1 Std, Ist %2 Std, Saldo %3 Std, Übertrag %4 Std, Saldo gesamt "
+                          "%5 Std")
+        .arg(hours(account->soll), hours(account->ist), hours(account->saldo),
+             hours(account->carried), hours(account->balance));
+}
+
+QString EmployeeMonth::absencesText() const
+{
+    if (!account)
+        return {};
+    const auto days = [](qint64 halfDays) {
+        return QStringLiteral("%1 Tage").arg(AccountFigures::days(halfDays));
+    };
+    QStringList parts;
+    QString vacation
+        = QStringLiteral("Urlaub im Monat %1").arg(days(account->halfDays(AbsenceKind::Urlaub)));
+    if (account->vacation)
+        vacation += QStringLiteral(", im Jahr %1, Resturlaub %2")
+                        .arg(days(account->vacation->taken), days(account->vacation->remaining));
+    parts << vacation;
+    for (const AbsenceKind kind :
+         {AbsenceKind::Krank, AbsenceKind::Sonderurlaub, AbsenceKind::Freizeitausgleich}) {
+        if (account->halfDays(kind) > 0)
+            parts << QStringLiteral("%1 %2").arg(absenceKindName(kind),
+                                                 days(account->halfDays(kind)));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString EmployeeMonth::lawText(const std::function<QString(qint64)> &hours) const
+{
+    if (!account)
+        return {};
+    QString text = QStringLiteral("Nachtarbeit %1 Std, Sonntagsarbeit %2 Std, Feiertagsarbeit %3 "
+                                  "Std")
+                       .arg(hours(account->nightSeconds), hours(account->sundaySeconds),
+                            hours(account->holidaySeconds));
+    if (account->restUnder11Hours > 0)
+        text += QStringLiteral(", ")
+            + OfficeTime::counted(account->restUnder11Hours,
+                                  QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
+                                  QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
+    return text;
+}
+
+QString MonthReportData::emptyText() const
+{
+    return QStringLiteral("Keine Buchungen im %1").arg(OfficeTime::monthTitle(month));
+}
+
+namespace MonthReport {
+
+MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString &logon)
+{
+    MonthReportData report;
+    report.month = QDate(month.year(), month.month(), 1);
+    const QTimeZone zone = Settings::timeZone(db);
+    report.zone = zone;
+    report.companyName = CompanySettings::companyName(db);
+    QVector<Employee> employees;
+    QString where;
+    QVariantList bindings {DateTimeValue::fromDate(report.month),
+                           DateTimeValue::fromDate(report.month.addMonths(1))};
+    if (!logon.isEmpty()) {
+        employees.append(Employees::byLogon(db, logon));
+        where = QStringLiteral(" and z.maid=?");
+        bindings.append(employees.first().id);
+    } else {
+        employees = Employees::all(db);
+    }
+    QMap<int, QVector<ZeitenRecord>> byEmployee;
+    {
+        QSqlQuery query = Database::execute(
+            db,
+            QStringLiteral("select %1 from zeiten z where z.zeitkommt>=? and z.zeitkommt<?%2"
+                           " order by z.zeitkommt, z.id")
+                .arg(ZeitenRecords::columns(QStringLiteral("z.")), where),
+            bindings);
+        while (query.next()) {
+            const ZeitenRecord record = ZeitenRecords::fromQuery(query);
+            byEmployee[record.maid].append(record);
+        }
+    }
+    QHash<int, QVector<OfficeChange>> changesOf;
+    const QVector<OfficeChange> changes = AuditTrail::officeChanges(
+        db, report.month, report.month.addMonths(1),
+        logon.isEmpty() ? std::nullopt : std::optional<int>(employees.first().id));
+    for (const OfficeChange &change : changes) {
+        // A record moved out of the month may have been changed again where it lies now.
+        const bool inMonth
+            = std::any_of(change.days.cbegin(), change.days.cend(), [&](const QDate &date) {
+                  return date >= report.month && date < report.month.addMonths(1);
+              });
+        if (inMonth)
+            changesOf[change.maid].append(change);
+    }
+
+    // The accounts, where the company's state tells the holidays (known from 1991 on).
+    std::optional<AccountBook> book;
+    if (CompanySettings::state(db) && PublicHolidays::covers(report.month.year())) {
+        QHash<int, std::optional<QDate>> left;
+        for (const EmployeeRecord &record : EmployeeRecords::all(db))
+            left.insert(record.employee.id, record.ausgetretenAb);
+        QVector<EmployeeRecord> counted;
+        for (const Employee &employee : std::as_const(employees))
+            counted.append({employee, left.value(employee.id)});
+        book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days);
+    } else if (AccountSettings::anyAccount(db)) {
+        report.accountNote = QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage "
+                                            "rechnet der Bericht kein Soll");
+    }
+
+    for (int i = 0; i < employees.size(); ++i) {
+        const Employee &employee = employees.at(i);
+        AccountOfMonth account;
+        if (book) {
+            account.of = &book->employees.at(static_cast<std::size_t>(i));
+            account.calendar = &*book->calendar;
+        }
+        EmployeeMonth month = monthOf(employee, byEmployee.value(employee.id),
+                                      changesOf.value(employee.id), report.month, zone, account);
+        const bool absent
+            = std::any_of(month.days.cbegin(), month.days.cend(), [](const DayRow &day) {
+                  return day.account && day.account->absenceCount > 0;
+              });
+        if (logon.isEmpty() && !byEmployee.contains(employee.id) && !changesOf.contains(employee.id)
+            && !month.account && !absent)
+            continue;
+        report.employees.append(month);
+    }
+    return report;
+}
+
+} // namespace MonthReport

@@ -1,0 +1,113 @@
+#include "office/reports/YearReport.h"
+
+#include "data/Failure.h"
+#include "office/account/AccountFigures.h"
+#include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
+#include "office/employees/Employees.h"
+
+#include <QHash>
+
+namespace YearReport {
+
+QDate lastMonth(int year, const QDate &today)
+{
+    if (year > today.year())
+        throw Failure(QStringLiteral("Das Jahr %1 hat noch nicht begonnen").arg(year));
+    return year == today.year() ? QDate(year, today.month(), 1) : QDate(year, 12, 1);
+}
+
+AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
+                    std::optional<int> employeeId)
+{
+    const QDate last = lastMonth(year, today);
+    QVector<EmployeeRecord> employees;
+    if (employeeId) {
+        employees.append(EmployeeRecords::load(db, *employeeId));
+    } else {
+        QHash<int, EmployeeRecord> records;
+        for (const EmployeeRecord &record : EmployeeRecords::all(db))
+            records.insert(record.employee.id, record);
+        // By name, as every listing of the office.
+        for (const Employee &known : Employees::all(db)) {
+            const EmployeeRecord record = records.value(known.id);
+            if (!record.ausgetretenAb || record.ausgetretenAb->year() >= year)
+                employees.append(record);
+        }
+    }
+    return AccountBook::compute(db, employees, QDate(year, 1, 1), last);
+}
+
+QStringList columns()
+{
+    return {
+        QStringLiteral("Monat"),      QStringLiteral("Soll"),         QStringLiteral("Ist"),
+        QStringLiteral("Saldo"),      QStringLiteral("Saldo gesamt"), QStringLiteral("Urlaub"),
+        QStringLiteral("Resturlaub"), QStringLiteral("Krank"),        QStringLiteral("Nacht"),
+        QStringLiteral("Sonntag"),    QStringLiteral("Feiertag"),     QStringLiteral("Hinweise")};
+}
+
+QStringList figures(const AccountTotals &totals, const std::optional<VacationBalance> &vacation)
+{
+    using AccountFigures::days;
+    using AccountFigures::hours;
+    return {hours(totals.soll),
+            hours(totals.ist),
+            hours(totals.saldo),
+            hours(totals.balance),
+            days(totals.halfDays(AbsenceKind::Urlaub)),
+            vacation ? days(vacation->remaining) : QString(),
+            days(totals.halfDays(AbsenceKind::Krank)),
+            hours(totals.nightSeconds),
+            hours(totals.sundaySeconds),
+            hours(totals.holidaySeconds)};
+}
+
+QStringList notes(const AccountTotals &totals)
+{
+    QStringList notes;
+    if (totals.restUnder11Hours > 0)
+        notes << OfficeTime::counted(totals.restUnder11Hours,
+                                     QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
+                                     QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
+    if (totals.conflictDays > 0)
+        notes << OfficeTime::counted(totals.conflictDays,
+                                     QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
+                                     QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
+    return notes;
+}
+
+QStringList monthNotes(const AccountMonth &month, const QDate &today)
+{
+    QStringList notes = YearReport::notes(month);
+    if (month.first.year() == today.year() && month.first.month() == today.month())
+        notes.prepend(QStringLiteral("laufend"));
+    return notes;
+}
+
+QStringList spanTexts(const EmployeeAccountOf &of)
+{
+    const auto day = [](const QDate &date) {
+        return OfficeTime::dateText(date, OfficeTime::DateForm::Weekday);
+    };
+    QStringList texts;
+    if (of.account.start)
+        texts << QStringLiteral("Konto ab %1").arg(day(*of.account.start));
+    if (of.employee.ausgetretenAb)
+        texts << QStringLiteral("ausgetreten ab %1").arg(day(*of.employee.ausgetretenAb));
+    return texts;
+}
+
+QString withoutAccountText(const Employee &employee)
+{
+    return QStringLiteral("%1 (%2) hat kein Arbeitszeitkonto: keine Sollstunden und kein "
+                          "Anfangssaldo eingetragen")
+        .arg(employee.name(), employee.logon);
+}
+
+QString monthName(const QDate &month)
+{
+    return OfficeTime::monthTitle(month).section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace YearReport

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "office/accountdb/AccountBook.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The year's working-time account month by month, as the office reads it (`account --year`
+// and the window's "Konto"): which employees, up to which month, and the figures of each
+// month and of the year in the columns() order, with their notes.
+namespace YearReport {
+
+// The last month counted of year: December of a past year, the month of today (the
+// company's day, CompanyDay.h) in the running one. Refuses (Failure) a year that has not
+// begun.
+QDate lastMonth(int year, const QDate &today);
+
+// The year's accounts up to lastMonth(): of the employee with employeeId, or, without one,
+// of everyone by name but those who left before the year.
+AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
+                    std::optional<int> employeeId = std::nullopt);
+
+// "Monat", "Soll", "Ist", "Saldo", "Saldo gesamt", "Urlaub", "Resturlaub", "Krank", "Nacht",
+// "Sonntag", "Feiertag", "Hinweise".
+QStringList columns();
+
+// The figures of a month or of the year, from "Soll" to "Feiertag": hours with two
+// decimals, days with one, a decimal comma; the remaining vacation empty before the first
+// entitlement.
+QStringList figures(const AccountTotals &totals, const std::optional<VacationBalance> &vacation);
+
+// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten".
+QStringList notes(const AccountTotals &totals);
+// The same of a month, "laufend" first for the month of today.
+QStringList monthNotes(const AccountMonth &month, const QDate &today);
+
+// "Konto ab Mo 02.03.2026" and, for one who left, "ausgetreten ab Di 01.09.2026".
+QStringList spanTexts(const EmployeeAccountOf &of);
+// "Anna Berg (anna) hat kein Arbeitszeitkonto: keine Sollstunden und kein Anfangssaldo
+// eingetragen".
+QString withoutAccountText(const Employee &employee);
+
+// "Januar".
+QString monthName(const QDate &month);
+
+} // namespace YearReport

@@ -1,0 +1,96 @@
+#include "officewindow/dialogs/PayrollDialogs.h"
+
+#include "office/accountdb/SettledMonths.h"
+#include "office/common/OfficeTime.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// What settling the month holds back, and what it lets through.
+QString settlementText(const QDate &month)
+{
+    return QStringLiteral(
+               "Mit dem Export wird %1 abgeschlossen: die Lohnabrechnung übernimmt seine "
+               "Zahlen. Danach werden Änderungen abgelehnt, die sein Soll oder seinen Saldo "
+               "ändern würden (%2). Abwesenheiten, Buchungen und Urlaub lassen sich weiter "
+               "ändern. Der Abschluss lässt sich mit „Abschluss aufheben“ und einem Grund "
+               "wieder aufheben.")
+        .arg(OfficeTime::monthTitle(month), SettledMonths::heldBack());
+}
+
+// A paragraph across the dialog's width, read by a screen reader under its name.
+QLabel *explanation(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAccessibleName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMinimumWidth(460);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool settledAlready,
+                             QWidget *parent)
+    : ChangeDialog(QStringLiteral("Lohnabrechnung"), Reason::None, parent)
+    , m_month(QDate(month.year(), month.month(), 1))
+    , m_path(path)
+    , m_result(std::make_shared<Payroll::Export>())
+{
+    setObjectName(QStringLiteral("Lohnabrechnung"));
+    addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
+    addFact(QStringLiteral("Datei"), path);
+    form()->addRow(explanation(
+        QStringLiteral("Abschluss"),
+        settledAlready ? QStringLiteral("%1 ist schon abgeschlossen und bleibt es; die Datei wird "
+                                        "mit den Zahlen von jetzt geschrieben.")
+                             .arg(OfficeTime::monthTitle(m_month))
+                       : settlementText(m_month),
+        this));
+    const QString save = settledAlready ? QStringLiteral("Exportieren")
+                                        : QStringLiteral("Exportieren und abschließen");
+    saveButton()->setText(save);
+    saveButton()->setAccessibleName(save);
+    saveButton()->setFocus();
+}
+
+ChangeDialog::Change PayrollDialog::change() const
+{
+    const QDate month = m_month;
+    const QString path = m_path;
+    const std::shared_ptr<Payroll::Export> result = m_result;
+    return [month, path, result](const QSqlDatabase &db, const ChangeContext &context) {
+        *result = Payroll::exportMonth(db, context, month, path);
+    };
+}
+
+ReopenMonthDialog::ReopenMonthDialog(const QDate &month, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Abschluss aufheben"), Reason::Required, parent)
+    , m_month(QDate(month.year(), month.month(), 1))
+{
+    setObjectName(QStringLiteral("AbschlussAufheben"));
+    addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
+    form()->addRow(explanation(
+        QStringLiteral("Folge"),
+        QStringLiteral("%2 lassen sich für %1 wieder ändern. Die Lohnabrechnung hat seine "
+                       "Zahlen schon: ein neuer Export schließt ihn wieder ab.")
+            .arg(OfficeTime::monthTitle(m_month), SettledMonths::heldBack()),
+        this));
+    updateSave();
+    focusReason();
+}
+
+ChangeDialog::Change ReopenMonthDialog::change() const
+{
+    const QDate month = m_month;
+    const QString why = reason();
+    return [month, why](const QSqlDatabase &db, const ChangeContext &context) {
+        SettledMonths::reopen(db, context, month, why);
+    };
+}

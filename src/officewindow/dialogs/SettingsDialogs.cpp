@@ -1,0 +1,437 @@
+#include "officewindow/dialogs/SettingsDialogs.h"
+
+#include "data/TextLimits.h"
+#include "office/account/AccountFigures.h"
+#include "officewindow/BueroTexts.h"
+#include "officewindow/widgets/BueroWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+
+#include <algorithm>
+
+using BueroTexts::dayText;
+using BueroWidgets::dayInput;
+using BueroWidgets::textInput;
+
+namespace {
+
+QString employeeText(const Employee &employee)
+{
+    return QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon);
+}
+
+QCheckBox *checkInput(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    return box;
+}
+
+QString contractText(const ContractHours &contract)
+{
+    return QStringLiteral("ab %1: %2 Std in der Woche an %3")
+        .arg(dayText(contract.validFrom), AccountFigures::hours(contract.weeklySeconds),
+             contract.workdays.text());
+}
+
+} // namespace
+
+// --- Firma ------------------------------------------------------------------------------
+
+CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QString &name,
+                             QWidget *parent)
+    : ChangeDialog(QStringLiteral("Firma"), Reason::Required, parent)
+    , m_stateBefore(state)
+    , m_nameBefore(name)
+    , m_state(new QComboBox(this))
+    , m_name(textInput(QStringLiteral("Firmenname"), name, this))
+{
+    setObjectName(QStringLiteral("Firma"));
+    m_state->setObjectName(QStringLiteral("Bundesland"));
+    m_state->setAccessibleName(QStringLiteral("Bundesland"));
+    m_state->setAccessibleDescription(
+        QStringLiteral("Das Bundesland der Firma, dessen gesetzliche Feiertage gelten"));
+    if (!state)
+        m_state->addItem(QStringLiteral("kein Bundesland"));
+    for (const FederalState known : allFederalStates()) {
+        m_state->addItem(federalStateName(known), federalStateCode(known));
+        if (state == known)
+            m_state->setCurrentIndex(m_state->count() - 1);
+    }
+    m_name->setAccessibleDescription(QStringLiteral("Der Name der Firma auf den Stundenzetteln"));
+    m_name->setMaxLength(TextLimits::companyNameLength);
+    addInput(QStringLiteral("&Bundesland:"), m_state);
+    addInput(QStringLiteral("&Firmenname:"), m_name);
+    connect(m_state, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
+    connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    proposeReason(QStringLiteral("Einstellung geändert"));
+    updateSave();
+    m_state->setFocus();
+}
+
+std::optional<FederalState> CompanyDialog::chosenState() const
+{
+    return federalStateFromCode(m_state->currentData().toString());
+}
+
+bool CompanyDialog::isComplete() const
+{
+    const bool stateChanged = chosenState() && chosenState() != m_stateBefore;
+    // A name is never taken away: an empty one would only be refused after the state was
+    // stored.
+    const bool nameChanged = m_name->text() != m_nameBefore && !m_name->text().trimmed().isEmpty();
+    const bool nameCleared = m_name->text() != m_nameBefore && !nameChanged;
+    return (stateChanged || nameChanged) && !nameCleared;
+}
+
+ChangeDialog::Change CompanyDialog::change() const
+{
+    const std::optional<FederalState> chosen = chosenState();
+    const bool stateChanged = chosen && chosen != m_stateBefore;
+    const FederalState state = chosen.value_or(FederalState::BW);
+    const bool nameChanged = m_name->text() != m_nameBefore;
+    const QString name = m_name->text();
+    const QString why = reason();
+    // In the order of settings --state --company.
+    return [stateChanged, state, nameChanged, name, why](const QSqlDatabase &db,
+                                                         const ChangeContext &context) {
+        CompanyChanges changes(db, context);
+        if (stateChanged)
+            changes.setState(state, why);
+        if (nameChanged)
+            changes.setCompanyName(name, why);
+    };
+}
+
+// --- Feiertage --------------------------------------------------------------------------
+
+HolidayAddDialog::HolidayAddDialog(const QDate &proposed, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Feiertag hinzufügen"), Reason::Required, parent)
+    , m_date(dayInput(QStringLiteral("Datum"), QStringLiteral("Datum"), proposed, this))
+    , m_name(textInput(QStringLiteral("Name"), QString(), this))
+    , m_half(checkInput(QStringLiteral("HalberTag"), QStringLiteral("&Halber Tag"), this))
+{
+    setObjectName(QStringLiteral("FeiertagHinzufuegen"));
+    m_name->setAccessibleName(QStringLiteral("Name des Feiertags"));
+    m_name->setPlaceholderText(QStringLiteral("z. B. Heiligabend"));
+    m_name->setMaxLength(TextLimits::holidayNameLength);
+    m_half->setAccessibleDescription(QStringLiteral("Nur ein halber Tag frei"));
+    addInput(QStringLiteral("&Datum:"), m_date);
+    addInput(QStringLiteral("&Name:"), m_name);
+    addInput(QString(), m_half);
+    connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    proposeReason(QStringLiteral("Betriebsfeiertag eingetragen"));
+    updateSave();
+    m_date->setFocus();
+}
+
+bool HolidayAddDialog::isComplete() const
+{
+    return !m_name->text().trimmed().isEmpty();
+}
+
+ChangeDialog::Change HolidayAddDialog::change() const
+{
+    const QDate date = m_date->date();
+    const QString name = m_name->text();
+    const bool half = m_half->isChecked();
+    const QString why = reason();
+    return [date, name, half, why](const QSqlDatabase &db, const ChangeContext &context) {
+        CompanyChanges(db, context).addHoliday(date, name, half, why);
+    };
+}
+
+HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &holiday,
+                                         QWidget *parent)
+    : ChangeDialog(QStringLiteral("Feiertag löschen"), Reason::Required, parent)
+    , m_date(holiday.date)
+{
+    setObjectName(QStringLiteral("FeiertagLoeschen"));
+    addFact(QStringLiteral("Datum"), dayText(holiday.date));
+    addFact(QStringLiteral("Name"), holiday.name);
+    addFact(QStringLiteral("Art"), holiday.kindText(std::nullopt));
+    proposeReason(QStringLiteral("Betriebsfeiertag gelöscht"));
+    updateSave();
+    focusReason();
+}
+
+ChangeDialog::Change HolidayDeleteDialog::change() const
+{
+    const QDate date = m_date;
+    const QString why = reason();
+    return [date, why](const QSqlDatabase &db, const ChangeContext &context) {
+        CompanyChanges(db, context).deleteHoliday(date, why);
+    };
+}
+
+// --- Mitarbeiter ------------------------------------------------------------------------
+
+HoursDialog::HoursDialog(const Employee &employee, std::vector<ContractHours> contracts,
+                         const QDate &proposed, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Sollstunden"), Reason::Required, parent)
+    , m_employee(employee)
+    , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Gültig ab"), proposed, this))
+    , m_hours(textInput(QStringLiteral("StundenProWoche"), QString(), this))
+{
+    setObjectName(QStringLiteral("Sollstunden"));
+    std::sort(
+        contracts.begin(), contracts.end(),
+        [](const ContractHours &a, const ContractHours &b) { return a.validFrom < b.validFrom; });
+    QStringList lines;
+    for (const ContractHours &contract : contracts)
+        lines << contractText(contract);
+    addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
+    addFact(QStringLiteral("Bisher"),
+            lines.isEmpty() ? QStringLiteral("keine Sollstunden eingetragen")
+                            : lines.join(QLatin1Char('\n')));
+    // The latest entry is where a change usually starts from.
+    const ContractHours latest = contracts.empty() ? ContractHours {} : contracts.back();
+    if (!contracts.empty())
+        m_hours->setText(AccountFigures::hours(latest.weeklySeconds));
+    m_hours->setAccessibleName(QStringLiteral("Stunden in der Woche"));
+    m_hours->setPlaceholderText(QStringLiteral("z. B. 40, 38,5 oder 38:30"));
+    m_from->setAccessibleDescription(QStringLiteral("Der erste Tag, ab dem sie gelten"));
+    auto *days = new QWidget(this);
+    days->setObjectName(QStringLiteral("Arbeitstage"));
+    auto *row = new QHBoxLayout(days);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QStringList shortNames {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
+                                  QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa"),
+                                  QStringLiteral("So")};
+    for (int day = 1; day <= 7; ++day) {
+        auto *box = new QCheckBox(shortNames.at(day - 1), days);
+        box->setObjectName(shortNames.at(day - 1));
+        box->setAccessibleName(
+            QStringLiteral("Arbeitstag %1").arg(QLocale(QLocale::German).dayName(day)));
+        box->setChecked(latest.workdays.contains(day));
+        connect(box, &QCheckBox::toggled, this, &ChangeDialog::updateSave);
+        row->addWidget(box);
+        m_days.append(box);
+    }
+    row->addStretch();
+    addInput(QStringLiteral("&Ab:"), m_from);
+    addInput(QStringLiteral("&Stunden in der Woche:"), m_hours);
+    addInput(QStringLiteral("Arbeitstage:"), days);
+    connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    proposeReason(QStringLiteral("Sollstunden eingetragen"));
+    updateSave();
+    m_from->setFocus();
+}
+
+bool HoursDialog::isComplete() const
+{
+    return AccountFigures::parseHours(m_hours->text()).has_value();
+}
+
+ChangeDialog::Change HoursDialog::change() const
+{
+    unsigned char mask = 0;
+    for (int i = 0; i < m_days.size(); ++i) {
+        if (m_days.at(i)->isChecked())
+            mask |= static_cast<unsigned char>(1U << i);
+    }
+    const ContractHours contract {m_from->date(), *AccountFigures::parseHours(m_hours->text()),
+                                  Workdays::fromMask(mask)};
+    const int maid = m_employee.id;
+    const QString why = reason();
+    return [maid, contract, why](const QSqlDatabase &db, const ChangeContext &context) {
+        AccountChanges(db, context).setHours(maid, contract, why);
+    };
+}
+
+VacationDialog::VacationDialog(const Employee &employee,
+                               std::vector<VacationEntitlement> entitlements, int proposedYear,
+                               QWidget *parent)
+    : ChangeDialog(QStringLiteral("Urlaub"), Reason::Required, parent)
+    , m_employee(employee)
+    , m_year(new QSpinBox(this))
+    , m_days(textInput(QStringLiteral("Tage"), QString(), this))
+{
+    setObjectName(QStringLiteral("Urlaub"));
+    std::sort(
+        entitlements.begin(), entitlements.end(),
+        [](const VacationEntitlement &a, const VacationEntitlement &b) { return a.year < b.year; });
+    QStringList lines;
+    for (const VacationEntitlement &entitlement : entitlements)
+        lines << QStringLiteral("%1: %2 Tage")
+                     .arg(QString::number(entitlement.year),
+                          AccountFigures::days(entitlement.halfDays));
+    addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
+    addFact(QStringLiteral("Bisher"),
+            lines.isEmpty() ? QStringLiteral("kein Urlaubsanspruch eingetragen")
+                            : lines.join(QLatin1Char('\n')));
+    m_year->setObjectName(QStringLiteral("Jahr"));
+    m_year->setAccessibleName(QStringLiteral("Jahr"));
+    m_year->setRange(1, 9999);
+    m_year->setGroupSeparatorShown(false);
+    m_year->setValue(proposedYear);
+    m_days->setAccessibleName(QStringLiteral("Urlaubstage"));
+    m_days->setPlaceholderText(QStringLiteral("z. B. 30 oder 27,5"));
+    addInput(QStringLiteral("&Jahr:"), m_year);
+    addInput(QStringLiteral("&Tage:"), m_days);
+    connect(m_days, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    proposeReason(QStringLiteral("Urlaubsanspruch eingetragen"));
+    updateSave();
+    m_year->setFocus();
+}
+
+bool VacationDialog::isComplete() const
+{
+    return AccountFigures::parseDays(m_days->text()).has_value();
+}
+
+ChangeDialog::Change VacationDialog::change() const
+{
+    const VacationEntitlement entitlement {m_year->value(),
+                                           *AccountFigures::parseDays(m_days->text())};
+    const int maid = m_employee.id;
+    const QString why = reason();
+    return [maid, entitlement, why](const QSqlDatabase &db, const ChangeContext &context) {
+        AccountChanges(db, context).setVacation(maid, entitlement, why);
+    };
+}
+
+BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<OpeningBalance> &opening,
+                             const QDate &proposed, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Anfangssaldo"), Reason::Required, parent)
+    , m_employee(employee)
+    , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Erster Tag des Kontos"),
+                      opening ? opening->date : proposed, this))
+    , m_hours(textInput(QStringLiteral("Stunden"),
+                        opening ? AccountFigures::hours(opening->seconds) : QString(), this))
+{
+    setObjectName(QStringLiteral("Anfangssaldo"));
+    addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
+    addFact(QStringLiteral("Bisher"),
+            opening ? QStringLiteral("ab %1: %2 Std")
+                          .arg(dayText(opening->date), AccountFigures::hours(opening->seconds))
+                    : QStringLiteral("kein Anfangssaldo eingetragen"));
+    m_hours->setAccessibleName(QStringLiteral("Saldo in Stunden"));
+    m_hours->setAccessibleDescription(
+        QStringLiteral("Der Saldo zu Beginn des ersten Tages, auch negativ"));
+    m_hours->setPlaceholderText(QStringLiteral("z. B. 12,5 oder -3:30"));
+    addInput(QStringLiteral("&Ab:"), m_from);
+    addInput(QStringLiteral("&Stunden:"), m_hours);
+    connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    proposeReason(QStringLiteral("Anfangssaldo eingetragen"));
+    updateSave();
+    m_from->setFocus();
+}
+
+bool BalanceDialog::isComplete() const
+{
+    return AccountFigures::parseHours(m_hours->text()).has_value();
+}
+
+ChangeDialog::Change BalanceDialog::change() const
+{
+    const OpeningBalance balance {m_from->date(), *AccountFigures::parseHours(m_hours->text())};
+    const int maid = m_employee.id;
+    const QString why = reason();
+    return [maid, balance, why](const QSqlDatabase &db, const ChangeContext &context) {
+        AccountChanges(db, context).setBalance(maid, balance, why);
+    };
+}
+
+// --- Abwesenheiten ----------------------------------------------------------------------
+
+AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::optional<int> chosen,
+                                   const QDate &proposed, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Abwesenheit eintragen"), Reason::Required, parent)
+    , m_employees(employees)
+    , m_employee(new QComboBox(this))
+    , m_from(dayInput(QStringLiteral("Von"), QStringLiteral("Erster Tag"), proposed, this))
+    , m_to(dayInput(QStringLiteral("Bis"), QStringLiteral("Letzter Tag"), proposed, this))
+    , m_kind(new QComboBox(this))
+    , m_half(checkInput(QStringLiteral("HalberTag"), QStringLiteral("&Halber Tag"), this))
+    , m_notes(std::make_shared<QStringList>())
+{
+    setObjectName(QStringLiteral("AbwesenheitEintragen"));
+    m_employee->setObjectName(QStringLiteral("Mitarbeiter"));
+    m_employee->setAccessibleName(QStringLiteral("Mitarbeiter"));
+    for (const Employee &employee : employees) {
+        m_employee->addItem(employeeText(employee), employee.id);
+        if (chosen == employee.id)
+            m_employee->setCurrentIndex(m_employee->count() - 1);
+    }
+    m_kind->setObjectName(QStringLiteral("Art"));
+    m_kind->setAccessibleName(QStringLiteral("Art der Abwesenheit"));
+    for (int kind = 0; kind < absenceKindCount; ++kind)
+        m_kind->addItem(absenceKindName(static_cast<AbsenceKind>(kind)), kind);
+    m_half->setAccessibleDescription(QStringLiteral("Nur je ein halber Tag"));
+    addInput(QStringLiteral("&Mitarbeiter:"), m_employee);
+    addInput(QStringLiteral("&Von:"), m_from);
+    addInput(QStringLiteral("&Bis:"), m_to);
+    addInput(QStringLiteral("A&rt:"), m_kind);
+    addInput(QString(), m_half);
+    // The first day moves the last along where it would lie before it.
+    connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate &from) {
+        if (m_to->date() < from)
+            m_to->setDate(from);
+    });
+    connect(m_employee, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
+    updateSave();
+    m_employee->setFocus();
+}
+
+bool AbsenceAddDialog::isComplete() const
+{
+    return m_employee->currentIndex() >= 0;
+}
+
+QStringList AbsenceAddDialog::notes() const
+{
+    return *m_notes;
+}
+
+ChangeDialog::Change AbsenceAddDialog::change() const
+{
+    const Employee employee = m_employees.at(m_employee->currentIndex());
+    Absence absence;
+    absence.from = m_from->date();
+    absence.to = m_to->date();
+    absence.kind = static_cast<AbsenceKind>(m_kind->currentData().toInt());
+    absence.half = m_half->isChecked();
+    const QString why = reason();
+    const std::shared_ptr<QStringList> notes = m_notes;
+    return [employee, absence, why, notes](const QSqlDatabase &db, const ChangeContext &context) {
+        QVector<QDate> booked;
+        // The reason is the absence's as well, as absence add --reason takes it.
+        AccountChanges(db, context).addAbsence(employee.id, absence, why.trimmed(), why, &booked);
+        notes->clear();
+        for (const QDate &day : std::as_const(booked))
+            *notes << AccountSettings::bookedDayNote(day, employee.name());
+    };
+}
+
+AbsenceDeleteDialog::AbsenceDeleteDialog(const AbsenceEntry &absence, const Employee &employee,
+                                         QWidget *parent)
+    : ChangeDialog(QStringLiteral("Abwesenheit löschen"), Reason::Required, parent)
+    , m_id(absence.absence.id)
+{
+    setObjectName(QStringLiteral("AbwesenheitLoeschen"));
+    addFact(QStringLiteral("Abwesenheit"), QString::number(absence.absence.id));
+    addFact(QStringLiteral("Mitarbeiter"),
+            employee.id != 0 ? employeeText(employee) : employee.nameFor(absence.maid));
+    addFact(QStringLiteral("Wann"), absence.text());
+    if (!absence.reason.isEmpty())
+        addFact(QStringLiteral("Grund der Abwesenheit"), absence.reason);
+    updateSave();
+    focusReason();
+}
+
+ChangeDialog::Change AbsenceDeleteDialog::change() const
+{
+    const int id = m_id;
+    const QString why = reason();
+    return [id, why](const QSqlDatabase &db, const ChangeContext &context) {
+        AccountChanges(db, context).deleteAbsence(id, why);
+    };
+}

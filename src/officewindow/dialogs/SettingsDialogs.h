@@ -1,0 +1,196 @@
+#pragma once
+
+#include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/CompanySettings.h"
+#include "office/employees/Employees.h"
+#include "officewindow/dialogs/ChangeDialog.h"
+
+#include <QDate>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QSpinBox;
+
+// The dialogs on what the office sets for the working-time account: the company's state and
+// name, its own holidays, an employee's contracted hours, vacation and opening balance, and
+// absences. Each makes the change the admin command makes, with the same checks; where the
+// command line gives a reason of its own when none is given, the dialog proposes it.
+
+// "Firma": the state whose public holidays count, and the name on the timesheets
+// (CompanyChanges::setState, setCompanyName). The library keeps no company without a state
+// once one is set, so "kein Bundesland" is only shown while none is.
+class CompanyDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    CompanyDialog(const std::optional<FederalState> &state, const QString &name,
+                  QWidget *parent = nullptr);
+
+    QComboBox *stateBox() const { return m_state; }
+    QLineEdit *nameEdit() const { return m_name; }
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    std::optional<FederalState> chosenState() const;
+
+    std::optional<FederalState> m_stateBefore;
+    QString m_nameBefore;
+    QComboBox *m_state;
+    QLineEdit *m_name;
+};
+
+// "Feiertag hinzufügen": a day off of the company's own (CompanyChanges::addHoliday).
+class HolidayAddDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    HolidayAddDialog(const QDate &proposed, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    QDateEdit *m_date;
+    QLineEdit *m_name;
+    QCheckBox *m_half;
+};
+
+// "Feiertag löschen": a company holiday taken away (CompanyChanges::deleteHoliday).
+class HolidayDeleteDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    HolidayDeleteDialog(const CompanySettings::HolidayOfYear &holiday, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+
+private:
+    QDate m_date;
+};
+
+// "Sollstunden": the entries so far, and a new one from a day on: hours a week and the
+// workdays (AccountChanges::setHours).
+class HoursDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    HoursDialog(const Employee &employee, std::vector<ContractHours> contracts,
+                const QDate &proposed, QWidget *parent = nullptr);
+
+    // Monday first.
+    const QList<QCheckBox *> &workdayBoxes() const { return m_days; }
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    Employee m_employee;
+    QDateEdit *m_from;
+    QLineEdit *m_hours;
+    QList<QCheckBox *> m_days;
+};
+
+// "Urlaub": the entitlements by year, and the one of a year in whole or half days
+// (AccountChanges::setVacation).
+class VacationDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    VacationDialog(const Employee &employee, std::vector<VacationEntitlement> entitlements,
+                   int proposedYear, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    Employee m_employee;
+    QSpinBox *m_year;
+    QLineEdit *m_days;
+};
+
+// "Anfangssaldo": the one recorded, and a new one: the account's first day and its balance,
+// which may be negative (AccountChanges::setBalance).
+class BalanceDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    BalanceDialog(const Employee &employee, const std::optional<OpeningBalance> &opening,
+                  const QDate &proposed, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    Employee m_employee;
+    QDateEdit *m_from;
+    QLineEdit *m_hours;
+};
+
+// "Abwesenheit eintragen": an employee's absence from one day to another, of a kind, whole or
+// half days (AccountChanges::addAbsence). The reason is the absence's and the audit trail's,
+// as absence add --reason takes it. Days on which the employee has records are no refusal;
+// notes() says them once the absence is stored.
+class AbsenceAddDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    // employees to choose from, the one with the ID chosen proposed (else the first).
+    AbsenceAddDialog(const QVector<Employee> &employees, std::optional<int> chosen,
+                     const QDate &proposed, QWidget *parent = nullptr);
+
+    // After the change was stored: the library's note on each day with records.
+    QStringList notes() const;
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    QVector<Employee> m_employees;
+    QComboBox *m_employee;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QComboBox *m_kind;
+    QCheckBox *m_half;
+    // Filled on the worker's thread by the change, read once it is done.
+    std::shared_ptr<QStringList> m_notes;
+};
+
+// "Abwesenheit löschen": an absence deleted; its values stay in the audit trail
+// (AccountChanges::deleteAbsence).
+class AbsenceDeleteDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    AbsenceDeleteDialog(const AbsenceEntry &absence, const Employee &employee,
+                        QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+
+private:
+    int m_id;
+};

@@ -1,0 +1,51 @@
+#include "officewindow/models/EmployeesModel.h"
+
+#include "office/common/OfficeTime.h"
+
+EmployeesModel::EmployeesModel(QObject *parent)
+    : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Nachname"), QStringLiteral("Vorname"),
+                       QStringLiteral("Anmeldename"), QStringLiteral("Ausgetreten ab")},
+                      parent)
+{
+}
+
+void EmployeesModel::setEmployees(const QVector<EmployeeRecord> &employees)
+{
+    beginResetModel();
+    m_employees = employees;
+    endResetModel();
+}
+
+QVariant EmployeesModel::cell(int row, int column, int role) const
+{
+    const EmployeeRecord &record = m_employees.at(row);
+    const Employee &employee = record.employee;
+    if (role == KeyRole)
+        return employee.id;
+    if (role == Qt::TextAlignmentRole && column == Id)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    // The leaving day sorts as a date, and those who have not left last.
+    if (role == SortRole && column == AusgetretenAb)
+        return record.ausgetretenAb ? QVariant(*record.ausgetretenAb)
+                                    : QVariant(QDate(9999, 12, 31));
+    if (role == SortRole)
+        role = Qt::DisplayRole;
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (static_cast<Column>(column)) {
+    case Id:
+        // A number, so that the proxy sorts IDs as numbers.
+        return employee.id;
+    case Nachname:
+        return employee.nachname;
+    case Vorname:
+        return employee.vorname;
+    case Logon:
+        return employee.logon;
+    case AusgetretenAb:
+        return record.ausgetretenAb
+            ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Weekday)
+            : QString();
+    }
+    return QVariant();
+}

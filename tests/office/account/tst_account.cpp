@@ -1,0 +1,547 @@
+// The working-time account's rules on small fixtures: Soll around holidays and changes of
+// hours, absences and their conflicts, the balance carried across a year, vacation carried
+// across years, and the working-time law's hours and rest at their thresholds.
+
+#include "AccountFixture.h"
+#include "data/Failure.h"
+
+using namespace AccountFixture;
+
+class tst_Account : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void soll_data();
+    void soll();
+    void absences_data();
+    void absences();
+    void balanceCarriedAcrossTheYear_data();
+    void balanceCarriedAcrossTheYear();
+    void accountEndsOnTheLeavingDay();
+    void vacationCarriedAcrossYears();
+    void lawHours_data();
+    void lawHours();
+    void rest_data();
+    void rest();
+    void clashes_data();
+    void clashes();
+    void refusesWhatItCannotCount_data();
+    void refusesWhatItCannotCount();
+
+private:
+    const CompanyCalendar m_calendar = bavaria();
+};
+
+void tst_Account::soll_data()
+{
+    QTest::addColumn<QString>("contracts");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("day"); // "YYYY-MM" for the month's sum
+    QTest::addColumn<qint64>("soll");
+
+    const QString fullTime = QStringLiteral("2025-01-01 40");
+    const QString open = QStringLiteral("2026-01-01");
+    QTest::newRow("workday") << fullTime << open << "2026-03-02" << hours(8);
+    QTest::newRow("Saturday") << fullTime << open << "2026-03-07" << hours(0);
+    QTest::newRow("Heilige Drei Könige in Bavaria") << fullTime << open << "2026-01-06" << hours(0);
+    QTest::newRow("Karfreitag") << fullTime << open << "2026-04-03" << hours(0);
+    QTest::newRow("company's bridge day") << fullTime << open << "2026-06-05" << hours(0);
+    QTest::newRow("Heiligabend, a half company day")
+        << fullTime << open << "2026-12-24" << hours(4);
+    QTest::newRow("December: two half days, two holidays")
+        << fullTime << open << "2026-12" << hours(20 * 8 + 2 * 4);
+
+    const QString sixDays = QStringLiteral("2025-01-01 48 Mo,Di,Mi,Do,Fr,Sa");
+    QTest::newRow("six-day week, ordinary Saturday") << sixDays << open << "2026-10-10" << hours(8);
+    QTest::newRow("six-day week, holiday on a Saturday")
+        << sixDays << open << "2026-10-03" << hours(0);
+
+    const QString partTime = QStringLiteral("2025-01-01 24 Mo,Mi,Fr");
+    QTest::newRow("part-time Monday") << partTime << open << "2026-03-02" << hours(8);
+    QTest::newRow("part-time's Tuesday off") << partTime << open << "2026-03-03" << hours(0);
+    QTest::newRow("part-time month") << partTime << open << "2026-03" << hours(13 * 8);
+    QTest::newRow("38.5 hours on four days")
+        << "2025-01-01 38,5 Mo,Di,Mi,Do" << open << "2026-03-05" << qint64(34650);
+    const QString everyDay = QStringLiteral("2025-01-01 40 Mo,Di,Mi,Do,Fr,Sa,So");
+    QTest::newRow("40 hours on seven days, Monday gets a second more")
+        << everyDay << open << "2026-03-02" << qint64(20572);
+    QTest::newRow("40 hours on seven days, Sunday")
+        << everyDay << open << "2026-03-08" << qint64(20571);
+
+    const QString halfTimeFromJuly15 = QStringLiteral("2025-01-01 40; 2026-07-15 20");
+    QTest::newRow("day before a change of hours")
+        << halfTimeFromJuly15 << open << "2026-07-14" << hours(8);
+    QTest::newRow("day of the change") << halfTimeFromJuly15 << open << "2026-07-15" << hours(4);
+    QTest::newRow("month of the change")
+        << halfTimeFromJuly15 << open << "2026-07" << hours(10 * 8 + 13 * 4);
+    const QString twoLongDays = QStringLiteral("2025-01-01 40; 2026-07-15 20 Mo,Di");
+    QTest::newRow("change of workdays, Wednesday now off")
+        << twoLongDays << open << "2026-07-15" << hours(0);
+    QTest::newRow("change of workdays, Monday") << twoLongDays << open << "2026-07-20" << hours(10);
+
+    QTest::newRow("account open, no contract yet") << "2026-03-16 40"
+                                                   << "2026-03-01"
+                                                   << "2026-03-13" << hours(0);
+    QTest::newRow("first day of the contract") << "2026-03-16 40"
+                                               << "2026-03-01"
+                                               << "2026-03-16" << hours(8);
+    QTest::newRow("before the account's start") << fullTime << "2026-03-16"
+                                                << "2026-03-13" << hours(0);
+    QTest::newRow("month of the account's start") << fullTime << "2026-03-16"
+                                                  << "2026-03" << hours(12 * 8);
+}
+
+void tst_Account::soll()
+{
+    QFETCH(QString, contracts);
+    QFETCH(QString, opening);
+    QFETCH(QString, day);
+    QFETCH(qint64, soll);
+
+    AccountInput input;
+    input.contracts = AccountFixture::contracts(contracts);
+    input.opening = OpeningBalance {date(opening), 0};
+    const bool wholeMonth = day.size() == 7;
+    const QDate first = date(wholeMonth ? day + "-01" : day);
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, first, first, Account::Detail::Days);
+    QCOMPARE(account.months.size(), std::size_t(1));
+    if (wholeMonth) {
+        QCOMPARE(account.months.front().soll, soll);
+    } else {
+        const AccountDay &result = account.days.at(first.day() - 1);
+        QCOMPARE(result.date, first);
+        QCOMPARE(result.soll, soll);
+    }
+}
+
+void tst_Account::absences_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("absences");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<qint64>("credit");
+    QTest::addColumn<qint64>("ist");
+    QTest::addColumn<qint64>("vacationHalves");
+    QTest::addColumn<qint64>("sickHalves");
+    QTest::addColumn<int>("conflicts");
+
+    // A full-timer (40 hours, Monday to Friday) in Bavaria.
+    QTest::newRow("Urlaub, one day") << "2026-03"
+                                     << "2026-03-03 Urlaub"
+                                     << "" << hours(8) << hours(8) << 2LL << 0LL << 0;
+    QTest::newRow("half a day of Urlaub") << "2026-03"
+                                          << "2026-03-03 Urlaub half"
+                                          << "" << hours(4) << hours(4) << 1LL << 0LL << 0;
+    QTest::newRow("Urlaub over a weekend") << "2026-03"
+                                           << "2026-03-06..2026-03-09 Urlaub"
+                                           << "" << hours(16) << hours(16) << 4LL << 0LL << 0;
+    QTest::newRow("Urlaub over Easter, April's part")
+        << "2026-04"
+        << "2026-03-30..2026-04-10 Urlaub"
+        << "" << hours(48) << hours(48) << 12LL << 0LL << 0;
+    QTest::newRow("Urlaub over Christmas and two half days")
+        << "2026-12"
+        << "2026-12-21..2026-12-31 Urlaub"
+        << "" << hours(56) << hours(56) << 14LL << 0LL << 0;
+    QTest::newRow("half Urlaub on a half company day")
+        << "2026-12"
+        << "2026-12-24 Urlaub half"
+        << "" << hours(4) << hours(4) << 1LL << 0LL << 0;
+    QTest::newRow("Krank, three days") << "2026-03"
+                                       << "2026-03-10..2026-03-12 Krank"
+                                       << "" << hours(24) << hours(24) << 0LL << 6LL << 0;
+    QTest::newRow("Sonderurlaub") << "2026-03"
+                                  << "2026-03-03 Sonderurlaub"
+                                  << "" << hours(8) << hours(8) << 0LL << 0LL << 0;
+    QTest::newRow("Freizeitausgleich credits nothing")
+        << "2026-03"
+        << "2026-03-03 Freizeitausgleich"
+        << "" << hours(0) << hours(0) << 0LL << 0LL << 0;
+    QTest::newRow("half Urlaub and half Krank share a day")
+        << "2026-03"
+        << "2026-03-03 Urlaub half; 2026-03-03 Krank half"
+        << "" << hours(8) << hours(8) << 1LL << 1LL << 0;
+    QTest::newRow("sick during vacation: no vacation day")
+        << "2026-03"
+        << "2026-03-02..2026-03-06 Urlaub; 2026-03-04 Krank"
+        << "" << hours(40) << hours(40) << 8LL << 2LL << 1;
+    QTest::newRow("Urlaub entered twice counts once")
+        << "2026-03"
+        << "2026-03-03 Urlaub; 2026-03-03 Urlaub"
+        << "" << hours(8) << hours(8) << 2LL << 0LL << 1;
+    QTest::newRow("Urlaub on a day with records: filled up to the Soll")
+        << "2026-03"
+        << "2026-03-03 Urlaub"
+        << "2026-03-03 08:00-10:00" << hours(6) << hours(8) << 2LL << 0LL << 1;
+    QTest::newRow("Urlaub on a day worked beyond its Soll")
+        << "2026-03"
+        << "2026-03-03 Urlaub"
+        << "2026-03-03 08:00-17:00" << hours(0) << hours(9) << 2LL << 0LL << 1;
+    QTest::newRow("half Urlaub beside half a day's work")
+        << "2026-03"
+        << "2026-03-03 Urlaub half"
+        << "2026-03-03 08:00-12:00" << hours(4) << hours(8) << 1LL << 0LL << 0;
+    // Absences that take all of a day's halves leave no time to work: records beside them
+    // are a conflict like those beside a whole day.
+    QTest::newRow("two halves on a day with records: filled up to the Soll")
+        << "2026-03"
+        << "2026-03-03 Urlaub half; 2026-03-03 Krank half"
+        << "2026-03-03 08:00-12:00" << hours(4) << hours(8) << 1LL << 1LL << 1;
+    QTest::newRow("half Urlaub on a half company day with records")
+        << "2026-12"
+        << "2026-12-24 Urlaub half"
+        << "2026-12-24 08:00-10:00" << hours(2) << hours(4) << 1LL << 0LL << 1;
+}
+
+void tst_Account::absences()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, absences);
+    QFETCH(QString, records);
+    QFETCH(qint64, credit);
+    QFETCH(qint64, ist);
+    QFETCH(qint64, vacationHalves);
+    QFETCH(qint64, sickHalves);
+    QFETCH(int, conflicts);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.absences = AccountFixture::absences(absences);
+    input.records = AccountFixture::records(records);
+    input.worked = workedOf(input.records, m_calendar);
+    const QDate first = date(month + "-01");
+    const AccountMonth result = Account::compute(input, m_calendar, first, first).months.at(0);
+    QCOMPARE(result.credit, credit);
+    QCOMPARE(result.ist, ist);
+    QCOMPARE(result.saldo, result.ist - result.soll);
+    QCOMPARE(result.halfDays(AbsenceKind::Urlaub), vacationHalves);
+    QCOMPARE(result.halfDays(AbsenceKind::Krank), sickHalves);
+    QCOMPARE(result.conflictDays, conflicts);
+}
+
+void tst_Account::balanceCarriedAcrossTheYear_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<qint64>("decemberSaldo");
+    QTest::addColumn<qint64>("januaryCarried");
+
+    // 10 hours at the opening; 5 hours worked on Saturday 27 December; nothing in January,
+    // whose Soll is 160 hours (Neujahr and Heilige Drei Könige off).
+    QTest::newRow("account opens on 1 December") // Soll 160 hours
+        << "2025-12-01" << hours(5 - 160) << hours(10 + 5 - 160);
+    QTest::newRow("account opens on 15 December") // Soll 80 hours
+        << "2025-12-15" << hours(5 - 80) << hours(10 + 5 - 80);
+}
+
+void tst_Account::balanceCarriedAcrossTheYear()
+{
+    QFETCH(QString, opening);
+    QFETCH(qint64, decemberSaldo);
+    QFETCH(qint64, januaryCarried);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date(opening), hours(10)};
+    input.worked = {{date("2025-12-27"), hours(5)}};
+    const EmployeeAccount both = Account::compute(input, m_calendar, date("2025-12-01"),
+                                                  date("2026-01-01"), Account::Detail::Days);
+    QCOMPARE(both.months.size(), std::size_t(2));
+    const AccountMonth &december = both.months[0];
+    const AccountMonth &january = both.months[1];
+    QCOMPARE(december.carried, hours(10));
+    QCOMPARE(december.saldo, decemberSaldo);
+    QCOMPARE(january.carried, januaryCarried);
+    QCOMPARE(january.saldo, -hours(160));
+    QCOMPARE(january.balance, januaryCarried - hours(160));
+    QCOMPARE(both.days.back().balance, january.balance);
+    QCOMPARE(both.years.size(), std::size_t(2));
+    QCOMPARE(both.years[0].balance, januaryCarried);
+    QCOMPARE(both.years[1].carried, januaryCarried);
+
+    // Asked for January alone, the balance before it is counted all the same.
+    const EmployeeAccount alone
+        = Account::compute(input, m_calendar, date("2026-01-01"), date("2026-01-31"));
+    QCOMPARE(alone.months.size(), std::size_t(1));
+    QCOMPARE(alone.months[0].carried, januaryCarried);
+    QCOMPARE(alone.years[0].carried, januaryCarried);
+}
+
+void tst_Account::accountEndsOnTheLeavingDay()
+{
+    AccountInput input;
+    input.contracts = contracts("2026-01-01 40");
+    input.worked = {{date("2026-03-13"), hours(6)}, {date("2026-03-16"), hours(2)}};
+    input.leftFrom = date("2026-03-16");
+    const EmployeeAccount account = Account::compute(input, m_calendar, date("2026-03-01"),
+                                                     date("2026-04-01"), Account::Detail::Days);
+    // The last day counts, the leaving day and every day after it no more: no Soll piles up.
+    QCOMPARE(account.days.at(12).soll, hours(8));
+    QCOMPARE(account.days.at(12).saldo, -hours(2));
+    QVERIFY(!account.days.at(15).inAccount);
+    QCOMPARE(account.days.at(15).soll, 0);
+    QCOMPARE(account.days.at(15).worked, hours(2)); // still shown
+    QCOMPARE(account.months.at(0).soll, hours(10 * 8));
+    QCOMPARE(account.months.at(1).soll, 0);
+    QCOMPARE(account.months.at(1).balance, account.months.at(0).balance);
+}
+
+void tst_Account::vacationCarriedAcrossYears()
+{
+    AccountInput input;
+    input.contracts = contracts("2024-01-01 40");
+    input.vacation = {{2025, 60}, {2027, 56}}; // 30 days, none for 2026, then 28
+    input.absences = AccountFixture::absences(
+        "2024-03-04..2024-03-08 Urlaub;" // before the first entitlement: 5 days
+        "2025-08-18..2025-09-26 Urlaub; 2025-10-27..2025-10-28 Urlaub;" // 32 days
+        "2026-02-09..2026-02-20 Urlaub"); // 10 days
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, date("2024-01-01"), date("2027-12-01"));
+    QCOMPARE(account.years.size(), std::size_t(4));
+
+    const AccountYear &y2024 = account.years[0];
+    QCOMPARE(y2024.halfDays(AbsenceKind::Urlaub), 10);
+    QVERIFY(!y2024.vacation);
+
+    const auto expect = [](const std::optional<VacationBalance> &vacation, int entitlementYear,
+                           qint64 rest, qint64 taken, qint64 remaining) {
+        QVERIFY(vacation);
+        QCOMPARE(vacation->entitlementYear, entitlementYear);
+        QCOMPARE(vacation->rest, rest);
+        QCOMPARE(vacation->taken, taken);
+        QCOMPARE(vacation->remaining, remaining);
+    };
+    expect(account.years[1].vacation, 2025, 0, 64, -4); // two days taken in advance
+    expect(account.years[2].vacation, 2025, -4, 20, 36); // the latest entitlement holds
+    expect(account.years[3].vacation, 2027, 36, 0, 92);
+    // As of the end of January and of February 2026.
+    expect(account.months[24].vacation, 2025, -4, 0, 56);
+    expect(account.months[25].vacation, 2025, -4, 20, 36);
+    QCOMPARE(account.months[25].halfDays(AbsenceKind::Urlaub), 20);
+}
+
+void tst_Account::lawHours_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("nightMinutes");
+    QTest::addColumn<int>("sundayMinutes");
+    QTest::addColumn<int>("holidayMinutes");
+
+    // 2 March 2026 is a Monday.
+    QTest::newRow("evening up to 22:59") << "2026-03-02 20:00-22:59" << 0 << 0 << 0;
+    QTest::newRow("evening up to 23:00") << "2026-03-02 20:00-23:00" << 0 << 0 << 0;
+    QTest::newRow("22:59 to 23:01") << "2026-03-02 22:59-23:01" << 1 << 0 << 0;
+    QTest::newRow("from 23:00") << "2026-03-02 23:00-23:30" << 30 << 0 << 0;
+    QTest::newRow("early morning to 06:00") << "2026-03-02 05:00-06:00" << 60 << 0 << 0;
+    QTest::newRow("05:59 to 06:01") << "2026-03-02 05:59-06:01" << 1 << 0 << 0;
+    QTest::newRow("from 06:00") << "2026-03-02 06:00-14:00" << 0 << 0 << 0;
+    QTest::newRow("night shift on weekdays") << "2026-03-02 22:00-07:00" << 420 << 0 << 0;
+    QTest::newRow("Saturday night into Sunday") << "2026-03-07 22:00-02:00" << 180 << 120 << 0;
+    QTest::newRow("Sunday night into Monday") << "2026-03-08 22:00-02:00" << 180 << 120 << 0;
+    QTest::newRow("Sunday daytime") << "2026-03-08 10:00-14:00" << 0 << 240 << 0;
+    QTest::newRow("into Neujahr, on the arrival's day")
+        << "2025-12-31 22:00-03:00" << 240 << 0 << 180;
+    QTest::newRow("Sunday that is a holiday counts once") // 2. Weihnachtstag 2027
+        << "2027-12-26 10:00-14:00" << 0 << 0 << 240;
+    QTest::newRow("company holiday is no public holiday")
+        << "2026-06-05 08:00-12:00" << 0 << 0 << 0;
+    // Summer time begins on Sunday 29 March 2026 at 02:00 and ends on 25 October at 03:00.
+    QTest::newRow("night into summer time") << "2026-03-28 22:00-06:00" << 360 << 300 << 0;
+    QTest::newRow("night out of summer time") << "2026-10-24 22:00-06:00" << 480 << 420 << 0;
+}
+
+void tst_Account::lawHours()
+{
+    QFETCH(QString, record);
+    QFETCH(int, nightMinutes);
+    QFETCH(int, sundayMinutes);
+    QFETCH(int, holidayMinutes);
+
+    AccountInput input;
+    input.records = records(record);
+    const QDate day = date(record.left(10));
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, day, day, Account::Detail::Days);
+    const AccountDay &result = account.days.at(day.day() - 1);
+    QCOMPARE(result.nightSeconds, nightMinutes * 60LL);
+    QCOMPARE(result.sundaySeconds, sundayMinutes * 60LL);
+    QCOMPARE(result.holidaySeconds, holidayMinutes * 60LL);
+    QCOMPARE(account.months[0].nightSeconds, nightMinutes * 60LL);
+}
+
+void tst_Account::rest_data()
+{
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<int>("restMinutes"); // -1: not known
+    QTest::addColumn<bool>("flagged");
+
+    QTest::newRow("10:59") << "2026-03-02 12:00-21:00; 2026-03-03 07:59-16:00"
+                           << "2026-03-03" << 659 << true;
+    QTest::newRow("11:00") << "2026-03-02 12:00-21:00; 2026-03-03 08:00-16:00"
+                           << "2026-03-03" << 660 << false;
+    QTest::newRow("split shift: from the day's last departure")
+        << "2026-03-03 06:00-10:00; 2026-03-03 18:00-22:00; 2026-03-04 08:59-17:00"
+        << "2026-03-04" << 659 << true;
+    QTest::newRow("night shift, then the afternoon")
+        << "2026-03-02 22:00-06:00; 2026-03-03 14:00-22:00"
+        << "2026-03-03" << 480 << true;
+    QTest::newRow("into summer time, 11:30 on the clock")
+        << "2026-03-28 10:00-22:00; 2026-03-29 09:30-12:00"
+        << "2026-03-29" << 630 << true;
+    QTest::newRow("out of summer time, 10:30 on the clock")
+        << "2026-10-24 10:00-22:00; 2026-10-25 08:30-12:00"
+        << "2026-10-25" << 690 << false;
+    QTest::newRow("arrival before the previous departure")
+        << "2026-03-02 22:00-07:00; 2026-03-03 06:30-10:00"
+        << "2026-03-03" << 0 << true;
+    QTest::newRow("after an open record") << "2026-03-02 12:00-; 2026-03-03 06:00-14:00"
+                                          << "2026-03-03" << -1 << false;
+    QTest::newRow("first day with records") << "2026-03-03 06:00-14:00"
+                                            << "2026-03-03" << -1 << false;
+}
+
+void tst_Account::rest()
+{
+    QFETCH(QString, records);
+    QFETCH(QString, day);
+    QFETCH(int, restMinutes);
+    QFETCH(bool, flagged);
+
+    AccountInput input;
+    input.records = AccountFixture::records(records);
+    const QDate inspected = date(day);
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, inspected, inspected, Account::Detail::Days);
+    const AccountDay &result = account.days.at(inspected.day() - 1);
+    QCOMPARE(result.restSeconds.value_or(-60) / 60, qint64(restMinutes));
+    QCOMPARE(bool(result.flags & AccountDay::RestUnder11Hours), flagged);
+    QCOMPARE(account.months[0].restUnder11Hours, flagged ? 1 : 0);
+}
+
+void tst_Account::clashes_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<int>("candidateId");
+    QTest::addColumn<QString>("others"); // numbered from 1
+    QTest::addColumn<QString>("booked");
+    QTest::addColumn<QString>("expected"); // "date:id", 0 for records
+
+    const QString week = QStringLiteral("2026-03-02..2026-03-06 Urlaub");
+    QTest::newRow("nothing in the way") << week << 99 << "2026-03-09 Krank"
+                                        << "2026-03-07"
+                                        << "";
+    QTest::newRow("another absence") << week << 99 << "2026-03-05..2026-03-10 Krank"
+                                     << ""
+                                     << "2026-03-05:1 2026-03-06:1";
+    QTest::newRow("records on a day") << week << 99 << ""
+                                      << "2026-03-03"
+                                      << "2026-03-03:0";
+    QTest::newRow("half a day beside records") << "2026-03-03 Urlaub half" << 99 << ""
+                                               << "2026-03-03"
+                                               << "";
+    QTest::newRow("two halves") << "2026-03-03 Urlaub half" << 99 << "2026-03-03 Krank half"
+                                << ""
+                                << "";
+    QTest::newRow("two halves beside records")
+        << "2026-03-03 Urlaub half" << 99 << "2026-03-03 Krank half"
+        << "2026-03-03"
+        << "2026-03-03:0";
+    QTest::newRow("a third half") << "2026-03-03 Urlaub half" << 99
+                                  << "2026-03-03 Krank half; 2026-03-03 Urlaub half"
+                                  << ""
+                                  << "2026-03-03:1 2026-03-03:2";
+    QTest::newRow("half beside a whole day") << "2026-03-03 Urlaub half" << 99 << "2026-03-03 Krank"
+                                             << ""
+                                             << "2026-03-03:1";
+    QTest::newRow("the absence being changed") << week << 1 << "2026-03-04..2026-03-10 Urlaub"
+                                               << ""
+                                               << "";
+}
+
+void tst_Account::clashes()
+{
+    QFETCH(QString, candidate);
+    QFETCH(int, candidateId);
+    QFETCH(QString, others);
+    QFETCH(QString, booked);
+    QFETCH(QString, expected);
+
+    Absence changed = AccountFixture::absences(candidate).front();
+    changed.id = candidateId;
+    std::vector<QDate> bookedDays;
+    for (const QString &day : items(booked))
+        bookedDays.push_back(date(day));
+    QStringList found;
+    for (const AbsenceClash &clash :
+         Account::clashes(changed, AccountFixture::absences(others), bookedDays))
+        found.append(
+            QStringLiteral("%1:%2").arg(clash.date.toString(Qt::ISODate)).arg(clash.absenceId));
+    QCOMPARE(found.join(QLatin1Char(' ')), expected);
+}
+
+void tst_Account::refusesWhatItCannotCount_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a year before 1991")
+        << 0
+        << "Das Jahr 1990: Jahre vor 1991 können nicht gerechnet werden, für sie sind keine "
+           "Feiertage bekannt";
+    QTest::newRow("an account opened before 1991")
+        << 1
+        << "Das Arbeitszeitkonto beginnt am 01.12.1990: Jahre vor 1991 können nicht gerechnet "
+           "werden, für sie sind keine Feiertage bekannt";
+    QTest::newRow("vacation before 1991")
+        << 2
+        << "Der Urlaubsanspruch beginnt 1990: Jahre vor 1991 können nicht gerechnet werden, für "
+           "sie sind keine Feiertage bekannt";
+    QTest::newRow("contract without workdays")
+        << 3 << "Die Sollstunden ab 01.07.2026 haben keine Arbeitstage";
+    QTest::newRow("two contracts from one day")
+        << 4 << "Ab 01.07.2026 sind zwei Sollstunden eingetragen";
+    QTest::newRow("absence ending before it begins")
+        << 5 << "Die Abwesenheit 1 endet am 02.03.2026, vor ihrem Beginn am 03.03.2026";
+}
+
+void tst_Account::refusesWhatItCannotCount()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    QDate first = date("2026-03-01");
+    switch (fault) {
+    case 0:
+        first = date("1990-12-01");
+        break;
+    case 1:
+        input.opening = OpeningBalance {date("1990-12-01"), 0};
+        break;
+    case 2:
+        input.vacation = {{1990, 60}};
+        break;
+    case 3:
+        input.contracts.push_back({date("2026-07-01"), hours(20), Workdays()});
+        break;
+    case 4:
+        input.contracts = contracts("2026-07-01 40; 2026-07-01 20");
+        break;
+    case 5:
+        input.absences = {{1, date("2026-03-03"), date("2026-03-02"), AbsenceKind::Urlaub, false}};
+        break;
+    }
+    try {
+        Account::compute(input, m_calendar, first, first);
+        QFAIL("counted what it cannot count");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.message(), message);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Account)
+#include "tst_account.moc"

@@ -1,0 +1,362 @@
+#include "admin/SetupCommands.h"
+
+#include "admin/AdminCommand.h"
+#include "admin/AdminConnection.h"
+#include "admin/AdminTool.h"
+#include "data/ConfigurationFile.h"
+#include "data/Database.h"
+#include "data/Failure.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "office/accountdb/CompanySettings.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// init and config set the password and store it, so they take a database named with its
+// password alone; the others also take the clock's configuration file.
+constexpr auto ownDatabase = DatabaseOptions::Sources::DbOnly;
+constexpr auto anyDatabase = DatabaseOptions::Sources::DbOrIni;
+const QString timeZoneName = QStringLiteral("timezone");
+
+// The --timezone option of init, upgrade and settings.
+namespace TimeZoneOption {
+
+void add(QCommandLineParser &parser, const QString &help)
+{
+    parser.addOption(QCommandLineOption(timeZoneName, help, QStringLiteral("ZEITZONE")));
+}
+
+// The zone given, checked; without the option, this machine's.
+QString value(const QCommandLineParser &parser)
+{
+    const QString zone = parser.isSet(timeZoneName) ? requiredValue(parser, timeZoneName)
+                                                    : Settings::machineTimeZone();
+    Settings::requireKnownTimeZone(zone);
+    return zone;
+}
+
+} // namespace TimeZoneOption
+
+// A file path as the clock needs it: absolute. The clock starts in whatever folder its
+// menu entry gives it, where a path relative to the administrator's folder would name
+// another file. A URL and "*" (no database) stay as given.
+QString storedPath(const QString &path)
+{
+    if (path == QLatin1String("*") || Database::engineOf(path) != Database::Engine::SQLite)
+        return path;
+    // With the system's separators: on Windows, IT reads and writes C:\... and \\server\...
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+}
+
+// init: creates the tables and the index in an empty database.
+class InitCommand : public AdminCommand
+{
+public:
+    QStringList words() const override;
+    QString synopsis() const override;
+    QString summary() const override;
+    void addOptions(QCommandLineParser &parser) const override;
+    void run(const QCommandLineParser &parser, QTextStream &out) const override;
+};
+
+// upgrade: brings an existing database to the schema this program knows.
+class UpgradeCommand : public AdminCommand
+{
+public:
+    QStringList words() const override;
+    QString synopsis() const override;
+    QString summary() const override;
+    void addOptions(QCommandLineParser &parser) const override;
+    void run(const QCommandLineParser &parser, QTextStream &out) const override;
+};
+
+// settings: shows the company's settings kept in the database, or changes its time zone,
+// state or name, each audited with its reason. context gives the login name that the audit
+// trail records and the local clock.
+class SettingsCommand : public AdminCommand
+{
+public:
+    explicit SettingsCommand(const ChangeContext &context);
+    QStringList words() const override;
+    QString synopsis() const override;
+    QString summary() const override;
+    void addOptions(QCommandLineParser &parser) const override;
+    void run(const QCommandLineParser &parser, QTextStream &out) const override;
+
+private:
+    ChangeContext m_context;
+};
+
+// config: writes the configuration file through which the clock finds its database.
+class ConfigCommand : public AdminCommand
+{
+public:
+    QStringList words() const override;
+    QString synopsis() const override;
+    QString summary() const override;
+    void addOptions(QCommandLineParser &parser) const override;
+    void run(const QCommandLineParser &parser, QTextStream &out) const override;
+};
+
+QStringList InitCommand::words() const
+{
+    return {QStringLiteral("init")};
+}
+
+QString InitCommand::synopsis() const
+{
+    return DatabaseOptions::synopsis(ownDatabase) + QStringLiteral(" [--timezone ZEITZONE]");
+}
+
+QString InitCommand::summary() const
+{
+    return QStringLiteral("Legt die Tabellen der Stempeluhr in einer leeren Datenbank an (eine "
+                          "SQLite-Datei wird dabei erzeugt) und trägt die Zeitzone der Firma ein.");
+}
+
+void InitCommand::addOptions(QCommandLineParser &parser) const
+{
+    DatabaseOptions::add(parser, ownDatabase);
+    TimeZoneOption::add(parser,
+                        QStringLiteral("Zeitzone der Firma (Vorgabe: die dieses Rechners)."));
+}
+
+void InitCommand::run(const QCommandLineParser &parser, QTextStream &) const
+{
+    const DatabaseTarget target = DatabaseOptions::target(parser, ownDatabase);
+    // The clock only ever learns the password from its configuration file; a database
+    // whose password that file cannot carry could never be used.
+    const QString problem = ConfigurationFile::passwordProblem(target.password);
+    if (!problem.isEmpty())
+        throw Failure(problem);
+    Database::initialise(QStringLiteral("zeiterfassung-admin-init"), target.path, target.password,
+                         TimeZoneOption::value(parser));
+}
+
+QStringList UpgradeCommand::words() const
+{
+    return {QStringLiteral("upgrade")};
+}
+
+QString UpgradeCommand::synopsis() const
+{
+    return DatabaseOptions::synopsis(anyDatabase) + QStringLiteral(" [--timezone ZEITZONE]");
+}
+
+QString UpgradeCommand::summary() const
+{
+    return QStringLiteral("Bringt eine bestehende Datenbank (auch eine mit nur den beiden "
+                          "Tabellen der Stempeluhr) in einer Transaktion auf die Schemaversion "
+                          "%1 und zählt auf, was dabei geändert wurde.")
+        .arg(Schema::currentVersion);
+}
+
+void UpgradeCommand::addOptions(QCommandLineParser &parser) const
+{
+    DatabaseOptions::add(parser, anyDatabase);
+    TimeZoneOption::add(parser,
+                        QStringLiteral("Zeitzone der Firma, wenn die Datenbank noch keine hat "
+                                       "(Vorgabe: die dieses Rechners)."));
+}
+
+void UpgradeCommand::run(const QCommandLineParser &parser, QTextStream &out) const
+{
+    const DatabaseTarget target = DatabaseOptions::target(parser, anyDatabase);
+    const QString zone = TimeZoneOption::value(parser);
+    const AdminConnection connection(target, AdminConnection::SchemaNeed::AnyVersion);
+    Schema::UpgradeReport report;
+    try {
+        report = Schema::upgrade(connection.database(), zone);
+    } catch (const Failure &failure) {
+        throw Failure(QStringLiteral("Upgrade abgebrochen, die Datenbank ist unverändert: ")
+                      + failure.message());
+    }
+    if (report.done.isEmpty() && report.from == report.to) {
+        out << QStringLiteral("Die Datenbank hat schon die Schemaversion %1; nichts zu tun\n")
+                   .arg(report.to);
+        return;
+    }
+    out << QStringLiteral("Schemaversion %1 auf %2 gebracht:\n").arg(report.from).arg(report.to);
+    for (const QString &line : std::as_const(report.done))
+        out << "  - " << line << '\n';
+}
+
+SettingsCommand::SettingsCommand(const ChangeContext &context)
+    : m_context(context)
+{
+}
+
+QStringList SettingsCommand::words() const
+{
+    return {QStringLiteral("settings")};
+}
+
+QString SettingsCommand::synopsis() const
+{
+    return DatabaseOptions::synopsis(anyDatabase)
+        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--reason TEXT]");
+}
+
+QString SettingsCommand::summary() const
+{
+    return QStringLiteral("Zeigt die Einstellungen der Firma in der Datenbank (Name und Wert, "
+                          "durch Tabulator getrennt) oder ändert ihre Zeitzone, ihr Bundesland "
+                          "(für die gesetzlichen Feiertage) oder ihren Namen (für die "
+                          "Stundenzettel); jede Änderung kommt mit ihrem Grund ins "
+                          "Änderungsprotokoll.");
+}
+
+void SettingsCommand::addOptions(QCommandLineParser &parser) const
+{
+    DatabaseOptions::add(parser, anyDatabase);
+    TimeZoneOption::add(parser,
+                        QStringLiteral("Neue Zeitzone der Firma, z. B. Europe/Berlin "
+                                       "(nur der Eigentümer der Datenbank)."));
+    QStringList codes;
+    for (const FederalState state : allFederalStates())
+        codes << federalStateCode(state);
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("state"),
+        QStringLiteral("Das Bundesland der Firma, dessen Feiertage gelten: %1. Abgelehnt, "
+                       "sobald ein Monat abgerechnet ist.")
+            .arg(codes.join(QStringLiteral(", "))),
+        QStringLiteral("XX")));
+    parser.addOption(QCommandLineOption(QStringLiteral("company"),
+                                        QStringLiteral("Der Name der Firma auf den "
+                                                       "Stundenzetteln."),
+                                        QStringLiteral("NAME")));
+    parser.addOption(QCommandLineOption(QStringLiteral("reason"),
+                                        QStringLiteral("Warum die Einstellung geändert wird "
+                                                       "(ohne: \"Einstellung geändert\")."),
+                                        QStringLiteral("TEXT")));
+}
+
+void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) const
+{
+    const DatabaseTarget target = DatabaseOptions::target(parser, anyDatabase);
+    const bool zone = parser.isSet(timeZoneName);
+    const bool state = parser.isSet(QStringLiteral("state"));
+    const bool company = parser.isSet(QStringLiteral("company"));
+    if (!zone && !state && !company) {
+        if (parser.isSet(QStringLiteral("reason")))
+            throw UsageError(QStringLiteral("--reason gehört zu einer Änderung (--timezone, "
+                                            "--state, --company)"));
+        const AdminConnection connection(target);
+        const auto settings = Settings::all(connection.database());
+        for (const auto &setting : settings)
+            out << setting.first << '\t' << setting.second << '\n';
+        return;
+    }
+    // Every value is read before anything changes.
+    const QString newZone = zone ? TimeZoneOption::value(parser) : QString();
+    std::optional<FederalState> newState;
+    if (state) {
+        const QString code = requiredValue(parser, QStringLiteral("state"));
+        newState = federalStateFromCode(code);
+        if (!newState) {
+            QStringList codes;
+            for (const FederalState known : allFederalStates())
+                codes << federalStateCode(known);
+            throw UsageError(QStringLiteral("--state '%1' ist kein Bundesland (%2)")
+                                 .arg(code, codes.join(QStringLiteral(", "))));
+        }
+    }
+    const QString newName = company ? requiredValue(parser, QStringLiteral("company")) : QString();
+    const QString why = parser.isSet(QStringLiteral("reason"))
+        ? requiredValue(parser, QStringLiteral("reason"))
+        : QStringLiteral("Einstellung geändert");
+
+    const AdminConnection connection(target);
+    CompanyChanges changes(connection.database(), m_context);
+    if (zone) {
+        const QString before = changes.setTimeZone(newZone, why);
+        out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, newZone);
+    }
+    if (newState) {
+        const std::optional<FederalState> before = changes.setState(*newState, why);
+        out << QStringLiteral("Bundesland: %1 -> %2 (%3)\n")
+                   .arg(before ? federalStateCode(*before) : QStringLiteral("(keins)"),
+                        federalStateCode(*newState), federalStateName(*newState));
+    }
+    if (company) {
+        const QString before = changes.setCompanyName(newName, why);
+        out << QStringLiteral("Firmenname: %1 -> %2\n")
+                   .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+    }
+}
+
+QStringList ConfigCommand::words() const
+{
+    return {QStringLiteral("config")};
+}
+
+QString ConfigCommand::synopsis() const
+{
+    return QStringLiteral("--ini DATEI ") + DatabaseOptions::synopsis(ownDatabase)
+        + QStringLiteral(" [--ansprechpartner TEXT] [--nachtschicht STUNDEN]");
+}
+
+QString ConfigCommand::summary() const
+{
+    return QStringLiteral("Schreibt die Konfigurationsdatei, die der Stempeluhr ihre Datenbank "
+                          "nennt (die Uhr liest die Datei neben sich, die wie das Programm heißt, "
+                          "mit \".ini\"). Eine vorhandene Datei wird ersetzt.");
+}
+
+void ConfigCommand::addOptions(QCommandLineParser &parser) const
+{
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("ini"), QStringLiteral("Die Konfigurationsdatei, die geschrieben wird."),
+        QStringLiteral("DATEI")));
+    DatabaseOptions::add(parser, ownDatabase);
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("ansprechpartner"),
+        QStringLiteral("Bei wem sich Mitarbeiter melden sollen, wenn ein Datensatz seit einem "
+                       "früheren Tag offen ist (Vorgabe: \"Ilka Torwegge oder Jost Brandl\")."),
+        QStringLiteral("TEXT")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("nachtschicht"),
+        QStringLiteral("Stunden, 1 bis 16: ein seit dem Vortag offener Datensatz gilt noch als "
+                       "anwesend, solange sein Kommen weniger lange vor dem Start der Uhr liegt, "
+                       "so dass eine Nachtschicht ihr Gehen bucht (Vorgabe 0: aus)."),
+        QStringLiteral("STUNDEN")));
+}
+
+void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
+{
+    const QString iniPath = requiredValue(parser, QStringLiteral("ini"));
+    const DatabaseTarget target = DatabaseOptions::target(parser, ownDatabase);
+    ClockSettings uhr;
+    uhr.ansprechpartner = parser.value(QStringLiteral("ansprechpartner"));
+    if (parser.isSet(QStringLiteral("nachtschicht"))) {
+        const QString hours = parser.value(QStringLiteral("nachtschicht"));
+        const std::optional<int> read = nightShiftHours(hours.toUtf8());
+        if (!read)
+            throw UsageError(
+                QStringLiteral("--nachtschicht nimmt ganze Stunden von 0 bis %1, nicht '%2'")
+                    .arg(QString::number(ClockSettings::longestNightShift), hours));
+        uhr.nachtschicht = *read;
+    }
+    // Encoded the way the clock decodes it again.
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password,
+                             uhr);
+}
+
+} // namespace
+
+void addSetupCommands(AdminTool &tool, const ChangeContext &context)
+{
+    tool.add(std::make_unique<InitCommand>());
+    tool.add(std::make_unique<UpgradeCommand>());
+    tool.add(std::make_unique<SettingsCommand>(context));
+    tool.add(std::make_unique<ConfigCommand>());
+}
