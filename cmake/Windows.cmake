@@ -15,6 +15,15 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.d
                 OUTPUT_VARIABLE ze_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(ZE_MINGW_THREAD_DLLS "${ze_winpthread}" DIRECTORY)
 
+# Whether Qt's SQLite driver uses sqlite3.dll, the one copy the data library may then reach
+# too (its lock wait on the driver's connection handle).
+execute_process(COMMAND x86_64-w64-mingw32-objdump -p
+                        ${ZE_QT_WINDOWS_PREFIX}/plugins/sqldrivers/qsqlite.dll
+                OUTPUT_VARIABLE ze_qsqlite_imports ERROR_QUIET)
+if(ze_qsqlite_imports MATCHES "DLL Name: sqlite3.dll")
+    set(ZE_QT_SQLITE_DLL ON)
+endif()
+
 find_program(ZE_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(NOT ZE_WINE)
     find_program(ZE_WINE NAMES wine)
