@@ -94,6 +94,7 @@ private slots:
     void reportPdfFromAScript();
     void reportIntoStreams_data();
     void reportIntoStreams();
+    void payrollIntoAPipeHoldsNoLock();
     void exportOnAFullDisk_data();
     void exportOnAFullDisk();
     void exportOverAFileOpenElsewhere_data();
@@ -440,6 +441,47 @@ void tst_AdminDb::reportIntoStreams()
     if (typeBefore != 0)
         QCOMPARE(fileType(target), typeBefore);
 #endif
+}
+
+// Nobody reads the pipe yet: the export waits for a reader, and meanwhile the month is
+// settled and the clock books, since no transaction waits with it.
+void tst_AdminDb::payrollIntoAPipeHoldsNoLock()
+{
+    TestDatabase db;
+    addMarch(db);
+    for (const QStringList &setup : {QStringList {"settings", "--state", "BY"},
+                                     QStringList {"employee", "hours", "anna", "--from",
+                                                  "2026-03-01", "--hours-per-week", "40"}}) {
+        const AdminRun run = admin(setup + target(db));
+        ZE_COMPARE_EXIT(run, 0);
+    }
+    QTemporaryDir directory;
+    const QString fifo = directory.filePath("lohn");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    QProcess payroll;
+    payroll.start(ZE_ADMIN_BINARY,
+                  QStringList {"payroll", "--month", "2026-03", "--csv", fifo} + target(db));
+    QVERIFY(payroll.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(db.scalar("select count(*) from monatsabschluesse").toInt(), 1,
+                              10000);
+    QCOMPARE(payroll.state(), QProcess::Running);
+    TestSupport::ZeitenRow arrival;
+    arrival.maid = db.scalar("select id from mitarbeiter where logon='anna'");
+    arrival.anwesend = true;
+    arrival.zeitkommt = DateTimeValue::fromDateTime(QDateTime::currentDateTime());
+    QElapsedTimer booking;
+    booking.start();
+    db.addZeiten(arrival);
+    QVERIFY2(booking.elapsed() < 5000, "the booking waited for the export");
+
+    QFile reader(fifo);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    const QByteArray written = reader.readAll();
+    QVERIFY(payroll.waitForFinished(30000));
+    QCOMPARE(payroll.exitCode(), 0);
+    QVERIFY2(written.startsWith("\xEF\xBB\xBFPersonalnummer;Name;Soll;"),
+             written.left(40).constData());
 }
 
 void tst_AdminDb::exportOnAFullDisk_data()

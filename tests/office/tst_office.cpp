@@ -104,24 +104,31 @@ struct Month
     }
 };
 
+// The month's totals follow the day's columns, each in a cell of its own; without an account
+// its totals stay empty.
+const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
+const QString noAccount = QStringLiteral(";;;;;;;;;;;;");
+
 const QStringList expectedCsv {
-    "Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Soll (Std);Ist (Std);"
-    "Saldo (Std);Abwesenheit/Feiertag;Hinweise",
-    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;;;;;",
-    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;;;;;Pause unter 30 Min",
-    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;;;;;über 10 Std, Pause unter 45 Min",
-    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;;;;;offen",
-    "Anna Berg;anna;;;;27,83;;;;;;Summe März 2026: 3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
-    "Datensatz",
-    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;;;;;",
-    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;;;;;offen",
-    "Bert Ohm;bob;;;;7,25;;;;;;Summe März 2026: 1 Arbeitstag, 1 Tag mit Hinweis, 1 offener "
-    "Datensatz",
-    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;;;;;offen",
-    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;;;;;",
-    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;;;;;Pause unter 30 Min",
-    "Carl Zahn;carl;;;;10,00;;;;;;Summe März 2026: 2 Arbeitstage, 2 Tage mit Hinweis, 1 offener "
-    "Datensatz",
+    QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Soll "
+                   "(Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;Arbeitstage;Tage "
+                   "mit Hinweis;Offene Datensätze;Korrigierte Tage;Übertrag (Std);Saldo gesamt "
+                   "(Std);Urlaub im Monat (Tage);Urlaub im Jahr (Tage);Resturlaub (Tage);Krank "
+                   "(Tage);Sonderurlaub (Tage);Freizeitausgleich (Tage);Nachtarbeit (Std);"
+                   "Sonntagsarbeit (Std);Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"),
+    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;;;;;" + noTotals,
+    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;;;;;Pause unter 30 Min" + noTotals,
+    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;;;;;über 10 Std, Pause unter 45 Min"
+        + noTotals,
+    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;;;;;offen" + noTotals,
+    "Anna Berg;anna;;;;27,83;;;;;;Summe März 2026;3;3;1;0" + noAccount,
+    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;;;;;" + noTotals,
+    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;;;;;offen" + noTotals,
+    "Bert Ohm;bob;;;;7,25;;;;;;Summe März 2026;1;1;1;0" + noAccount,
+    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;;;;;offen" + noTotals,
+    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;;;;;" + noTotals,
+    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;;;;;Pause unter 30 Min" + noTotals,
+    "Carl Zahn;carl;;;;10,00;;;;;;Summe März 2026;2;2;1;0" + noAccount,
 };
 
 // The timesheet as pdftotext reads it, in its layout: what people see, without screenshots.
@@ -326,15 +333,14 @@ void tst_Office::daysTheOfficeChangedAreMarked()
     const QStringList csv
         = QString::fromUtf8(CsvExport::render(report, MonthReport::Changes::Listed).mid(3))
               .split(QStringLiteral("\r\n"));
-    for (const char *line :
-         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;;;;;offen, korrigiert",
-          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;;;;;korrigiert",
-          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;;;;;korrigiert",
-          "Carl Zahn;carl;;;;8,00;;;;;;Summe März 2026: 1 Arbeitstag, 2 Tage mit Hinweis, 1 "
-          "offener Datensatz, 3 korrigierte Tage",
+    for (const QString &line :
+         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;;;;;offen, korrigiert" + noTotals,
+          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;;;;;korrigiert" + noTotals,
+          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;;;;;korrigiert" + noTotals,
+          "Carl Zahn;carl;;;;8,00;;;;;;Summe März 2026;1;2;1;3" + noAccount,
           // The list of changes, a table of its own after an empty line.
-          "Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund"})
-        QVERIFY2(csv.contains(QString::fromUtf8(line)), line);
+          QStringLiteral("Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund")})
+        QVERIFY2(csv.contains(line), qPrintable(line));
     const QString who = db.engine() == Database::Engine::SQLite
         ? QStringLiteral("ilka (zeiterfassung-admin)")
         : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")

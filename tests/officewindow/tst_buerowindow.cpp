@@ -1464,6 +1464,11 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     TestDatabase byCommand;
     const March twin(byCommand);
     addAccounts(byCommand, true);
+    // Payroll takes no month with an open record: the day's departures are booked.
+    for (TestDatabase *db : {&byWindow, &byCommand})
+        db->execute(QStringLiteral("update zeiten set anwesend=?, zeitgeht=zeitkommt + 1.0 / 96 "
+                                   "where anwesend=?"),
+                    {false, true});
     const int windowMark
         = byWindow.scalar(QStringLiteral("select max(id) from aenderungen")).toInt();
     const int commandMark

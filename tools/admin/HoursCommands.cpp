@@ -2,6 +2,7 @@
 
 #include "admin/AccountCommand.h"
 #include "admin/AdminTool.h"
+#include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountSettings.h"
 
@@ -133,7 +134,9 @@ public:
         return QStringLiteral(
             "Trägt den Urlaubsanspruch des Mitarbeiters ANMELDENAME für ein Jahr ein (ganze oder "
             "halbe Tage); er gilt auch für die folgenden Jahre, bis ein anderer eingetragen ist. "
-            "Der Rest eines Jahres geht ins nächste. Ohne Optionen: die eingetragenen Ansprüche.");
+            "Der Rest eines Jahres geht ins nächste. Ansprüche zählen ab dem Jahr, in dem das "
+            "Arbeitszeitkonto beginnt; einer für ein früheres Jahr wird abgelehnt. Ohne Optionen: "
+            "die eingetragenen Ansprüche.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -182,8 +185,13 @@ private:
                   });
         if (input.vacation.empty())
             out << QStringLiteral("Für %1 ist kein Urlaubsanspruch eingetragen\n").arg(logon);
-        for (const VacationEntitlement &entitlement : input.vacation)
-            out << entitlement.year << '\t' << days(entitlement.halfDays) << " Tage\n";
+        for (const VacationEntitlement &entitlement : input.vacation) {
+            out << entitlement.year << '\t' << days(entitlement.halfDays) << " Tage";
+            if (Account::vacationBeforeStart(input, entitlement.year))
+                out << QStringLiteral("\tvor Kontobeginn (%1), zählt nicht")
+                           .arg(dayText(*Account::start(input)));
+            out << '\n';
+        }
     }
 };
 

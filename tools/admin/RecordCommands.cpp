@@ -366,7 +366,9 @@ public:
             "Die Arbeitszeit des Monats je Mitarbeiter und Tag: erstes Kommen, letztes Gehen, "
             "Arbeitszeit der geschlossenen Datensätze, Pause und Hinweise (offene Datensätze, "
             "über 10 Stunden, zu kurze Pause, Ruhezeit unter 11 Stunden, Nacht-, Sonntags- und "
-            "Feiertagsarbeit, \"korrigiert\" für einen Tag, den das Büro geändert hat), mit "
+            "Feiertagsarbeit, Buchungen, die sich überschneiden und einmal zählen, ein Gehen über "
+            "24 Stunden nach dem Kommen, das nicht zählt, \"korrigiert\" für einen Tag, den das "
+            "Büro geändert hat), mit "
             "Summen. Mit eingetragenem Bundesland und Arbeitszeitkonto auch Soll, Ist und Saldo "
             "je Tag, Abwesenheit oder Feiertag, und je Monat Übertrag, Saldo gesamt und Urlaub. "
             "--csv schreibt ihn für eine Tabellenkalkulation, --pdf als Stundenzettel mit einer "
@@ -428,8 +430,10 @@ public:
 private:
     static void print(const MonthReportData &report, MonthReport::Changes changes, QTextStream &out)
     {
-        if (!report.accountNote.isEmpty())
+        if (report.accountNeedsState)
             out << QStringLiteral("Hinweis: %1 (settings --state)\n").arg(report.accountNote);
+        else if (!report.accountNote.isEmpty())
+            out << QStringLiteral("Hinweis: %1\n").arg(report.accountNote);
         if (report.employees.isEmpty())
             out << report.emptyText() << '\n';
         // The account's durations to the minute, as the worked time.

@@ -12,6 +12,7 @@
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
 #include "office/employees/Employees.h"
 #include "office/holidays/PublicHolidays.h"
 
@@ -262,6 +263,17 @@ AccountChanges::setVacation(int maid, const VacationEntitlement &entitlement, co
     std::optional<VacationEntitlement> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::employee(m_db, maid);
+        // An entitlement before the account would carry into every year after it.
+        const AccountInput input = AccountSettings::ofEmployee(m_db, maid);
+        if (Account::vacationBeforeStart(input, entitlement.year)) {
+            const QDate start = *Account::start(input);
+            const Employee employee = EmployeeRecords::load(m_db, maid).employee;
+            throw Failure(QStringLiteral("Der Urlaubsanspruch für %1 liegt vor dem "
+                                         "Arbeitszeitkonto von %2 (%3), das am %4 beginnt: "
+                                         "Urlaub zählt ab dem Jahr, in dem das Konto beginnt")
+                              .arg(QString::number(entitlement.year), employee.name(),
+                                   employee.logon, dayText(start)));
+        }
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select halbtage from urlaubsanspruch where maid=? and jahr=?"),
             {maid, entitlement.year});

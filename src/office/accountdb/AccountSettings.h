@@ -63,7 +63,8 @@ public:
     std::optional<ContractHours> setHours(int maid, const ContractHours &hours,
                                           const QString &reason);
     // The vacation entitlement of a year, in half days (an entry of that year is replaced).
-    // Returns the entry it replaced.
+    // Refuses a year before the one the employee's account starts in, if it has started:
+    // vacation counts from there (Account.h). Returns the entry it replaced.
     std::optional<VacationEntitlement> setVacation(int maid, const VacationEntitlement &entitlement,
                                                    const QString &reason);
     // The account's opening balance: where it starts and with how much. An employee has one;
