@@ -447,6 +447,9 @@ void tst_AdminDb::reportIntoStreams()
 // settled and the clock books, since no transaction waits with it.
 void tst_AdminDb::payrollIntoAPipeHoldsNoLock()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a named pipe in the file system is POSIX's; Windows' pipes live apart from the files");
+#else
     TestDatabase db;
     addMarch(db);
     for (const QStringList &setup : {QStringList {"settings", "--state", "BY"},
@@ -482,6 +485,7 @@ void tst_AdminDb::payrollIntoAPipeHoldsNoLock()
     QCOMPARE(payroll.exitCode(), 0);
     QVERIFY2(written.startsWith("\xEF\xBB\xBFPersonalnummer;Name;Soll;"),
              written.left(40).constData());
+#endif
 }
 
 void tst_AdminDb::exportOnAFullDisk_data()
