@@ -18,8 +18,11 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
+#include <QDir>
+
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace OutputFile {
@@ -84,6 +87,24 @@ void keepOwnership(int fd, const struct stat &old, Ownership ownership, const QS
     // After the owner: a change of owner may clear the set-ID bits.
     if (fchmod(fd, old.st_mode & 07777) != 0)
         cannotWrite(path, systemReason(errno));
+}
+#endif
+
+#ifdef Q_OS_WIN
+// Windows refuses to replace a file that another program holds open without letting it be
+// deleted, as Excel holds a workbook; its own words for that ("Access is denied") do not say
+// what to do.
+bool heldOpenElsewhere(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 #endif
 
@@ -186,8 +207,16 @@ public:
         if (m_file.write(data) != data.size() || !m_file.flush())
             cannotWrite(m_path, m_file.errorString());
 #endif
-        if (!m_file.commit())
+        if (!m_file.commit()) {
+#ifdef Q_OS_WIN
+            if (heldOpenElsewhere(m_path))
+                throw Failure(QStringLiteral("%1 wird nicht ersetzt: Die Datei ist in einem "
+                                             "anderen Programm geöffnet (etwa Excel); dort "
+                                             "schließen und noch einmal versuchen")
+                                  .arg(QDir::toNativeSeparators(m_path)));
+#endif
             cannotWrite(m_path, m_file.errorString());
+        }
     }
 
 private:

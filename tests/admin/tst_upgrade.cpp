@@ -521,6 +521,9 @@ void tst_Upgrade::settings()
 
 void tst_Upgrade::roleRecipe()
 {
+#ifdef Q_OS_WIN
+    QSKIP("psql, which runs the role recipe here, is a Linux program");
+#endif
     if (isSQLite())
         QSKIP("roles are PostgreSQL's");
     // A clock role and an office role of this test's own, made by the role recipe.

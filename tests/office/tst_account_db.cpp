@@ -624,6 +624,9 @@ void tst_AccountDb::reportWithTheAccount()
     QVERIFY(!lines.join('\n').contains(QStringLiteral("bob")));
 
     // The timesheet: every day of the month, the company, the account and two signatures.
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext, which reads the timesheet here, is a Linux program");
+#endif
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is missing");
     QProcess process;

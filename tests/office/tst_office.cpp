@@ -261,6 +261,9 @@ void tst_Office::reportForOneEmployee()
 
 void tst_Office::reportPdf()
 {
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext, which reads the timesheet here, is a Linux program");
+#endif
     TestDatabase db;
     const Month month(db);
     const QString text = pdfText(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
@@ -289,6 +292,9 @@ void tst_Office::reportPdf()
 
 void tst_Office::daysTheOfficeChangedAreMarked()
 {
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext, which reads the timesheet here, is a Linux program");
+#endif
     TestDatabase db;
     const Month month(db);
     const QSqlDatabase connection = db.connection();

@@ -1215,6 +1215,9 @@ void tst_BueroWindow::nothingToWorkWith()
 
 void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
 {
+#ifdef Q_OS_WIN
+    QSKIP("psql, which runs the role recipe here, is a Linux program");
+#endif
     if (TestSupport::engine() != Database::Engine::PostgreSQL)
         QSKIP("roles are PostgreSQL's");
     // A clock role and an office role of this test's own, made by the role recipe.

@@ -16,7 +16,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace TestSupport {
 
@@ -479,6 +484,24 @@ QString writeIni(const QString &directory, const QByteArray &main, const QByteAr
         fail(QStringLiteral("The test's configuration file: ") + failure.message());
     }
     return executable;
+}
+
+bool writesReadOnlyFiles()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    QTemporaryDir directory;
+    QFile file(directory.filePath(QStringLiteral("probe")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    file.setPermissions(QFile::ReadOwner);
+    const bool writes = file.open(QIODevice::WriteOnly | QIODevice::Append);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return writes;
+#endif
 }
 
 } // namespace TestSupport

@@ -196,4 +196,8 @@ QString writeIni(const QString &directory, const QByteArray &main, const QByteAr
                  const QString &program = QStringLiteral("Zeiterfassung"),
                  const ClockSettings &uhr = {});
 
+// Whether this process writes files whatever their permissions say: root on Linux, and
+// Wine run by root, which keeps a read-only file's attribute in the Linux permissions.
+bool writesReadOnlyFiles();
+
 } // namespace TestSupport

@@ -53,7 +53,8 @@ QString storedPath(const QString &path)
 {
     if (path == QLatin1String("*") || Database::engineOf(path) != Database::Engine::SQLite)
         return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // With the system's separators: on Windows, IT reads and writes C:\... and \\server\...
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 // init: creates the tables and the index in an empty database.
@@ -359,7 +360,7 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, QFile::encodeName(storedPath(target.path)), target.password,
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password,
                              uhr);
 }
 
