@@ -260,12 +260,14 @@ void TestConcurrency::killedWhileBooking()
             ++killedBeforeAnswer;
         // A server finishes the statement of a client it lost, and stores it, before it lets
         // the session go: what the killed clock sent counts from then on, not in the next run.
+        // Under Wine the socket of a killed process may take seconds more to close.
         if (db.engine() == Database::Engine::PostgreSQL)
-            QTRY_COMPARE(db.scalar(QStringLiteral("select count(*) from pg_stat_activity where "
-                                                  "datname = current_database() and pid <> "
-                                                  "pg_backend_pid()"))
-                             .toInt(),
-                         0);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                db.scalar(QStringLiteral("select count(*) from pg_stat_activity where "
+                                         "datname = current_database() and pid <> "
+                                         "pg_backend_pid()"))
+                    .toInt(),
+                0, 30000);
 
         if (db.engine() == Database::Engine::SQLite)
             QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
