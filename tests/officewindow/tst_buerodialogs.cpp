@@ -1,6 +1,7 @@
 // Every dialog of the office window on its own, without a database: made from plain values as
 // the window makes them, then walked with the keyboard and read as the office reads them.
 
+#include "data/DateTimeValue.h"
 #include "office/accountdb/AccountSettings.h"
 #include "office/accountdb/CompanySettings.h"
 #include "office/employees/EmployeeChanges.h"
@@ -10,7 +11,6 @@
 #include "officewindow/dialogs/PayrollDialogs.h"
 #include "officewindow/dialogs/RecordDialogs.h"
 #include "officewindow/dialogs/SettingsDialogs.h"
-#include "data/DateTimeValue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,14 +112,16 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Feiertag hinzufügen", [] { return new HolidayAddDialog(march9); }},
         {"Feiertag löschen", [] { return new HolidayDeleteDialog(heiligabend()); }},
         {"Sollstunden", [] { return new HoursDialog(anna(), fortyHours(), march9); }},
-        {"Urlaub", [] { return new VacationDialog(anna(), {{2026, 60}}, 2026); }},
+        {"Urlaub",
+         [] {
+             return new VacationDialog(anna(), {{2026, 60}}, 2026);
+         }},
         {"Anfangssaldo",
          [] {
              return new BalanceDialog(anna(), OpeningBalance {QDate(2026, 1, 1), 12 * 3600},
                                       march9);
          }},
-        {"Abwesenheit eintragen",
-         [] { return new AbsenceAddDialog({anna()}, 2, march9); }},
+        {"Abwesenheit eintragen", [] { return new AbsenceAddDialog({anna()}, 2, march9); }},
         {"Abwesenheit löschen", [] { return new AbsenceDeleteDialog(vacation(), anna()); }},
         {"Lohnexport",
          [] {
@@ -156,9 +158,8 @@ QList<QWidget *> readingOrder(QWidget *dialog)
         if (!inner)
             stops << widget;
     }
-    const auto place = [dialog](const QWidget *w) {
-        return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
-    };
+    const auto place
+        = [dialog](const QWidget *w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); };
     std::stable_sort(stops.begin(), stops.end(), [&](const QWidget *a, const QWidget *b) {
         const QRect ra = place(a);
         const QRect rb = place(b);
