@@ -80,19 +80,19 @@ void ChangeDialog::addInput(const QString &label, QWidget *input)
 void ChangeDialog::showEvent(QShowEvent *event)
 {
     // The reason is made before the inputs of the change, which come above it: Tab goes
-    // through the inputs in their order, then to the reason, Save and Cancel.
+    // through the inputs in their order, then to the reason, Save and Cancel. An input that
+    // takes the keyboard itself is one stop, a day with its own text field included; one
+    // that only holds others (a date and a time, the workdays) stops at each of them.
     QList<QWidget *> chain;
     for (QWidget *input : std::as_const(m_inputs)) {
-        const QList<QWidget *> parts = input->findChildren<QWidget *>();
-        bool partTaken = false;
-        for (QWidget *part : parts) {
-            if (part->parentWidget() == input && (part->focusPolicy() & Qt::TabFocus)) {
-                chain.append(part);
-                partTaken = true;
-            }
-        }
-        if (!partTaken)
+        if (input->focusPolicy() & Qt::TabFocus) {
             chain.append(input);
+            continue;
+        }
+        for (QWidget *part : input->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (part->focusPolicy() & Qt::TabFocus)
+                chain.append(part);
+        }
     }
     if (m_reason)
         chain.append(m_reason);

@@ -47,7 +47,7 @@ CloseRecordDialog::CloseRecordDialog(const ZeitenRecord &record, const Employee 
     addInput(QStringLiteral("G&ehen:"), m_departure);
     connect(m_departure, &TimeInput::changed, this, &ChangeDialog::updateSave);
     updateSave();
-    m_departure->setFocus();
+    m_departure->focusTime();
 }
 
 ChangeDialog::Change CloseRecordDialog::change() const
@@ -81,7 +81,7 @@ CorrectRecordDialog::CorrectRecordDialog(const ZeitenRecord &record, const Emplo
         addFact(QStringLiteral("Gehen"), QStringLiteral("offen (mit „Gehen nachtragen“ buchen)"));
     }
     updateSave();
-    (m_departure ? m_departure : m_arrival)->setFocus();
+    (m_departure ? m_departure : m_arrival)->focusTime();
 }
 
 bool CorrectRecordDialog::departureChanged() const
@@ -130,7 +130,7 @@ AddRecordDialog::AddRecordDialog(const Employee &employee, const QDate &day, QWi
     addInput(QStringLiteral("&Bemerkung:"), m_remark);
     connect(m_open, &QCheckBox::toggled, m_departure, &QWidget::setDisabled);
     updateSave();
-    m_arrival->setFocus();
+    m_arrival->focusTime();
 }
 
 ChangeDialog::Change AddRecordDialog::change() const
@@ -169,7 +169,7 @@ SplitRecordDialog::SplitRecordDialog(const ZeitenRecord &record, const Employee 
     addInput(QStringLiteral("Pause &ab:"), m_at);
     addInput(QStringLiteral("Pause &bis:"), m_resume);
     updateSave();
-    m_at->setFocus();
+    m_at->focusTime();
 }
 
 ChangeDialog::Change SplitRecordDialog::change() const
