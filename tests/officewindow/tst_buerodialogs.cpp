@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -199,6 +200,9 @@ private slots:
     void tabFollowsTheLayout_data();
     void tabFollowsTheLayout();
     void reasonExamplesFitTheirDialog();
+    void buttonsSayWhatTheyDo_data();
+    void buttonsSayWhatTheyDo();
+    void signInAsksForAUserName();
 };
 
 void tst_BueroDialogs::tabFollowsTheLayout_data()
@@ -249,9 +253,59 @@ void tst_BueroDialogs::reasonExamplesFitTheirDialog()
         const QString example = reason->placeholderText();
         QVERIFY2(!shownOn.contains(example),
                  qPrintable(QStringLiteral("„%1“ on %2 and %3")
-                                .arg(example, shownOn.value(example), QLatin1String(title))));
-        shownOn.insert(example, QLatin1String(title));
+                                .arg(example, shownOn.value(example), QString::fromUtf8(title))));
+        shownOn.insert(example, QString::fromUtf8(title));
     }
+}
+
+void tst_BueroDialogs::buttonsSayWhatTheyDo_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<QString>("button");
+    // "Speichern" where something is stored; a deletion deletes.
+    const QHash<QString, QString> buttons {
+        {QStringLiteral("Datensatz löschen"), QStringLiteral("Löschen")},
+        {QStringLiteral("Feiertag löschen"), QStringLiteral("Löschen")},
+        {QStringLiteral("Abwesenheit löschen"), QStringLiteral("Löschen")},
+        {QStringLiteral("Lohnexport"), QStringLiteral("Exportieren und abschließen")},
+        {QStringLiteral("Abschluss aufheben"), QStringLiteral("Abschluss aufheben")},
+    };
+    for (int i = 0; i < dialogs().size(); ++i) {
+        const QString title = QString::fromUtf8(dialogs().at(i).first);
+        if (title == QLatin1String("Feiertage") || title == QLatin1String("Anmeldung"))
+            continue;
+        QTest::newRow(dialogs().at(i).first)
+            << i << buttons.value(title, QStringLiteral("Speichern"));
+    }
+}
+
+void tst_BueroDialogs::buttonsSayWhatTheyDo()
+{
+    QFETCH(int, dialog);
+    QFETCH(QString, button);
+    std::unique_ptr<QDialog> shown(dialogs().at(dialog).second());
+    auto *change = qobject_cast<ChangeDialog *>(shown.get());
+    QVERIFY(change);
+    QCOMPARE(change->saveButton()->text(), button);
+    QCOMPARE(change->saveButton()->accessibleName(), button);
+}
+
+void tst_BueroDialogs::signInAsksForAUserName()
+{
+    // PostgreSQL calls it a role; the office signs in with a user name and its password.
+    OfficeLoginDialog dialog(QStringLiteral("postgresql://server/zeiten"),
+                             QStringLiteral("zeituhr"), QStringLiteral("Warum"));
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->buddy())
+            labels << label->text();
+    }
+    QCOMPARE(labels,
+             (QStringList {QStringLiteral("&Benutzername:"), QStringLiteral("&Kennwort:")}));
+    const auto *user = dialog.findChild<QLineEdit *>(QStringLiteral("Benutzername"));
+    QVERIFY(user);
+    QCOMPARE(user->accessibleName(), QStringLiteral("Benutzername des Büros"));
+    QCOMPARE(user->text(), QStringLiteral("zeituhr"));
 }
 
 QTEST_MAIN(tst_BueroDialogs)
