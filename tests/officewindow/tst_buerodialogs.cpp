@@ -244,17 +244,19 @@ void tst_BueroDialogs::reasonExamplesFitTheirDialog()
 {
     // An example reason fits one kind of change: the same one on every dialog reads as if it
     // were the reason to give.
-    QHash<QString, QString> shownOn;
+    QHash<QString, const char *> shownOn; // the example, on a kind of dialog
     for (const auto &[title, make] : dialogs()) {
         std::unique_ptr<QDialog> dialog(make());
         const QLineEdit *reason = reasonOf(dialog.get());
         if (!reason || reason->placeholderText().isEmpty())
             continue;
         const QString example = reason->placeholderText();
-        QVERIFY2(!shownOn.contains(example),
+        const char *kind = dialog->metaObject()->className();
+        QVERIFY2(!shownOn.contains(example) || qstrcmp(shownOn.value(example), kind) == 0,
                  qPrintable(QStringLiteral("„%1“ on %2 and %3")
-                                .arg(example, shownOn.value(example), QString::fromUtf8(title))));
-        shownOn.insert(example, QString::fromUtf8(title));
+                                .arg(example, QLatin1String(shownOn.value(example)),
+                                     QLatin1String(kind))));
+        shownOn.insert(example, kind);
     }
 }
 

@@ -1249,7 +1249,7 @@ void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
     QCOMPARE(office.prompts.errors, QStringList());
     QVERIFY(office.window.findChild<QLabel *>(QStringLiteral("Verbindung"))
                 ->text()
-                .contains(QStringLiteral("Rolle %1").arg(buero)));
+                .contains(QStringLiteral("angemeldet als %1").arg(buero)));
 
     chooseOpen(office, march.annaForgotten);
     office.action("GehenNachtragen")->trigger();
@@ -1543,9 +1543,9 @@ void tst_BueroWindow::refusedPayrollLeavesNothing_data()
     QTest::addColumn<bool>("everyone");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("Monat nicht begonnen")
-        << "Lohnabrechnung" << 1 << true << "April 2026 hat noch nicht begonnen";
+        << "Lohnexport" << 1 << true << "April 2026 hat noch nicht begonnen";
     QTest::newRow("Buchungen ohne Konto")
-        << "Lohnabrechnung" << 0 << false
+        << "Lohnexport" << 0 << false
         << "Ohne Arbeitszeitkonto (Sollstunden oder Anfangssaldo) im März 2026, aber mit "
            "Buchungen: Bert Ohm (bob), Carl Zahn (carl). Der Lohn bekäme für ihre Zeit keine "
            "Zahlen; bitte zuerst ihre Sollstunden eintragen";
@@ -1652,8 +1652,10 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     }
     QCOMPARE(running, QStringList {YearReport::monthName(month)});
 
-    // The running month is exported; the next one has not begun.
-    office.action("Lohnabrechnung")->trigger();
+    // The running month is exported; the next one has not begun. The menu says what it does:
+    // it writes the file that payroll works from.
+    QCOMPARE(office.action("Lohnexport")->text(), QStringLiteral("&Lohnexport…"));
+    office.action("Lohnexport")->trigger();
     auto *dialog = openedDialog<PayrollDialog>(office);
     QVERIFY2(dialog, qPrintable(office.prompts.errors.join('\n')));
     QCOMPARE(dialog->month(), month);
@@ -1663,7 +1665,7 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     QVERIFY(QFile::exists(office.prompts.savePath));
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     office.monthPage().stepMonth(1);
-    office.action("Lohnabrechnung")->trigger();
+    office.action("Lohnexport")->trigger();
     QCOMPARE(office.prompts.errors, QStringList {next});
 }
 

@@ -35,7 +35,6 @@ ChangeDialog::ChangeDialog(const QString &title, Reason reason, QWidget *parent)
         m_reason->setAccessibleName(QStringLiteral("Grund"));
         m_reason->setAccessibleDescription(
             QStringLiteral("Warum die Änderung nötig ist; ohne Grund wird nichts gespeichert"));
-        m_reason->setPlaceholderText(QStringLiteral("z. B. Zettel vom Schichtleiter"));
         connect(m_reason, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
         auto *reasonForm = new QFormLayout;
         reasonForm->addRow(QStringLiteral("&Grund:"), m_reason);
@@ -59,6 +58,18 @@ void ChangeDialog::proposeReason(const QString &text)
 {
     if (m_reason)
         m_reason->setText(text);
+}
+
+void ChangeDialog::exampleReason(const QString &text)
+{
+    if (m_reason)
+        m_reason->setPlaceholderText(QStringLiteral("z. B. %1").arg(text));
+}
+
+void ChangeDialog::setSaveText(const QString &text)
+{
+    m_save->setText(text);
+    m_save->setAccessibleName(text);
 }
 
 void ChangeDialog::addFact(const QString &label, const QString &text)

@@ -68,6 +68,7 @@ RenameEmployeeDialog::RenameEmployeeDialog(const EmployeeRecord &employee, QWidg
     addInput(QStringLiteral("&Nachname:"), m_nachname);
     for (QLineEdit *edit : {m_vorname, m_nachname})
         connect(edit, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("Heirat"));
     updateSave();
     m_nachname->setFocus();
 }
@@ -107,6 +108,7 @@ LogonDialog::LogonDialog(const EmployeeRecord &employee, QWidget *parent)
     addFact(QStringLiteral("Bisher"), employee.employee.logon);
     addInput(QStringLiteral("&Anmeldename:"), m_logon);
     connect(m_logon, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("neues Konto am Rechner"));
     updateSave();
     m_logon->setFocus();
     m_logon->selectAll();
@@ -152,6 +154,7 @@ LeaveDialog::LeaveDialog(const EmployeeRecord &employee, const QDate &proposed, 
     connect(m_leaves, &QCheckBox::toggled, m_day, &QWidget::setEnabled);
     connect(m_leaves, &QCheckBox::toggled, this, &ChangeDialog::updateSave);
     connect(m_day, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("Kündigung zum 30.06."));
     updateSave();
     m_day->setFocus();
 }

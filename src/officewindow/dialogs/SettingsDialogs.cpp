@@ -158,6 +158,7 @@ HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &h
     addFact(QStringLiteral("Name"), holiday.name);
     addFact(QStringLiteral("Art"), holiday.kindText(std::nullopt));
     proposeReason(QStringLiteral("Betriebsfeiertag gelöscht"));
+    setSaveText(QStringLiteral("Löschen"));
     updateSave();
     focusReason();
 }
@@ -377,6 +378,8 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
             m_to->setDate(from);
     });
     connect(m_employee, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
+    // The reason is the absence's as well.
+    exampleReason(QStringLiteral("Urlaubsantrag vom 2. März"));
     updateSave();
     m_employee->setFocus();
 }
@@ -423,6 +426,8 @@ AbsenceDeleteDialog::AbsenceDeleteDialog(const AbsenceEntry &absence, const Empl
     addFact(QStringLiteral("Wann"), absence.text());
     if (!absence.reason.isEmpty())
         addFact(QStringLiteral("Grund der Abwesenheit"), absence.reason);
+    exampleReason(QStringLiteral("Urlaub abgesagt"));
+    setSaveText(QStringLiteral("Löschen"));
     updateSave();
     focusReason();
 }
