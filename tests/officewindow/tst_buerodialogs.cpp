@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -107,6 +108,8 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Mitarbeiter umbenennen", [] { return new RenameEmployeeDialog(annaRecord()); }},
         {"Neuer Anmeldename", [] { return new LogonDialog(annaRecord()); }},
         {"Austritt", [] { return new LeaveDialog(annaRecord(), march9); }},
+        {"Austritt, schon eingetragen",
+         [] { return new LeaveDialog(annaRecord(QDate(2026, 4, 1)), march9); }},
         {"Firma",
          [] { return new CompanyDialog(FederalState::BY, QStringLiteral("Muster GmbH")); }},
         {"Feiertage", [] { return new HolidaysDialog(2026); }},
@@ -183,6 +186,32 @@ QString names(const QList<QWidget *> &widgets)
     return list.join(QStringLiteral(" → "));
 }
 
+// Sets a dialog's input by its object name: a day ("31.12.2026"), a number or a text.
+void fill(QWidget *dialog, const QString &input)
+{
+    const QString name = input.section(QLatin1Char('='), 0, 0);
+    const QString value = input.section(QLatin1Char('='), 1);
+    if (auto *day = dialog->findChild<QDateEdit *>(name))
+        day->setDate(QDate::fromString(value, QStringLiteral("dd.MM.yyyy")));
+    else if (auto *number = dialog->findChild<QSpinBox *>(name))
+        number->setValue(value.toInt());
+    else if (auto *time = dialog->findChild<QTimeEdit *>(name))
+        time->setTime(QTime::fromString(value, QStringLiteral("HH:mm")));
+    else if (auto *text = dialog->findChild<QLineEdit *>(name))
+        text->setText(value);
+    else
+        QFAIL(qPrintable(QStringLiteral("no input %1").arg(name)));
+}
+
+int dialogNamed(const char *title)
+{
+    for (int i = 0; i < dialogs().size(); ++i) {
+        if (qstrcmp(dialogs().at(i).first, title) == 0)
+            return i;
+    }
+    qFatal("no dialog %s", title);
+}
+
 // The reason's input of a change dialog.
 QLineEdit *reasonOf(QWidget *dialog)
 {
@@ -203,6 +232,8 @@ private slots:
     void buttonsSayWhatTheyDo_data();
     void buttonsSayWhatTheyDo();
     void signInAsksForAUserName();
+    void nothingChangedIsNotSaved_data();
+    void nothingChangedIsNotSaved();
 };
 
 void tst_BueroDialogs::tabFollowsTheLayout_data()
@@ -308,6 +339,53 @@ void tst_BueroDialogs::signInAsksForAUserName()
     QVERIFY(user);
     QCOMPARE(user->accessibleName(), QStringLiteral("Benutzername des Büros"));
     QCOMPARE(user->text(), QStringLiteral("zeituhr"));
+}
+
+void tst_BueroDialogs::nothingChangedIsNotSaved_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<QString>("change"); // an input and its new value, after which Save may
+    // Every dialog that opens on what is stored: as it opens, it would store it once more.
+    QTest::newRow("Firma") << dialogNamed("Firma") << "Firmenname=Muster AG";
+    QTest::newRow("Sollstunden: andere Stunden")
+        << dialogNamed("Sollstunden") << "StundenProWoche=38,5";
+    QTest::newRow("Sollstunden: schon vor dem ersten Eintrag")
+        << dialogNamed("Sollstunden") << "Ab=01.12.2025";
+    QTest::newRow("Urlaub: andere Tage") << dialogNamed("Urlaub") << "Tage=28";
+    QTest::newRow("Urlaub: ein anderes Jahr") << dialogNamed("Urlaub") << "Jahr=2027";
+    QTest::newRow("Anfangssaldo: andere Stunden") << dialogNamed("Anfangssaldo") << "Stunden=10";
+    QTest::newRow("Anfangssaldo: anderer Tag") << dialogNamed("Anfangssaldo") << "Ab=01.02.2026";
+    QTest::newRow("Mitarbeiter umbenennen")
+        << dialogNamed("Mitarbeiter umbenennen") << "Nachname=Kurz";
+    QTest::newRow("Neuer Anmeldename") << dialogNamed("Neuer Anmeldename") << "Anmeldename=akurz";
+    QTest::newRow("Austritt") << dialogNamed("Austritt, schon eingetragen")
+                              << "AusgetretenAb=15.04.2026";
+    QTest::newRow("Datensatz korrigieren")
+        << dialogNamed("Datensatz korrigieren") << "GehenUhrzeit=17:00";
+}
+
+void tst_BueroDialogs::nothingChangedIsNotSaved()
+{
+    QFETCH(int, dialog);
+    QFETCH(QString, change);
+    std::unique_ptr<QDialog> shown(dialogs().at(dialog).second());
+    auto *changeDialog = qobject_cast<ChangeDialog *>(shown.get());
+    QVERIFY(changeDialog);
+    QSignalSpy saved(changeDialog, &ChangeDialog::saveRequested);
+    if (reasonOf(shown.get())->text().isEmpty())
+        reasonOf(shown.get())->setText(QStringLiteral("Test"));
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+
+    // Opened on what is stored, with a reason: Save stays off, and Enter stores nothing.
+    QVERIFY(!changeDialog->saveButton()->isEnabled());
+    QTest::keyClick(reasonOf(shown.get()), Qt::Key_Return);
+    QCOMPARE(saved.count(), 0);
+
+    fill(shown.get(), change);
+    QVERIFY(changeDialog->saveButton()->isEnabled());
+    QTest::keyClick(reasonOf(shown.get()), Qt::Key_Return);
+    QCOMPARE(saved.count(), 1);
 }
 
 QTEST_MAIN(tst_BueroDialogs)
