@@ -440,9 +440,9 @@ void tst_BueroSettings::refusedChangesLeaveNothing_data()
         << QStringList {"170,00 Stunden in der Woche gibt es nicht"};
     QTest::newRow("Sollstunden keine Zahl")
         << Drive::Hours << false << QStringList {"StundenProWoche=viele"} << QStringList();
+    // The library refuses it as well; the dialog does not let it be saved.
     QTest::newRow("derselbe Urlaubsanspruch")
-        << Drive::Vacation << false << QStringList {"Jahr=2026", "Tage=30"}
-        << QStringList {"Für 2026 sind schon 30,0 Urlaubstage eingetragen"};
+        << Drive::Vacation << false << QStringList {"Jahr=2026", "Tage=30"} << QStringList();
     QTest::newRow("Urlaub in Vierteltagen")
         << Drive::Vacation << false << QStringList {"Tage=27,25"} << QStringList();
     QTest::newRow("Anfangssaldo im abgerechneten Monat")

@@ -178,23 +178,24 @@ HoursDialog::HoursDialog(const Employee &employee, std::vector<ContractHours> co
                          const QDate &proposed, QWidget *parent)
     : ChangeDialog(QStringLiteral("Sollstunden"), Reason::Required, parent)
     , m_employee(employee)
+    , m_contracts(std::move(contracts))
     , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Gültig ab"), proposed, this))
     , m_hours(textInput(QStringLiteral("StundenProWoche"), QString(), this))
 {
     setObjectName(QStringLiteral("Sollstunden"));
     std::sort(
-        contracts.begin(), contracts.end(),
+        m_contracts.begin(), m_contracts.end(),
         [](const ContractHours &a, const ContractHours &b) { return a.validFrom < b.validFrom; });
     QStringList lines;
-    for (const ContractHours &contract : contracts)
+    for (const ContractHours &contract : m_contracts)
         lines << contractText(contract);
     addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
     addFact(QStringLiteral("Bisher"),
             lines.isEmpty() ? QStringLiteral("keine Sollstunden eingetragen")
                             : lines.join(QLatin1Char('\n')));
     // The latest entry is where a change usually starts from.
-    const ContractHours latest = contracts.empty() ? ContractHours {} : contracts.back();
-    if (!contracts.empty())
+    const ContractHours latest = m_contracts.empty() ? ContractHours {} : m_contracts.back();
+    if (!m_contracts.empty())
         m_hours->setText(AccountFigures::hours(latest.weeklySeconds));
     m_hours->setAccessibleName(QStringLiteral("Stunden in der Woche"));
     m_hours->setPlaceholderText(QStringLiteral("z. B. 40, 38,5 oder 38:30"));
@@ -221,25 +222,40 @@ HoursDialog::HoursDialog(const Employee &employee, std::vector<ContractHours> co
     addInput(QStringLiteral("&Stunden in der Woche:"), m_hours);
     addInput(QStringLiteral("Arbeitstage:"), days);
     connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_from, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Sollstunden eingetragen"));
     updateSave();
     m_from->setFocus();
 }
 
-bool HoursDialog::isComplete() const
-{
-    return AccountFigures::parseHours(m_hours->text()).has_value();
-}
-
-ChangeDialog::Change HoursDialog::change() const
+Workdays HoursDialog::workdays() const
 {
     unsigned char mask = 0;
     for (int i = 0; i < m_days.size(); ++i) {
         if (m_days.at(i)->isChecked())
             mask |= static_cast<unsigned char>(1U << i);
     }
+    return Workdays::fromMask(mask);
+}
+
+bool HoursDialog::isComplete() const
+{
+    const std::optional<qint64> hours = AccountFigures::parseHours(m_hours->text());
+    if (!hours)
+        return false;
+    // The entry in force on the day chosen: the latest that is valid by then.
+    const ContractHours *inForce = nullptr;
+    for (const ContractHours &contract : m_contracts) {
+        if (contract.validFrom <= m_from->date())
+            inForce = &contract;
+    }
+    return !inForce || inForce->weeklySeconds != *hours || inForce->workdays != workdays();
+}
+
+ChangeDialog::Change HoursDialog::change() const
+{
     const ContractHours contract {m_from->date(), *AccountFigures::parseHours(m_hours->text()),
-                                  Workdays::fromMask(mask)};
+                                  workdays()};
     const int maid = m_employee.id;
     const QString why = reason();
     return [maid, contract, why](const QSqlDatabase &db, const ChangeContext &context) {
@@ -252,6 +268,7 @@ VacationDialog::VacationDialog(const Employee &employee,
                                QWidget *parent)
     : ChangeDialog(QStringLiteral("Urlaub"), Reason::Required, parent)
     , m_employee(employee)
+    , m_entitlements(entitlements)
     , m_year(new QSpinBox(this))
     , m_days(textInput(QStringLiteral("Tage"), QString(), this))
 {
@@ -273,11 +290,17 @@ VacationDialog::VacationDialog(const Employee &employee,
     m_year->setRange(1, 9999);
     m_year->setGroupSeparatorShown(false);
     m_year->setValue(proposedYear);
+    // The year's entitlement, where there is one, is where a change starts from.
+    for (const VacationEntitlement &entitlement : entitlements) {
+        if (entitlement.year == proposedYear)
+            m_days->setText(AccountFigures::days(entitlement.halfDays));
+    }
     m_days->setAccessibleName(QStringLiteral("Urlaubstage"));
     m_days->setPlaceholderText(QStringLiteral("z. B. 30 oder 27,5"));
     addInput(QStringLiteral("&Jahr:"), m_year);
     addInput(QStringLiteral("&Tage:"), m_days);
     connect(m_days, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_year, &QSpinBox::valueChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Urlaubsanspruch eingetragen"));
     updateSave();
     m_year->setFocus();
@@ -285,7 +308,14 @@ VacationDialog::VacationDialog(const Employee &employee,
 
 bool VacationDialog::isComplete() const
 {
-    return AccountFigures::parseDays(m_days->text()).has_value();
+    const std::optional<qint64> halfDays = AccountFigures::parseDays(m_days->text());
+    if (!halfDays)
+        return false;
+    return std::none_of(m_entitlements.begin(), m_entitlements.end(),
+                        [this, halfDays](const VacationEntitlement &entitlement) {
+                            return entitlement.year == m_year->value()
+                                && entitlement.halfDays == *halfDays;
+                        });
 }
 
 ChangeDialog::Change VacationDialog::change() const
@@ -303,6 +333,7 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
                              const QDate &proposed, QWidget *parent)
     : ChangeDialog(QStringLiteral("Anfangssaldo"), Reason::Required, parent)
     , m_employee(employee)
+    , m_opening(opening)
     , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Erster Tag des Kontos"),
                       opening ? opening->date : proposed, this))
     , m_hours(textInput(QStringLiteral("Stunden"),
@@ -321,6 +352,7 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
     addInput(QStringLiteral("&Ab:"), m_from);
     addInput(QStringLiteral("&Stunden:"), m_hours);
     connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_from, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Anfangssaldo eingetragen"));
     updateSave();
     m_from->setFocus();
@@ -328,7 +360,10 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
 
 bool BalanceDialog::isComplete() const
 {
-    return AccountFigures::parseHours(m_hours->text()).has_value();
+    const std::optional<qint64> seconds = AccountFigures::parseHours(m_hours->text());
+    if (!seconds)
+        return false;
+    return !m_opening || m_opening->date != m_from->date() || m_opening->seconds != *seconds;
 }
 
 ChangeDialog::Change BalanceDialog::change() const

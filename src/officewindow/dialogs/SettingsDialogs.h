@@ -84,7 +84,8 @@ private:
 };
 
 // "Sollstunden": the entries so far, and a new one from a day on: hours a week and the
-// workdays (AccountChanges::setHours).
+// workdays (AccountChanges::setHours). An entry the same as the one in force on its day
+// would change nothing and cannot be saved.
 class HoursDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -101,14 +102,17 @@ protected:
     bool isComplete() const override;
 
 private:
+    Workdays workdays() const;
+
     Employee m_employee;
+    std::vector<ContractHours> m_contracts; // by the day they are valid from
     QDateEdit *m_from;
     QLineEdit *m_hours;
     QList<QCheckBox *> m_days;
 };
 
 // "Urlaub": the entitlements by year, and the one of a year in whole or half days
-// (AccountChanges::setVacation).
+// (AccountChanges::setVacation); the year's entitlement as recorded cannot be saved again.
 class VacationDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -123,12 +127,13 @@ protected:
 
 private:
     Employee m_employee;
+    std::vector<VacationEntitlement> m_entitlements;
     QSpinBox *m_year;
     QLineEdit *m_days;
 };
 
 // "Anfangssaldo": the one recorded, and a new one: the account's first day and its balance,
-// which may be negative (AccountChanges::setBalance).
+// which may be negative (AccountChanges::setBalance); the one recorded cannot be saved again.
 class BalanceDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -143,6 +148,7 @@ protected:
 
 private:
     Employee m_employee;
+    std::optional<OpeningBalance> m_opening;
     QDateEdit *m_from;
     QLineEdit *m_hours;
 };
