@@ -21,6 +21,8 @@ private slots:
     void wallClockInEveryMachineZone();
     void hours_data();
     void hours();
+    void openFor_data();
+    void openFor();
     void minutesAcrossSummerTime_data();
     void minutesAcrossSummerTime();
 };
@@ -243,6 +245,32 @@ void tst_OfficeTime::hours()
 
     QCOMPARE(OfficeTime::decimalHours(minutes), decimal);
     QCOMPARE(OfficeTime::hoursMinutes(minutes), clock);
+}
+
+void tst_OfficeTime::openFor_data()
+{
+    QTest::addColumn<qint64>("minutes");
+    QTest::addColumn<QString>("text");
+
+    // How long a record has been open, after "Offen seit": hours and minutes within a day,
+    // whole days from then on.
+    QTest::newRow("just now") << qint64(0) << "0:00 Std";
+    QTest::newRow("one minute") << qint64(1) << "0:01 Std";
+    QTest::newRow("a morning") << qint64(75) << "1:15 Std";
+    QTest::newRow("a day less a minute") << qint64(1439) << "23:59 Std";
+    QTest::newRow("a day") << qint64(1440) << "1 Tag";
+    QTest::newRow("two days less a minute") << qint64(2879) << "1 Tag";
+    QTest::newRow("two days") << qint64(2880) << "2 Tagen";
+    QTest::newRow("937:22") << qint64(937 * 60 + 22) << "39 Tagen";
+    // An arrival in the future (a clock set wrong) is not open for a negative time.
+    QTest::newRow("arrival ahead") << qint64(-10) << "-0:10 Std";
+}
+
+void tst_OfficeTime::openFor()
+{
+    QFETCH(qint64, minutes);
+    QFETCH(QString, text);
+    QCOMPARE(OfficeTime::openFor(minutes), text);
 }
 
 void tst_OfficeTime::minutesAcrossSummerTime_data()

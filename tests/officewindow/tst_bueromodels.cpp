@@ -174,19 +174,24 @@ void tst_BueroModels::openRecordsThatBlockTheClockComeFirst()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const Employee bob {2, QStringLiteral("Bert"), QStringLiteral("Ohm"), QStringLiteral("bob")};
     const Employee nobody;
-    // Oldest first, as the library lists them.
-    model.setRecords({openRecord(5, nobody, at(2026, 3, 2, 8, 0), false, true),
-                      openRecord(6, anna, at(2026, 3, 9, 8, 0), true, true),
+    // Oldest first, as the library lists them. A later arrival follows the first and the
+    // third: the clock books on neither.
+    OpenRecord older = openRecord(5, nobody, at(2026, 3, 2, 8, 0), false, true);
+    older.latest = false;
+    OpenRecord twiceToday = openRecord(8, bob, at(2026, 3, 10, 8, 0), false, false);
+    twiceToday.latest = false;
+    model.setRecords({older, openRecord(6, anna, at(2026, 3, 9, 8, 0), true, true), twiceToday,
                       openRecord(7, bob, at(2026, 3, 10, 8, 30), false, false)});
-    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.rowCount(), 4);
     QCOMPARE(text(model, 0, OpenRecordsModel::Id), QStringLiteral("6"));
     QCOMPARE(text(model, 0, OpenRecordsModel::State), QStringLiteral("sperrt die Uhr"));
     QCOMPARE(text(model, 0, OpenRecordsModel::Arrival), QStringLiteral("Mo 09.03.2026 08:00"));
-    QCOMPARE(text(model, 0, OpenRecordsModel::Age), QStringLiteral("1:15"));
+    QCOMPARE(text(model, 0, OpenRecordsModel::Age), QStringLiteral("1:15 Std"));
     QCOMPARE(text(model, 1, OpenRecordsModel::Name), QStringLiteral("(kein Mitarbeiter mit ID 0)"));
-    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("älter"));
-    QCOMPARE(text(model, 2, OpenRecordsModel::State), QStringLiteral("heute"));
-    QCOMPARE(model.record(2).employee.logon, QStringLiteral("bob"));
+    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("späteres Kommen folgt"));
+    QCOMPARE(text(model, 2, OpenRecordsModel::State), QStringLiteral("späteres Kommen folgt"));
+    QCOMPARE(text(model, 3, OpenRecordsModel::State), QStringLiteral("heute"));
+    QCOMPARE(model.record(3).employee.logon, QStringLiteral("bob"));
     model.setRecords({});
     QCOMPARE(model.rowCount(), 0);
 }
@@ -197,8 +202,16 @@ void tst_BueroModels::presence()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setPresent({openRecord(7, anna, at(2026, 3, 10, 7, 45), false, false)});
     QCOMPARE(text(model, 0, PresenceModel::Name), QStringLiteral("Anna Berg"));
+    // "Anwesend seit" the arrival, not a duration that reads like a time of day.
+    QCOMPARE(model.headerData(PresenceModel::Arrival, Qt::Horizontal).toString(),
+             QStringLiteral("Anwesend seit"));
     QCOMPARE(text(model, 0, PresenceModel::Arrival), QStringLiteral("07:45"));
-    QCOMPARE(text(model, 0, PresenceModel::Present), QStringLiteral("1:15"));
+    QCOMPARE(model.headerData(PresenceModel::Present, Qt::Horizontal).toString(),
+             QStringLiteral("Dauer"));
+    QCOMPARE(text(model, 0, PresenceModel::Present), QStringLiteral("1:15 Std"));
+    // A night shift came on the day before: its date shows.
+    model.setPresent({openRecord(8, anna, at(2026, 3, 9, 22, 0), false, true)});
+    QCOMPARE(text(model, 0, PresenceModel::Arrival), QStringLiteral("Mo 09.03.2026 22:00"));
 }
 
 void tst_BueroModels::history()

@@ -237,6 +237,11 @@ QString hoursMinutesOfSeconds(qint64 seconds)
     return hoursMinutes(seconds < 0 ? -minutes : minutes);
 }
 
+QString openFor(qint64 minutes)
+{
+    return hoursMinutes(minutes);
+}
+
 QString decimalHours(qint64 minutes)
 {
     // Whole hundredths, rounded half away from zero, written without the locale so the
