@@ -471,7 +471,8 @@ void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
     QAbstractItemModel *present = office.window.todayPage()->presentView()->model();
     QCOMPARE(present->rowCount(), 1);
     QCOMPARE(present->index(0, PresenceModel::Name).data().toString(), QStringLiteral("Bert Ohm"));
-    QCOMPARE(present->index(0, PresenceModel::Present).data().toString(), QStringLiteral("0:30"));
+    QCOMPARE(present->index(0, PresenceModel::Present).data().toString(),
+             QStringLiteral("0:30 Std"));
 
     // The month of the first employee by name is there before the office turns to it.
     ZE_WAIT_FOR(office.month, 0);

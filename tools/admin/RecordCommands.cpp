@@ -42,8 +42,9 @@ public:
             "Listet die offenen Datensätze, älteste zuerst: ID, Anmeldename, Name, Kommen, Alter "
             "in Stunden und Minuten und 'sperrt die Uhr' für den letzten Datensatz eines "
             "Mitarbeiters von einem früheren Tag, 'Nachtschicht' für einen vom Vortag, den die "
-            "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'älter' "
-            "für einen, auf den ein späterer folgt, 'heute' und 'ausgetreten' für den eines "
+            "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'späteres "
+            "Kommen folgt' für einen, auf den ein späterer folgt, 'heute' und 'ausgetreten' für "
+            "den eines "
             "Mitarbeiters, den die Uhr nach seinem Austritt nicht mehr kennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }

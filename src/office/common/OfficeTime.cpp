@@ -239,7 +239,12 @@ QString hoursMinutesOfSeconds(qint64 seconds)
 
 QString openFor(qint64 minutes)
 {
-    return hoursMinutes(minutes);
+    constexpr qint64 minutesPerDay = 24 * 60;
+    if (minutes < minutesPerDay)
+        return hoursMinutes(minutes) + QStringLiteral(" Std");
+    // Dative after "seit": one day, many days.
+    const qint64 days = minutes / minutesPerDay;
+    return days == 1 ? QStringLiteral("1 Tag") : QStringLiteral("%1 Tagen").arg(days);
 }
 
 QString decimalHours(qint64 minutes)
