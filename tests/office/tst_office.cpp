@@ -194,6 +194,7 @@ private slots:
     void commandsOpenADroppedConnectionAgain_data();
     void commandsOpenADroppedConnectionAgain();
     void changeWhoseCommitAnswerWasLostIsNotRepeated();
+    void namesSortAsGermanReadersDo();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -1189,6 +1190,34 @@ void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated()
     // Stored once: the command did not try again.
     QCOMPARE(rowOf(db, month.annaForgotten).anwesend, QVariant(false));
     QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
+}
+
+void tst_Office::namesSortAsGermanReadersDo()
+{
+    // An umlaut sorts with its vowel, as in a German dictionary, not after "Z" by its code.
+    TestDatabase db;
+    const QStringList added {QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                             QStringLiteral("Ärger"), QStringLiteral("Zander"),
+                             QStringLiteral("Abel")};
+    for (const QString &name : added)
+        db.addEmployee(QStringLiteral("m%1").arg(added.indexOf(name)), QStringLiteral("Eva"), name);
+    const QStringList sorted {QStringLiteral("Abel"), QStringLiteral("Ärger"),
+                              QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                              QStringLiteral("Zander")};
+    QStringList listed;
+    for (const Employee &employee : Employees::all(db.connection()))
+        listed << employee.nachname;
+    QCOMPARE(listed, sorted);
+
+    // The month report of everybody, in the same order.
+    const ToolRun run = runTool(QStringList {"report", "--month", "03.2026"} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    qsizetype last = -1;
+    for (const QString &name : sorted) {
+        const qsizetype at = run.out.indexOf(QStringLiteral("Eva ") + name + QLatin1Char(' '));
+        QVERIFY2(at > last, qPrintable(name + QStringLiteral("\n") + run.out));
+        last = at;
+    }
 }
 
 QTEST_MAIN(tst_Office)

@@ -20,6 +20,7 @@
 #include "officewindow/dialogs/RecordDialogs.h"
 #include "officewindow/models/AccountModel.h"
 #include "officewindow/models/DayRecordsModel.h"
+#include "officewindow/models/EmployeesModel.h"
 #include "officewindow/models/HistoryModel.h"
 #include "officewindow/models/MonthModel.h"
 #include "officewindow/models/OpenRecordsModel.h"
@@ -449,6 +450,7 @@ private slots:
     void refusedPayrollLeavesNothing();
     void accountAndPayrollOnTheCompanysDay_data();
     void accountAndPayrollOnTheCompanysDay();
+    void namesSortAsGermanReadersDo();
 };
 
 void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
@@ -1668,6 +1670,37 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     office.monthPage().stepMonth(1);
     office.action("Lohnexport")->trigger();
     QCOMPARE(office.prompts.errors, QStringList {next});
+}
+
+void tst_BueroWindow::namesSortAsGermanReadersDo()
+{
+    // Every list of employees, as a German reader looks a name up: an umlaut with its vowel.
+    TestDatabase db;
+    const QStringList added {QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                             QStringLiteral("Ärger"), QStringLiteral("Zander"),
+                             QStringLiteral("Abel")};
+    for (const QString &name : added)
+        db.addEmployee(QStringLiteral("m%1").arg(added.indexOf(name)), QStringLiteral("Eva"), name);
+    const QStringList sorted {QStringLiteral("Abel"), QStringLiteral("Ärger"),
+                              QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                              QStringLiteral("Zander")};
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    ZE_SETTLED(office);
+
+    QStringList onMonth;
+    QComboBox *box = office.monthPage().employeeBox();
+    for (int i = 0; i < box->count(); ++i)
+        onMonth << box->itemText(i).section(QLatin1Char(','), 0, 0);
+    QCOMPARE(onMonth, sorted);
+
+    office.window.showPage(BueroWindow::Page::Employees);
+    const QAbstractItemModel *list = office.window.employeesPage()->view()->model();
+    QStringList onEmployees;
+    for (int row = 0; row < list->rowCount(); ++row)
+        onEmployees << list->index(row, EmployeesModel::Nachname).data().toString();
+    QCOMPARE(onEmployees, sorted);
 }
 
 #include "tst_buerowindow.moc"
