@@ -1199,8 +1199,15 @@ void tst_Office::namesSortAsGermanReadersDo()
     const QStringList added {QStringLiteral("Özdemir"), QStringLiteral("Weber"),
                              QStringLiteral("Ärger"), QStringLiteral("Zander"),
                              QStringLiteral("Abel")};
-    for (const QString &name : added)
-        db.addEmployee(QStringLiteral("m%1").arg(added.indexOf(name)), QStringLiteral("Eva"), name);
+    for (const QString &name : added) {
+        ZeitenRow day;
+        day.maid = db.addEmployee(QStringLiteral("m%1").arg(added.indexOf(name)),
+                                  QStringLiteral("Eva"), name);
+        day.anwesend = false;
+        day.zeitkommt = TestSupport::at(QStringLiteral("2026-03-02 08:00"));
+        day.zeitgeht = TestSupport::at(QStringLiteral("2026-03-02 16:00"));
+        db.addZeiten(day);
+    }
     const QStringList sorted {QStringLiteral("Abel"), QStringLiteral("Ärger"),
                               QStringLiteral("Özdemir"), QStringLiteral("Weber"),
                               QStringLiteral("Zander")};
@@ -1214,7 +1221,7 @@ void tst_Office::namesSortAsGermanReadersDo()
     QCOMPARE(run.status, 0);
     qsizetype last = -1;
     for (const QString &name : sorted) {
-        const qsizetype at = run.out.indexOf(QStringLiteral("Eva ") + name + QLatin1Char(' '));
+        const qsizetype at = run.out.indexOf(QStringLiteral("Eva ") + name + QLatin1Char('\t'));
         QVERIFY2(at > last, qPrintable(name + QStringLiteral("\n") + run.out));
         last = at;
     }
