@@ -1239,14 +1239,14 @@ void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
         QCOMPARE(office.prompts.errors.size(), 1);
     }
 
-    // A wrong password is asked again, with the server's answer; then the office works as
-    // its role, which the audit trail names.
+    // A wrong password is asked again, with the server's answer in the server's language;
+    // then the office works as its role, which the audit trail names.
     Office office;
     office.prompts.logins = {OfficeLogin {buero, "falsch"}, OfficeLogin {buero, "Buero-Pw"}};
     office.start(configured);
     ZE_WAIT_FOR(office.month, 0);
     QCOMPARE(office.prompts.loginProblems.size(), 2);
-    QVERIFY2(office.prompts.loginProblems.at(1).contains(QStringLiteral("password")),
+    QVERIFY2(office.prompts.loginProblems.at(1).contains(buero),
              qPrintable(office.prompts.loginProblems.at(1)));
     QCOMPARE(office.prompts.loginRoles.at(1), buero);
     QCOMPARE(office.prompts.errors, QStringList());
