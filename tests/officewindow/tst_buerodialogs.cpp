@@ -232,6 +232,7 @@ private slots:
     void buttonsSayWhatTheyDo_data();
     void buttonsSayWhatTheyDo();
     void signInAsksForAUserName();
+    void leavingIsTheLastWorkingDay();
     void nothingChangedIsNotSaved_data();
     void nothingChangedIsNotSaved();
 };
@@ -341,6 +342,22 @@ void tst_BueroDialogs::signInAsksForAUserName()
     QCOMPARE(user->text(), QStringLiteral("zeituhr"));
 }
 
+void tst_BueroDialogs::leavingIsTheLastWorkingDay()
+{
+    // Stored is the first day the clock knows the employee no more; payroll reads the day
+    // shown as the last one worked.
+    LeaveDialog dialog(annaRecord(QDate(2026, 4, 1)), march9);
+    auto *day = dialog.findChild<QDateEdit *>(QStringLiteral("LetzterArbeitstag"));
+    QVERIFY(day);
+    QCOMPARE(day->date(), QDate(2026, 3, 31));
+    QCOMPARE(day->accessibleName(), QStringLiteral("Letzter Arbeitstag"));
+    QStringList facts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        facts << label->text();
+    QVERIFY2(facts.contains(QStringLiteral("letzter Arbeitstag Di 31.03.2026")),
+             qPrintable(facts.join(QLatin1Char('|'))));
+}
+
 void tst_BueroDialogs::nothingChangedIsNotSaved_data()
 {
     QTest::addColumn<int>("dialog");
@@ -359,7 +376,7 @@ void tst_BueroDialogs::nothingChangedIsNotSaved_data()
         << dialogNamed("Mitarbeiter umbenennen") << "Nachname=Kurz";
     QTest::newRow("Neuer Anmeldename") << dialogNamed("Neuer Anmeldename") << "Anmeldename=akurz";
     QTest::newRow("Austritt") << dialogNamed("Austritt, schon eingetragen")
-                              << "AusgetretenAb=15.04.2026";
+                              << "LetzterArbeitstag=15.04.2026";
     QTest::newRow("Datensatz korrigieren")
         << dialogNamed("Datensatz korrigieren") << "GehenUhrzeit=17:00";
 }

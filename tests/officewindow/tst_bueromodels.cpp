@@ -285,13 +285,16 @@ void tst_BueroModels::employeesSortAndSearch()
     const Employee dora {9, QStringLiteral("Dora"), QStringLiteral("Abel"), QStringLiteral("dora")};
     model.setEmployees(
         {{anna, std::nullopt}, {bob, QDate(2026, 12, 1)}, {dora, QDate(2026, 3, 31)}});
-    QCOMPARE(text(proxy, 1, EmployeesModel::AusgetretenAb), QStringLiteral("Di 01.12.2026"));
-    QCOMPARE(text(proxy, 0, EmployeesModel::AusgetretenAb), QString());
+    // Bert's clock knows him no more from 01.12.: he works until the day before.
+    QCOMPARE(model.headerData(EmployeesModel::LastWorkingDay, Qt::Horizontal).toString(),
+             QStringLiteral("Letzter Arbeitstag"));
+    QCOMPARE(text(proxy, 1, EmployeesModel::LastWorkingDay), QStringLiteral("Mo 30.11.2026"));
+    QCOMPARE(text(proxy, 0, EmployeesModel::LastWorkingDay), QString());
     // IDs sort as numbers: 9 before 10; leaving days as days, those who stay last.
     proxy.sort(EmployeesModel::Id);
     QCOMPARE(text(proxy, 0, EmployeesModel::Id), QStringLiteral("1"));
     QCOMPARE(text(proxy, 1, EmployeesModel::Id), QStringLiteral("9"));
-    proxy.sort(EmployeesModel::AusgetretenAb);
+    proxy.sort(EmployeesModel::LastWorkingDay);
     QCOMPARE(text(proxy, 0, EmployeesModel::Logon), QStringLiteral("dora"));
     QCOMPARE(text(proxy, 2, EmployeesModel::Logon), QStringLiteral("anna"));
     proxy.setFilterFixedString(QStringLiteral("OHM"));

@@ -582,9 +582,10 @@ void tst_BueroWindow::changesAsTheCommandLine_data()
     QTest::newRow("neuer Anmeldename")
         << Drive::NewLogonForAnna << QStringList {"Anmeldename=akurz"} << why
         << QStringList {"employee", "logon", "anna", "akurz"} + because;
-    QTest::newRow("Austritt") << Drive::AnnaLeaves << QStringList {"AusgetretenAb=31.03.2026"}
+    QTest::newRow("Austritt") << Drive::AnnaLeaves << QStringList {"LetzterArbeitstag=31.03.2026"}
                               << why
-                              << QStringList {"employee", "leave", "anna", "--from", "31.03.2026"}
+                              << QStringList {"employee", "leave", "anna", "--last-day",
+                                              "31.03.2026"}
             + because;
 }
 
@@ -670,8 +671,8 @@ void tst_BueroWindow::refusedChangesLeaveNothing_data()
         << Drive::NewLogonForAnna << QStringList {"Anmeldename=bob"} << "Heirat"
         << QStringList {"bob"};
     QTest::newRow("Austritt vor dem letzten Datensatz")
-        << Drive::AnnaLeaves << QStringList {"AusgetretenAb=09.03.2026"} << "Vertrag endet"
-        << QStringList {"Mo 09.03.2026", "passt nicht"};
+        << Drive::AnnaLeaves << QStringList {"LetzterArbeitstag=08.03.2026"} << "Vertrag endet"
+        << QStringList {"Mo 09.03.2026", "letzte Arbeitstag So 08.03.2026 passt nicht"};
 }
 
 void tst_BueroWindow::refusedChangesLeaveNothing()
