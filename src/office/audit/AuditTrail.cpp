@@ -5,9 +5,11 @@
 
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
+#include "data/Schema.h"
 #include "data/SchemaAudit.h"
 #include "data/WallClock.h"
 #include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
 
 #include <QHash>
 #include <QStringList>
@@ -104,10 +106,14 @@ QString valueText(const QString &spalte, const QString &value)
     if (const std::optional<QString> account = accountValueText(spalte, value))
         return *account;
     if (isTimeColumn(spalte) || isDayColumn(spalte)) {
-        if (const std::optional<double> time = storedTime(value))
-            return isDayColumn(spalte)
-                ? OfficeTime::dateText(DateTimeValue::toDate(*time), OfficeTime::DateForm::Weekday)
-                : OfficeTime::formatPrecise(*time);
+        if (const std::optional<double> time = storedTime(value)) {
+            QDate day = DateTimeValue::toDate(*time);
+            // Stored is the first day away; the office reads the last day worked.
+            if (spalte == QLatin1String(Schema::leftFromColumn))
+                day = LastWorkingDay::before(day);
+            return isDayColumn(spalte) ? OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)
+                                       : OfficeTime::formatPrecise(*time);
+        }
     }
     return value;
 }
@@ -153,7 +159,7 @@ QString AuditEntry::columnTitle() const
         {QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung Kommt")},
         {QStringLiteral("Bemerkung2"), QStringLiteral("Bemerkung Geht")},
         {QStringLiteral("logon"), QStringLiteral("Anmeldename")},
-        {QStringLiteral("AusgetretenAb"), QStringLiteral("Ausgetreten ab")},
+        {QStringLiteral("AusgetretenAb"), QStringLiteral("Letzter Arbeitstag")},
         {QStringLiteral("GueltigAb"), QStringLiteral("Gültig ab")},
         {QStringLiteral("Wochensekunden"), QStringLiteral("Wochenstunden")},
         {QStringLiteral("Halbtage"), QStringLiteral("Urlaubstage")},

@@ -13,7 +13,7 @@ namespace {
 
 QString leavingText(const std::optional<QDate> &day)
 {
-    return day ? BueroTexts::dayText(*day) : QStringLiteral("nicht ausgetreten");
+    return day ? LastWorkingDay::text(*day) : QStringLiteral("nicht ausgetreten");
 }
 
 } // namespace
@@ -132,25 +132,26 @@ ChangeDialog::Change LogonDialog::change() const
 LeaveDialog::LeaveDialog(const EmployeeRecord &employee, const QDate &proposed, QWidget *parent)
     : ChangeDialog(QStringLiteral("Austritt"), Reason::Required, parent)
     , m_employee(employee)
-    , m_leaves(new QCheckBox(QStringLiteral("&Ausgetreten ab"), this))
-    , m_day(BueroWidgets::dayInput(QStringLiteral("AusgetretenAb"),
-                                   QStringLiteral("Ausgetreten ab"),
-                                   employee.ausgetretenAb.value_or(proposed), this))
+    , m_leaves(new QCheckBox(QStringLiteral("&Austritt"), this))
+    , m_day(BueroWidgets::dayInput(QStringLiteral("LetzterArbeitstag"),
+                                   QStringLiteral("Letzter Arbeitstag"),
+                                   employee.lastWorkingDay().value_or(proposed), this))
 {
     setObjectName(QStringLiteral("Austritt"));
     m_leaves->setObjectName(QStringLiteral("Ausgetreten"));
-    m_leaves->setAccessibleName(QStringLiteral("Ausgetreten"));
+    m_leaves->setAccessibleName(QStringLiteral("Austritt"));
     m_leaves->setAccessibleDescription(
         QStringLiteral("Ohne Haken ist der Mitarbeiter nicht ausgetreten; ein Austritt wird "
                        "zurückgenommen"));
     m_day->setAccessibleDescription(
-        QStringLiteral("Der erste Tag, an dem die Uhr den Anmeldenamen nicht mehr kennt"));
+        QStringLiteral("Der letzte Tag, an dem der Mitarbeiter arbeitet; vom Tag danach an kennt "
+                       "die Uhr den Anmeldenamen nicht mehr"));
     m_leaves->setChecked(true);
     addFact(QStringLiteral("Mitarbeiter"), employee.employee.name());
     addFact(QStringLiteral("Anmeldename"), employee.employee.logon);
     addFact(QStringLiteral("Bisher"), leavingText(employee.ausgetretenAb));
     addInput(QString(), m_leaves);
-    addInput(QStringLiteral("&Tag:"), m_day);
+    addInput(QStringLiteral("&Letzter Arbeitstag:"), m_day);
     connect(m_leaves, &QCheckBox::toggled, m_day, &QWidget::setEnabled);
     connect(m_leaves, &QCheckBox::toggled, this, &ChangeDialog::updateSave);
     connect(m_day, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
@@ -161,7 +162,9 @@ LeaveDialog::LeaveDialog(const EmployeeRecord &employee, const QDate &proposed, 
 
 std::optional<QDate> LeaveDialog::chosen() const
 {
-    return m_leaves->isChecked() ? std::optional<QDate>(m_day->date()) : std::nullopt;
+    // Stored is the first day away.
+    return m_leaves->isChecked() ? std::optional<QDate>(LastWorkingDay::firstDayAway(m_day->date()))
+                                 : std::nullopt;
 }
 
 bool LeaveDialog::isComplete() const
