@@ -19,6 +19,7 @@
 
 #include "office/account/Account.h"
 
+#include "BenchFill.h"
 #include "admin/AdminTool.h"
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
@@ -150,23 +151,29 @@ void fill(const QString &main, const QByteArray &password)
                                       "y.d + 364, 'Silvester', true from y"));
             // Two records a workday, none on a day of absence; every fourth week a quarter of
             // the employees work nights (22:00-02:00, 02:30-06:00).
-            exec(db,
-                 QStringLiteral(
-                     "with recursive d(day) as (select %1 union all select day + 1 from d where "
-                     "day < %1 + 1600), "
-                     "shift(maid, day, part, night) as (select m.ID, d.day, p.part, "
-                     "case when m.ID % 4 = 0 and ((d.day - %1) / 7 + m.ID) % 4 = 0 then 1 else 0 "
-                     "end from Mitarbeiter m, d, (select 0 as part union all select 1) p "
-                     "where d.day % 7 >= 2 and not exists (select 1 from Abwesenheiten a where "
-                     "a.MAid = m.ID and a.Von <= d.day and a.Bis >= d.day)) "
-                     "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, KorrekturKommt, "
-                     "Korrekturgeht) select maid, false, "
-                     "day + (case when night = 1 then (case part when 0 then 1320 else 1590 end) "
-                     "else (case part when 0 then 420 else 750 end) + maid % 60 end) / 1440.0, "
-                     "day + (case when night = 1 then (case part when 0 then 1560 else 1800 end) "
-                     "else (case part when 0 then 720 else 975 end) + maid % 60 end) / 1440.0, "
-                     "0, 0 from shift order by day, maid, part limit 1000000")
-                     .arg(firstMonday));
+            fillWithoutTrail(db, [&] {
+                exec(
+                    db,
+                    QStringLiteral(
+                        "with recursive d(day) as (select %1 union all select day + 1 from d where "
+                        "day < %1 + 1600), "
+                        "shift(maid, day, part, night) as (select m.ID, d.day, p.part, "
+                        "case when m.ID % 4 = 0 and ((d.day - %1) / 7 + m.ID) % 4 = 0 then 1 else "
+                        "0 "
+                        "end from Mitarbeiter m, d, (select 0 as part union all select 1) p "
+                        "where d.day % 7 >= 2 and not exists (select 1 from Abwesenheiten a where "
+                        "a.MAid = m.ID and a.Von <= d.day and a.Bis >= d.day)) "
+                        "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, KorrekturKommt, "
+                        "Korrekturgeht) select maid, false, "
+                        "day + (case when night = 1 then (case part when 0 then 1320 else 1590 "
+                        "end) "
+                        "else (case part when 0 then 420 else 750 end) + maid % 60 end) / 1440.0, "
+                        "day + (case when night = 1 then (case part when 0 then 1560 else 1800 "
+                        "end) "
+                        "else (case part when 0 then 720 else 975 end) + maid % 60 end) / 1440.0, "
+                        "0, 0 from shift order by day, maid, part limit 1000000")
+                        .arg(firstMonday));
+            });
         });
         if (Database::engineOf(db) == Database::Engine::PostgreSQL)
             exec(db, QStringLiteral("vacuum analyze")); // as a server that ran a while

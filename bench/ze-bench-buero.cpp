@@ -17,6 +17,7 @@
 //
 // Nothing here asserts a time: the figures go to bench/README.md.
 
+#include "BenchFill.h"
 #include "data/Configuration.h"
 #include "data/ConfigurationFile.h"
 #include "data/Database.h"
@@ -95,20 +96,22 @@ int fill(const QString &main, const QByteArray &password)
         // Every employee has two records a day (08:00-12:00, 12:30-16:30), the last of them
         // yesterday: 2,000 each, going back 1,000 days.
         const qint64 yesterday = QDate(1899, 12, 30).daysTo(QDate::currentDate()) - 1;
-        exec(db,
-             QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n "
-                            "where i < %1) "
-                            "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, "
-                            "KorrekturKommt, Korrekturgeht) "
-                            "select 1 + i % %2, false, "
-                            "%3 - (%4 - i / %2) / 2 + (case when (i / %2) % 2 = 0 "
-                            "then 480 else 750 end) / 1440.0, "
-                            "%3 - (%4 - i / %2) / 2 + (case when (i / %2) % 2 = 0 "
-                            "then 720 else 990 end) / 1440.0, 0, 0 from n")
-                 .arg(rows - 1)
-                 .arg(employees)
-                 .arg(yesterday)
-                 .arg(rows / employees - 1));
+        fillWithoutTrail(db, [&] {
+            exec(db,
+                 QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n "
+                                "where i < %1) "
+                                "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, "
+                                "KorrekturKommt, Korrekturgeht) "
+                                "select 1 + i % %2, false, "
+                                "%3 - (%4 - i / %2) / 2 + (case when (i / %2) % 2 = 0 "
+                                "then 480 else 750 end) / 1440.0, "
+                                "%3 - (%4 - i / %2) / 2 + (case when (i / %2) % 2 = 0 "
+                                "then 720 else 990 end) / 1440.0, 0, 0 from n")
+                     .arg(rows - 1)
+                     .arg(employees)
+                     .arg(yesterday)
+                     .arg(rows / employees - 1));
+        });
         // Every tenth employee forgot yesterday's departure: the clock is blocked for them.
         exec(db,
              QStringLiteral("update Zeiten set Anwesend=true, Zeitgeht=null where ID in "

@@ -8,6 +8,7 @@
 //
 // Times are milliseconds. Nothing here asserts a time: the figures go to bench/README.md.
 
+#include "BenchFill.h"
 #include "data/Configuration.h"
 #include "data/ConfigurationFile.h"
 #include "data/Database.h"
@@ -66,16 +67,18 @@ QString writeIni(const QString &directory, const QString &main, const QByteArray
 // Appends `count` closed records of the ordinary employees (2..500), later than all before.
 void addRecords(QSqlDatabase &db, int first, int count)
 {
-    exec(db,
-         QStringLiteral("with recursive n(i) as (select %1 union all select i + 1 from n "
-                        "where i < %2) "
-                        "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, "
-                        "KorrekturKommt, Korrekturgeht) "
-                        "select 2 + i % %3, false, 40000 + i / 1000.0, "
-                        "40000 + i / 1000.0 + 0.0003, 0, 0 from n")
-             .arg(first)
-             .arg(first + count - 1)
-             .arg(employees - 1));
+    fillWithoutTrail(db, [&] {
+        exec(db,
+             QStringLiteral("with recursive n(i) as (select %1 union all select i + 1 from n "
+                            "where i < %2) "
+                            "insert into Zeiten (MAid, Anwesend, Zeitkommt, Zeitgeht, "
+                            "KorrekturKommt, Korrekturgeht) "
+                            "select 2 + i % %3, false, 40000 + i / 1000.0, "
+                            "40000 + i / 1000.0 + 0.0003, 0, 0 from n")
+                 .arg(first)
+                 .arg(first + count - 1)
+                 .arg(employees - 1));
+    });
 }
 
 // What FormCreate asks of the database, on the clock's own data module.
@@ -117,12 +120,14 @@ int scale(const QString &main, const QByteArray &password)
         QSqlDatabase db = Database::open(QStringLiteral("bench-fill"), main, password, {});
         addEmployees(db, employees);
         // The one with 5,000 records, the latest of them open.
-        exec(db,
-             QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                            "where i < %1) "
-                            "insert into Zeiten (MAid, Anwesend, Zeitkommt, KorrekturKommt) "
-                            "select 1, i = %1, 40000 + i / 5.0, 0 from n")
-                 .arg(heavyRecords));
+        fillWithoutTrail(db, [&] {
+            exec(db,
+                 QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                "where i < %1) "
+                                "insert into Zeiten (MAid, Anwesend, Zeitkommt, KorrekturKommt) "
+                                "select 1, i = %1, 40000 + i / 5.0, 0 from n")
+                     .arg(heavyRecords));
+        });
         int rows = heavyRecords;
         for (int target : {10000, 100000, 1000000}) {
             addRecords(db, rows + 1, target - rows);

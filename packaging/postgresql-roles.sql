@@ -6,25 +6,31 @@
 --        -f /opt/zeiterfassung/postgresql-roles.sql
 --
 -- uhr    the clock's role: its password stands in every workstation's Zeiterfassung.ini.
--- buero  the office's role, for the office's commands of zeiterfassung-admin.
+-- buero  the office's role, for zeiterfassung-admin's office commands and the office window.
 -- The owner alone creates and upgrades the tables, changes the schema version and the time
 -- zone and may change or delete rows of the audit table Aenderungen; the two roles add to it
--- only through the triggers on the tables they change.
+-- only through the triggers on the tables they change. Only a role that may run the function
+-- Aenderungsnotiz gives the reason, user and program of a change; a role that may not is held
+-- by a trigger to the clock's bookings.
 \set ON_ERROR_STOP on
 BEGIN;
 
 REVOKE ALL ON DATABASE :"DBNAME" FROM PUBLIC;
 GRANT CONNECT ON DATABASE :"DBNAME" TO :"uhr", :"buero";
 
--- The clock finds the employee, adds arrivals and books departures; nothing else.
+-- The clock finds the employee, adds arrivals and books departures; nothing else. A trigger
+-- lets it add only an arrival and book only the departure of a record never closed; the
+-- columns it may change are the departure's.
 GRANT SELECT ON Mitarbeiter TO :"uhr";
-GRANT SELECT, INSERT, UPDATE ON Zeiten TO :"uhr";
+REVOKE UPDATE ON Zeiten FROM :"uhr";
+GRANT SELECT, INSERT, UPDATE (Anwesend, Zeitgeht, Korrekturgeht, Bemerkung2) ON Zeiten TO :"uhr";
 
 -- The office reads everything, adds and changes employees (never deletes one), and adds,
 -- changes and deletes records.
 GRANT SELECT, INSERT, UPDATE ON Mitarbeiter TO :"buero";
 GRANT SELECT, INSERT, UPDATE, DELETE ON Zeiten TO :"buero";
 GRANT SELECT ON Aenderungen TO :"buero";
+GRANT EXECUTE ON FUNCTION Aenderungsnotiz(text, text, text) TO :"buero";
 
 -- The office keeps the working-time account: the company's state and name (a trigger lets it
 -- change no other setting), the company's holidays, the employees' hours, vacation, opening

@@ -2,6 +2,7 @@
 
 #include "data/IniFile.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -76,6 +77,15 @@ QString textValue(const QByteArray &value)
     QStringDecoder utf8(QStringDecoder::Utf8, flags);
     const QString text = utf8.decode(value);
     return utf8.hasError() ? QString::fromLocal8Bit(value) : text;
+}
+
+QString databasePathText(const QByteArray &databasePath)
+{
+#ifdef Q_OS_WIN
+    return textValue(databasePath);
+#else
+    return QFile::decodeName(databasePath);
+#endif
 }
 
 QByteArray Unscramble(const QByteArray &text)

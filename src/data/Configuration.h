@@ -55,6 +55,11 @@ std::optional<int> nightShiftHours(const QByteArray &value);
 // a value is left out.
 QString textValue(const QByteArray &value);
 
+// The database that "main" names, as text: as the system encodes file names (Linux: UTF-8).
+// Windows' 8-bit code page is what its older editors save in; there UTF-8 is taken first,
+// as the admin command and today's editors write it.
+QString databasePathText(const QByteArray &databasePath);
+
 // Turns a stored password into the clear one and back (the same operation both ways): each
 // byte is combined by exclusive-or with the one-byte key 0xA5. The admin command prepares
 // stored passwords with this same routine, so the key lives only here. Stored passwords hold

@@ -375,6 +375,15 @@ QString engineMessage(const QSqlError &error)
     // PostgreSQL points at the error in the statement with a "LINE n:" excerpt and a caret
     // line, laid out for a fixed-width terminal; a message box shows it as noise.
     QStringList lines = text.split(QLatin1Char('\n'));
+    // A trigger's refusal says where in which function it was raised ("CONTEXT:  PL/pgSQL
+    // function … line 5 at RAISE", "KONTEXT:  PL/pgSQL-Funktion …"): nothing for the reader.
+    static const QRegularExpression raisedIn(QStringLiteral("^\\S+:\\s+PL/pgSQL"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (raisedIn.match(lines.at(i)).hasMatch()) {
+            lines.remove(i, lines.size() - i);
+            break;
+        }
+    }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         static const QRegularExpression excerpt(QStringLiteral("^LINE \\d+: "));
         if (excerpt.match(lines.at(i)).hasMatch()) {
@@ -454,11 +463,7 @@ namespace {
 {
     const QString message = engineMessage(connection.lastError());
     if (!connection.isOpen())
-        throw UncertainCommit(
-            QStringLiteral("Die Verbindung zur Datenbank brach beim Speichern ab (%1); ob die "
-                           "Änderung gespeichert ist, ist unbekannt. Erst mit 'history' "
-                           "nachsehen, dann gegebenenfalls wiederholen")
-                .arg(message));
+        throw UncertainCommit(message);
     throw Failure(message);
 }
 

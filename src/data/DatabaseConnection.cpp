@@ -17,7 +17,7 @@ DatabaseTarget DatabaseTarget::fromConfiguration(const QString &iniPath)
     const Configuration configuration = ConfigurationFile::read(iniPath);
     if (configuration.databasePath == "*")
         throw Failure(QStringLiteral("%1 nennt keine Datenbank (main=*)").arg(iniPath));
-    return {QFile::decodeName(configuration.databasePath), configuration.password, true,
+    return {databasePathText(configuration.databasePath), configuration.password, true,
             QFileInfo(iniPath).absolutePath(), configuration.uhr};
 }
 

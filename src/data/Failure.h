@@ -33,9 +33,33 @@ public:
 };
 
 // A commit that was sent but whose answer never came, because the connection broke: the
-// change may or may not be stored, so it must never be made a second time.
+// change may or may not be stored, so it must never be made a second time. The text says so,
+// with the engine's words; a front end names where to look whether the change is there.
 class UncertainCommit : public Failure
 {
 public:
-    using Failure::Failure;
+    explicit UncertainCommit(const QString &engineText, const QString &lookup = {})
+        : Failure(text(engineText, lookup))
+        , m_engineText(engineText)
+    {
+    }
+
+    // The same failure, naming what shows whether the change is there
+    // ("zeiterfassung-admin history 17").
+    UncertainCommit lookingAt(const QString &lookup) const
+    {
+        return UncertainCommit(m_engineText, lookup);
+    }
+
+private:
+    static QString text(const QString &engineText, const QString &lookup)
+    {
+        return QStringLiteral("Die Verbindung zur Datenbank brach beim Speichern ab (%1); ob die "
+                              "Änderung gespeichert ist, ist unbekannt. Erst %2nachsehen, dann "
+                              "gegebenenfalls wiederholen")
+            .arg(engineText,
+                 lookup.isEmpty() ? QString() : QStringLiteral("mit '%1' ").arg(lookup));
+    }
+
+    QString m_engineText;
 };

@@ -18,8 +18,11 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
+#include <QDir>
+
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace OutputFile {
@@ -87,6 +90,24 @@ void keepOwnership(int fd, const struct stat &old, Ownership ownership, const QS
 }
 #endif
 
+#ifdef Q_OS_WIN
+// Windows refuses to replace a file that another program holds open without letting it be
+// deleted, as Excel holds a workbook; its own words for that ("Access is denied") do not say
+// what to do.
+bool heldOpenElsewhere(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+#endif
+
 void writeToStandardOutput(const QByteArray &data)
 {
     const QString what = QStringLiteral("Die Standardausgabe");
@@ -148,39 +169,66 @@ bool isStream(const QString &path)
 #endif
 }
 
+// A regular file's replacement, written beside it and taking its place only once it is whole.
+class Replacement
+{
+public:
+    Replacement(const QString &path, Ownership ownership)
+        : m_path(path)
+        , m_file(path)
+    {
+#ifdef Q_OS_UNIX
+        struct stat old = {};
+        const bool replacing = stat(QFile::encodeName(path).constData(), &old) == 0;
+#endif
+        // No writing in place, not even in a folder the user may not write: that is the one
+        // way a failure could leave half a file behind.
+        if (!m_file.open(QIODevice::WriteOnly))
+            cannotWrite(path, m_file.errorString());
+#ifdef Q_OS_UNIX
+        if (replacing)
+            keepOwnership(m_file.handle(), old, ownership, path);
+#else
+        Q_UNUSED(ownership);
+#endif
+    }
+
+    void commit(const QByteArray &data)
+    {
+        // QSaveFile buffers the data and, when it commits, does not look at the outcome of the
+        // last flush: a full disk would leave an empty or cut file in the old one's place. So
+        // every write is made and checked here, and the data synced to the disk, before the
+        // new file may replace the old.
+#ifdef Q_OS_UNIX
+        writeAll(m_file.handle(), data, m_path);
+        if (fsync(m_file.handle()) != 0)
+            cannotWrite(m_path, systemReason(errno));
+#else
+        if (m_file.write(data) != data.size() || !m_file.flush())
+            cannotWrite(m_path, m_file.errorString());
+#endif
+        if (!m_file.commit()) {
+#ifdef Q_OS_WIN
+            if (heldOpenElsewhere(m_path))
+                throw Failure(QStringLiteral("%1 wird nicht ersetzt: Die Datei ist in einem "
+                                             "anderen Programm geöffnet (etwa Excel); dort "
+                                             "schließen und noch einmal versuchen")
+                                  .arg(QDir::toNativeSeparators(m_path)));
+#endif
+            cannotWrite(m_path, m_file.errorString());
+        }
+    }
+
+private:
+    QString m_path;
+    QSaveFile m_file;
+};
+
 } // namespace
 
 void replace(const QString &path, const QByteArray &data, Ownership ownership)
 {
-#ifdef Q_OS_UNIX
-    struct stat old = {};
-    const bool replacing = stat(QFile::encodeName(path).constData(), &old) == 0;
-#endif
-    // No writing in place, not even in a folder the user may not write: that is the one way
-    // a failure could leave half a file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, file.errorString());
-#ifdef Q_OS_UNIX
-    if (replacing)
-        keepOwnership(file.handle(), old, ownership, path);
-#else
-    Q_UNUSED(ownership);
-#endif
-        // QSaveFile buffers the data and, when it commits, does not look at the outcome of the
-        // last flush: a full disk would leave an empty or cut file in the old one's place. So
-        // every write is made and checked here, and the data synced to the disk, before the new
-        // file may replace the old.
-#ifdef Q_OS_UNIX
-    writeAll(file.handle(), data, path);
-    if (fsync(file.handle()) != 0)
-        cannotWrite(path, systemReason(errno));
-#else
-    if (file.write(data) != data.size() || !file.flush())
-        cannotWrite(path, file.errorString());
-#endif
-    if (!file.commit())
-        cannotWrite(path, file.errorString());
+    Replacement(path, ownership).commit(data);
 }
 
 bool isStandardOutput(const QString &path)
@@ -200,12 +248,42 @@ bool isStandardOutput(const QString &path)
 
 void write(const QString &path, const QByteArray &data)
 {
-    if (isStandardOutput(path))
+    Target(path).write(data);
+}
+
+struct Target::Place
+{
+    QString path;
+    bool standardOutput = false;
+    std::unique_ptr<Replacement> replacement; // none for a stream
+};
+
+Target::Target(const QString &path)
+    : m_place(std::make_unique<Place>())
+{
+    m_place->path = path;
+    if (isStandardOutput(path)) {
+        m_place->standardOutput = true;
+    } else if (isStream(path)) {
+#ifdef Q_OS_UNIX
+        if (access(QFile::encodeName(path).constData(), W_OK) != 0)
+            cannotWrite(path, systemReason(errno));
+#endif
+    } else {
+        m_place->replacement = std::make_unique<Replacement>(path, Ownership::KeepWherePossible);
+    }
+}
+
+Target::~Target() = default;
+
+void Target::write(const QByteArray &data)
+{
+    if (m_place->standardOutput)
         writeToStandardOutput(data);
-    else if (isStream(path))
-        writeToStream(path, data);
+    else if (m_place->replacement)
+        m_place->replacement->commit(data);
     else
-        replace(path, data, Ownership::KeepWherePossible);
+        writeToStream(m_place->path, data);
 }
 
 } // namespace OutputFile

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // Files the programs write: whole or not at all, every write, flush and commit checked, and
 // a failure reported with the system's reason. Nothing here shows or prints; a failure is
 // a Failure whose message names the file and the reason.
@@ -32,5 +34,26 @@ bool isStandardOutput(const QString &path);
 // into a device, a named pipe or a socket as a stream, which is never replaced; otherwise
 // replaces a regular file whole (its owner kept where possible). Throws Failure.
 void write(const QString &path, const QByteArray &data);
+
+// The place of an export, made ready before its data is known, so that a path that cannot
+// take a file is refused before anything else happens: a regular file's replacement is
+// opened beside it (its owner kept where possible), standard output is taken as it is, and a
+// device, a named pipe or a socket is only looked up, since opening a pipe waits for its
+// reader. write() then puts the data there as OutputFile::write does, once. Without write(),
+// nothing is left behind. Throws Failure.
+class Target
+{
+public:
+    explicit Target(const QString &path);
+    ~Target();
+    Target(const Target &) = delete;
+    Target &operator=(const Target &) = delete;
+
+    void write(const QByteArray &data);
+
+private:
+    struct Place;
+    std::unique_ptr<Place> m_place;
+};
 
 } // namespace OutputFile

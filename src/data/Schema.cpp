@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Database.h"
+#include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/SchemaAudit.h"
 #include "data/Settings.h"
@@ -330,6 +331,83 @@ void toVersion4(StepContext &c)
                              "Änderungsprotokoll");
 }
 
+// An absence entered twice counts twice: a half day as a whole one. Such pairs must be put
+// right by hand before the database can refuse them.
+void refuseDuplicateAbsences(const StepContext &c)
+{
+    QSqlQuery query = Database::execute(
+        c.db,
+        QStringLiteral("select a.id, a.maid, a.von, a.bis, a.art, a.halb from abwesenheiten a"
+                       " where exists (select 1 from abwesenheiten b where b.id <> a.id"
+                       " and b.maid = a.maid and b.von = a.von and b.bis = a.bis"
+                       " and b.art = a.art and b.halb = a.halb)"
+                       " order by a.maid, a.von, a.bis, a.art, a.halb, a.id"));
+    QStringList duplicates;
+    QString absence;
+    QStringList ids;
+    const auto flush = [&] {
+        if (!ids.isEmpty())
+            duplicates << QStringLiteral("%1 (ID %2)").arg(absence, ids.join(QStringLiteral(", ")));
+        ids.clear();
+    };
+    const auto day = [](const QVariant &value) {
+        return DateTimeValue::toDate(value.toDouble()).toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    while (query.next()) {
+        const QString from = day(query.value(2));
+        const QString to = day(query.value(3));
+        const QString text
+            = QStringLiteral("Mitarbeiter %1: %2 %3%4")
+                  .arg(query.value(1).toString(), query.value(4).toString(),
+                       from == to ? from : from + QStringLiteral(" bis ") + to,
+                       query.value(5).toBool() ? QStringLiteral(", halber Tag") : QString());
+        if (text != absence)
+            flush();
+        absence = text;
+        ids << query.value(0).toString();
+    }
+    flush();
+    if (!duplicates.isEmpty())
+        throw Failure(QStringLiteral("Abwesenheiten sind doppelt eingetragen und zählen doppelt: "
+                                     "%1. Bitte zuerst von jeder alle bis auf eine löschen")
+                          .arg(duplicates.join(QStringLiteral("; "))));
+}
+
+// The office's note on PostgreSQL from a place only the office's role writes, with the
+// server's moment; every new record but a plain arrival and every change of a booked
+// departure in the trail; the clock's role held to its bookings; settled months kept; an
+// absence never entered twice.
+void toVersion5(StepContext &c)
+{
+    refuseDuplicateAbsences(c);
+    const QString schema = schemaOf(c);
+    for (const QString &statement : Audit::createNoteContext(c.engine, schema))
+        c.run(statement);
+    if (c.engine == Engine::PostgreSQL)
+        c.done << QStringLiteral("Tabelle Aenderungskontext und Funktion Aenderungsnotiz "
+                                 "angelegt: eine Änderungsnotiz (Grund, Benutzer, Programm) gibt "
+                                 "nur eine Rolle, die die Funktion ausführen darf (das "
+                                 "Rollenrezept erlaubt es der Rolle des Büros), und der "
+                                 "Zeitpunkt jedes Eintrags im Änderungsprotokoll ist der des "
+                                 "Servers");
+    c.done << QStringLiteral("Trigger auf Zeiten neu angelegt: jeder neue Datensatz außer einem "
+                             "Kommen ohne Gehen und jede Änderung eines gebuchten Gehens kommt "
+                             "ins Änderungsprotokoll, wer sie auch macht");
+    for (const QString &statement : Audit::createGuards(c.engine, schema))
+        c.run(statement);
+    if (c.engine == Engine::PostgreSQL)
+        c.done << QStringLiteral("Trigger ZeitenNurBuchungen angelegt: eine Rolle ohne "
+                                 "Änderungsnotiz (die der Stempeluhr) legt nur ein Kommen an und "
+                                 "bucht nur das Gehen eines offenen Datensatzes");
+    c.done << QStringLiteral("Trigger auf Zeiten und Abwesenheiten angelegt: Datensätze und "
+                             "Abwesenheiten eines abgerechneten Monats (Lohnexport) werden "
+                             "nicht geändert");
+    c.run(QStringLiteral("CREATE UNIQUE INDEX AbwesenheitenEinmal ON Abwesenheiten "
+                         "(MAid, Von, Bis, Art, Halb)"));
+    c.done << QStringLiteral("Eindeutiger Index AbwesenheitenEinmal angelegt: dieselbe "
+                             "Abwesenheit steht höchstens einmal da");
+}
+
 struct Step
 {
     int version; // the version the database has after the step
@@ -341,6 +419,7 @@ const Step steps[] = {
     {2, toVersion2},
     {3, toVersion3},
     {4, toVersion4},
+    {5, toVersion5},
 };
 
 void runSteps(StepContext &c, int from, int to = currentVersion)

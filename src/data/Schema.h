@@ -27,18 +27,23 @@
 //      Betriebsfeiertage (the company's own days) and Monatsabschluesse (the months whose
 //      payroll was exported), every change of them recorded in Aenderungen; the company's
 //      state and name in Einstellungen, whose changes are recorded too, and on PostgreSQL
-//      only the owner changes the keys other than those two.
+//      only the owner changes the keys other than those two;
+//   5  the office's note on PostgreSQL in Aenderungskontext, written only through the function
+//      Aenderungsnotiz that the office's role may run, every audit row at the server's moment;
+//      every new record but a plain arrival and every change of a booked departure recorded;
+//      the clock's role held to its bookings; records and absences of a settled month kept;
+//      one absence never entered twice (SchemaAudit.h).
 // A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
 // a new database and an upgraded one are alike. The clock never changes the schema and works
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 4;
+inline constexpr int currentVersion = 5;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
 inline constexpr char auditTable[] = "Aenderungen";
-// SQLite only: where a program leaves its change note for the audit triggers.
+// Where a program leaves its change note for the audit triggers (PostgreSQL from version 5).
 inline constexpr char auditNoteTable[] = "Aenderungskontext";
 
 // Mitarbeiter's column (version 3) of the day from which an employee has left: a date-time

@@ -93,11 +93,14 @@ constexpr Column monatsabschluesseColumns[] = {
     {"ZeitpunktUTC", Kind::Number, false},
 };
 
+constexpr AuditedTable abwesenheiten {"Abwesenheiten", abwesenheitenColumns,
+                                      std::size(abwesenheitenColumns)};
+
 constexpr AuditedTable accountTables[] = {
     {"Sollstunden", sollstundenColumns, std::size(sollstundenColumns)},
     {"Urlaubsanspruch", urlaubsanspruchColumns, std::size(urlaubsanspruchColumns)},
     {"Anfangssaldo", anfangssaldoColumns, std::size(anfangssaldoColumns)},
-    {"Abwesenheiten", abwesenheitenColumns, std::size(abwesenheitenColumns)},
+    abwesenheiten,
     {"Betriebsfeiertage", betriebsfeiertageColumns, std::size(betriebsfeiertageColumns)},
     {"Monatsabschluesse", monatsabschluesseColumns, std::size(monatsabschluesseColumns)},
 };
@@ -161,17 +164,35 @@ QString distinct(Engine engine, const QString &column)
                                     : QStringLiteral("OLD.%1 IS DISTINCT FROM NEW.%1").arg(column);
 }
 
+// The departure of an open record that was never closed, as the clock books it: only the
+// departure's columns change. Up to version 4 a record opened again (Anwesend ja, its
+// departure kept) passed for one too, and a departure rewritten in two steps lost its old
+// value; from version 5 a booked departure is never taken for an open one.
+enum class Departure { OfAnyOpenRecord, NeverBooked };
+
 // Whether an update is anything but the clock's departure of an open record.
-QString auditedUpdate(Engine engine, const QString &noteGiven)
+QString auditedUpdate(Engine engine, const QString &noteGiven, Departure departure)
 {
-    QStringList conditions {noteGiven,
-                            engine == Engine::SQLite ? QStringLiteral("OLD.Anwesend IS NOT 1")
+    QStringList conditions {engine == Engine::SQLite ? QStringLiteral("OLD.Anwesend IS NOT 1")
                                                      : QStringLiteral("OLD.Anwesend IS NOT TRUE")};
+    if (!noteGiven.isEmpty())
+        conditions.prepend(noteGiven);
+    if (departure == Departure::NeverBooked)
+        conditions << QStringLiteral("OLD.Zeitgeht IS NOT NULL");
     for (const Column &column : zeitenColumns) {
         if (!column.departure)
             conditions << distinct(engine, QLatin1String(column.name));
     }
     return conditions.join(QStringLiteral(" OR "));
+}
+
+// A new record as the clock books an arrival: present, and nothing of a departure. Every
+// other new record is recorded, whoever makes it (from version 5).
+QString plainArrival(Engine engine)
+{
+    return QStringLiteral("NEW.Anwesend IS %1 AND NEW.Zeitgeht IS NULL AND NEW.Korrekturgeht IS "
+                          "NULL AND NEW.typgeht IS NULL AND NEW.Bemerkung2 IS NULL")
+        .arg(engine == Engine::SQLite ? QStringLiteral("1") : QStringLiteral("TRUE"));
 }
 
 enum class Operation { Insert, Update, Delete };
@@ -259,7 +280,8 @@ QStringList sqliteTriggers()
         QStringLiteral("CREATE TRIGGER ZeitenAngelegt AFTER INSERT ON Zeiten WHEN %1 BEGIN %2 END")
             .arg(noteGiven, sqliteInsert(zeiten, Operation::Insert)),
         QStringLiteral("CREATE TRIGGER ZeitenGeaendert AFTER UPDATE ON Zeiten WHEN %1 BEGIN %2 END")
-            .arg(auditedUpdate(Engine::SQLite, noteGiven), sqliteInsert(zeiten, Operation::Update)),
+            .arg(auditedUpdate(Engine::SQLite, noteGiven, Departure::OfAnyOpenRecord),
+                 sqliteInsert(zeiten, Operation::Update)),
         QStringLiteral("CREATE TRIGGER ZeitenGeloescht AFTER DELETE ON Zeiten BEGIN %1 END")
             .arg(sqliteInsert(zeiten, Operation::Delete)),
         // Anyone who can write the file can also drop these triggers; they keep programs and
@@ -290,29 +312,81 @@ QString setting(const QString &name)
     return QStringLiteral("nullif(current_setting('%1', true), '')").arg(name);
 }
 
+// Where PostgreSQL's trigger functions take the change note from.
+enum class NoteSource {
+    // Versions 2 to 4: transaction-local settings, which any role can set, moment included.
+    Settings,
+    // From version 5: the context table, which only the owner's function Aenderungsnotiz
+    // writes (executed by the roles the recipe lets give notes); the moment is the server's.
+    ContextTable,
+};
+
+// The start of a trigger function's body up to and after BEGIN: the variables note_reason,
+// note_user, note_program and note_moment, filled from the note where there is one. Without
+// a note, the program is what the client calls itself (application_name), recorded beside
+// the server's own name for the role.
+QString noteVariables(NoteSource source)
+{
+    if (source == NoteSource::Settings)
+        return QStringLiteral("DECLARE\n"
+                              "  note_reason text := %1;\n"
+                              "  note_user text := %2;\n"
+                              "  note_program text := coalesce(%3, %4);\n"
+                              "  note_moment double precision := coalesce(%5::double precision, "
+                              "extract(epoch from now()) / 86400 + 25569);\n"
+                              "BEGIN\n")
+            .arg(setting(settingReason), setting(settingUser), setting(settingProgram),
+                 setting(QStringLiteral("application_name")), setting(settingMoment));
+    return QStringLiteral("DECLARE\n"
+                          "  note_reason text;\n"
+                          "  note_user text;\n"
+                          "  note_program text;\n"
+                          "  note_moment double precision := extract(epoch from now()) / 86400 "
+                          "+ 25569;\n"
+                          "BEGIN\n"
+                          "  SELECT k.Grund, k.Benutzer, k.Programm INTO note_reason, note_user, "
+                          "note_program FROM %1 k WHERE k.Prozess = pg_backend_pid() AND "
+                          "k.Transaktion = txid_current();\n"
+                          "  note_program := coalesce(note_program, %2);\n")
+        .arg(QLatin1String(Schema::auditNoteTable), setting(QStringLiteral("application_name")));
+}
+
+// Which changes of a table a trigger function leaves out of the trail when no note is given:
+// the clock's own bookings (conditions on NEW and OLD; empty: none).
+struct Unrecorded
+{
+    QString insert;
+    QString update;
+};
+
+QString unrecordedUnlessNoted(const QString &condition)
+{
+    return condition.isEmpty()
+        ? QString()
+        : QStringLiteral(
+              "IF note_reason IS NULL AND (%1) THEN\n      RETURN NEW;\n    END IF;\n    ")
+              .arg(condition);
+}
+
 // The trigger function that writes the rows of one table's changes. It runs with its owner's
 // rights, the owner of the audit table: a restricted role (the clock's) adds rows only
 // through it, and nothing else of the table is open to such a role. Its search path is
 // fixed, so no other schema can slip a table in.
-QString postgresqlFunction(const QString &name, const AuditedTable &table, const QString &schema)
+QString postgresqlFunction(const QString &name, const AuditedTable &table, const QString &schema,
+                           NoteSource source = NoteSource::Settings,
+                           const Unrecorded &unrecorded = {})
 {
-    return QStringLiteral("CREATE FUNCTION ") + name
+    return QStringLiteral("CREATE OR REPLACE FUNCTION ") + name
         + QStringLiteral("() RETURNS trigger LANGUAGE plpgsql "
                          "SECURITY DEFINER SET search_path = %1, pg_temp AS $body$\n"
-                         "DECLARE\n"
-                         "  note_reason text := %2;\n"
-                         "  note_user text := %3;\n"
-                         "  note_program text := coalesce(%4, %5);\n"
-                         "  note_moment double precision := coalesce(%6::double precision, "
-                         "extract(epoch from now()) / 86400 + 25569);\n"
-                         "BEGIN\n"
-                         "  IF TG_OP = 'INSERT' THEN\n    %7\n    RETURN NEW;\n"
-                         "  ELSIF TG_OP = 'UPDATE' THEN\n    %8\n    RETURN NEW;\n"
-                         "  END IF;\n  %9\n  RETURN OLD;\n"
+                         "%2"
+                         "  IF TG_OP = 'INSERT' THEN\n    %3%4\n    RETURN NEW;\n"
+                         "  ELSIF TG_OP = 'UPDATE' THEN\n    %5%6\n    RETURN NEW;\n"
+                         "  END IF;\n  %7\n  RETURN OLD;\n"
                          "END\n$body$")
-              .arg(schema, setting(settingReason), setting(settingUser), setting(settingProgram),
-                   setting(QStringLiteral("application_name")), setting(settingMoment),
+              .arg(schema, noteVariables(source), unrecordedUnlessNoted(unrecorded.insert),
                    postgresqlInsert(table, Operation::Insert),
+                   unrecordedUnlessNoted(unrecorded.update),
                    postgresqlInsert(table, Operation::Update),
                    postgresqlInsert(table, Operation::Delete));
 }
@@ -329,7 +403,7 @@ QStringList postgresqlTriggers(const QString &schema)
             .arg(noteGiven),
         QStringLiteral("CREATE TRIGGER ZeitenGeaendert AFTER UPDATE ON Zeiten FOR EACH ROW "
                        "WHEN (%1) EXECUTE FUNCTION ZeitenProtokollieren()")
-            .arg(auditedUpdate(Engine::PostgreSQL, noteGiven)),
+            .arg(auditedUpdate(Engine::PostgreSQL, noteGiven, Departure::OfAnyOpenRecord)),
         QStringLiteral("CREATE TRIGGER ZeitenGeloescht AFTER DELETE ON Zeiten FOR EACH ROW "
                        "EXECUTE FUNCTION ZeitenProtokollieren()"),
         // Only the owner may change or delete rows: nobody else is granted anything but
@@ -475,38 +549,35 @@ QStringList sqliteSettingTriggers()
     };
 }
 
-QStringList postgresqlSettingTriggers(const QString &schema)
+// The function that records the changes of Einstellungen.
+QString postgresqlSettingFunction(const QString &schema, NoteSource source)
 {
     const QString note
         = QStringLiteral("note_reason, note_user, note_program, session_user, note_moment");
-    const QString function
-        = QStringLiteral("CREATE FUNCTION EinstellungenProtokollieren() RETURNS trigger "
-                         "LANGUAGE plpgsql SECURITY DEFINER SET search_path = %1, pg_temp AS "
-                         "$body$\n"
-                         "DECLARE\n"
-                         "  note_reason text := %2;\n"
-                         "  note_user text := %3;\n"
-                         "  note_program text := coalesce(%4, %5);\n"
-                         "  note_moment double precision := coalesce(%6::double precision, "
-                         "extract(epoch from now()) / 86400 + 25569);\n"
-                         "BEGIN\n"
-                         "  IF TG_OP = 'INSERT' THEN\n"
-                         "    INSERT INTO Aenderungen (%7) SELECT %8 WHERE NEW.Schluessel <> %11;\n"
-                         "    RETURN NEW;\n"
-                         "  ELSIF TG_OP = 'UPDATE' THEN\n"
-                         "    INSERT INTO Aenderungen (%7) SELECT %9 WHERE NEW.Schluessel <> %11"
-                         " AND (OLD.Wert IS DISTINCT FROM NEW.Wert"
-                         " OR OLD.Schluessel IS DISTINCT FROM NEW.Schluessel);\n"
-                         "    RETURN NEW;\n"
-                         "  END IF;\n"
-                         "  INSERT INTO Aenderungen (%7) SELECT %10 WHERE OLD.Schluessel <> %11;\n"
-                         "  RETURN OLD;\n"
-                         "END\n$body$")
-              .arg(schema, setting(settingReason), setting(settingUser), setting(settingProgram),
-                   setting(QStringLiteral("application_name")), setting(settingMoment),
-                   auditColumns, settingRow(note, Operation::Insert),
-                   settingRow(note, Operation::Update), settingRow(note, Operation::Delete),
-                   versionUnrecorded);
+    return QStringLiteral("CREATE OR REPLACE FUNCTION EinstellungenProtokollieren() RETURNS "
+                          "trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = %1, "
+                          "pg_temp AS $body$\n"
+                          "%2"
+                          "  IF TG_OP = 'INSERT' THEN\n"
+                          "    INSERT INTO Aenderungen (%3) SELECT %4 WHERE NEW.Schluessel <> %7;\n"
+                          "    RETURN NEW;\n"
+                          "  ELSIF TG_OP = 'UPDATE' THEN\n"
+                          "    INSERT INTO Aenderungen (%3) SELECT %5 WHERE NEW.Schluessel <> %7"
+                          " AND (OLD.Wert IS DISTINCT FROM NEW.Wert"
+                          " OR OLD.Schluessel IS DISTINCT FROM NEW.Schluessel);\n"
+                          "    RETURN NEW;\n"
+                          "  END IF;\n"
+                          "  INSERT INTO Aenderungen (%3) SELECT %6 WHERE OLD.Schluessel <> %7;\n"
+                          "  RETURN OLD;\n"
+                          "END\n$body$")
+        .arg(schema, noteVariables(source), auditColumns, settingRow(note, Operation::Insert),
+             settingRow(note, Operation::Update), settingRow(note, Operation::Delete),
+             versionUnrecorded);
+}
+
+QStringList postgresqlSettingTriggers(const QString &schema)
+{
+    const QString function = postgresqlSettingFunction(schema, NoteSource::Settings);
     // The office's role changes the company's state and name; the schema version and the
     // time zone, which every duration depends on, only the owner of the table (and a
     // superuser). The guard runs with the rights of whoever makes the change.
@@ -546,6 +617,238 @@ QStringList postgresqlSettingTriggers(const QString &schema)
                << QStringLiteral("CREATE TRIGGER EinstellungenNurEigentuemer BEFORE INSERT OR "
                                  "UPDATE OR DELETE ON Einstellungen FOR EACH ROW EXECUTE FUNCTION "
                                  "EinstellungenDesEigentuemers()");
+    return statements;
+}
+
+// Version 5: the office's note on PostgreSQL, the clock's bookings and settled months.
+
+const QString noteSignature = QStringLiteral("Aenderungsnotiz(text, text, text)");
+
+// The note is one row of the context table, keyed by the server process and its transaction,
+// so that it counts for the one transaction that gave it; the function is the only way in,
+// and the recipe lets only the office's role run it. The triggers of every audited table read
+// the note there from now on and take the server's moment: the settings that any role may set
+// are read no more.
+QStringList postgresqlNoteContext(const QString &schema)
+{
+    const Unrecorded bookings {
+        plainArrival(Engine::PostgreSQL),
+        QStringLiteral("NOT (%1)")
+            .arg(auditedUpdate(Engine::PostgreSQL, {}, Departure::NeverBooked))};
+    const QString context = QLatin1String(Schema::auditNoteTable);
+    QStringList statements {
+        QStringLiteral("CREATE TABLE %1 (Prozess integer NOT NULL, Transaktion bigint NOT NULL, "
+                       "Grund text NOT NULL, Benutzer text, Programm text, "
+                       "PRIMARY KEY (Prozess, Transaktion))")
+            .arg(context),
+        QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(context),
+        // A note of an earlier transaction of the same process is over: it goes with the next.
+        QStringLiteral("CREATE FUNCTION Aenderungsnotiz(note_reason text, note_user text, "
+                       "note_program text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
+                       "SET search_path = %1, pg_temp AS $body$\n"
+                       "BEGIN\n"
+                       "  DELETE FROM %2 WHERE Prozess = pg_backend_pid();\n"
+                       "  IF note_reason IS NOT NULL THEN\n"
+                       "    INSERT INTO %2 (Prozess, Transaktion, Grund, Benutzer, Programm)\n"
+                       "      VALUES (pg_backend_pid(), txid_current(), note_reason, note_user, "
+                       "note_program);\n"
+                       "  END IF;\n"
+                       "END\n$body$")
+            .arg(schema, context),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(noteSignature),
+        postgresqlFunction(QStringLiteral("ZeitenProtokollieren"), zeiten, schema,
+                           NoteSource::ContextTable, bookings),
+        // Whether a change is the clock's own booking depends on the note now, which a
+        // trigger's condition cannot read: the function decides.
+        QStringLiteral("DROP TRIGGER ZeitenAngelegt ON Zeiten"),
+        QStringLiteral("DROP TRIGGER ZeitenGeaendert ON Zeiten"),
+        QStringLiteral("CREATE TRIGGER ZeitenAngelegt AFTER INSERT ON Zeiten FOR EACH ROW "
+                       "EXECUTE FUNCTION ZeitenProtokollieren()"),
+        QStringLiteral("CREATE TRIGGER ZeitenGeaendert AFTER UPDATE ON Zeiten FOR EACH ROW "
+                       "EXECUTE FUNCTION ZeitenProtokollieren()"),
+        postgresqlFunction(QStringLiteral("MitarbeiterProtokollieren"), mitarbeiter, schema,
+                           NoteSource::ContextTable),
+    };
+    for (const AuditedTable &table : accountTables)
+        statements << postgresqlFunction(QLatin1String(table.name)
+                                             + QStringLiteral("Protokollieren"),
+                                         table, schema, NoteSource::ContextTable);
+    statements << postgresqlSettingFunction(schema, NoteSource::ContextTable);
+    return statements;
+}
+
+QStringList sqliteNoteContext()
+{
+    const QString noteGiven = QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(sqliteContext);
+    return {
+        QStringLiteral("DROP TRIGGER ZeitenAngelegt"),
+        QStringLiteral("DROP TRIGGER ZeitenGeaendert"),
+        QStringLiteral("CREATE TRIGGER ZeitenAngelegt AFTER INSERT ON Zeiten WHEN %1 OR NOT (%2) "
+                       "BEGIN %3 END")
+            .arg(noteGiven, plainArrival(Engine::SQLite), sqliteInsert(zeiten, Operation::Insert)),
+        QStringLiteral("CREATE TRIGGER ZeitenGeaendert AFTER UPDATE ON Zeiten WHEN %1 BEGIN %2 END")
+            .arg(auditedUpdate(Engine::SQLite, noteGiven, Departure::NeverBooked),
+                 sqliteInsert(zeiten, Operation::Update)),
+    };
+}
+
+// What the clock's role is refused, in the words its window shows.
+const QString clockInsertsArrivals
+    = QStringLiteral("Die Stempeluhr legt nur ein Kommen an (anwesend, ohne Gehen); jeden anderen "
+                     "Datensatz legt das Büro an");
+const QString clockKeepsClosedRecords
+    = QStringLiteral("Dieser Datensatz ist schon abgeschlossen (sein Gehen ist gebucht oder vom "
+                     "Büro eingetragen); die Stempeluhr ändert ihn nicht mehr. Es wurde nichts "
+                     "gebucht: bitte im Büro melden");
+const QString clockBooksDepartures
+    = QStringLiteral("Die Stempeluhr bucht an einem offenen Datensatz nur das Gehen; jede andere "
+                     "Änderung macht das Büro");
+const QString clockDeletesNothing
+    = QStringLiteral("Die Stempeluhr löscht keine Datensätze; das macht das Büro");
+
+// A role that may not give a change note (the clock's, as the recipe makes it) inserts only
+// a plain arrival and books only the departure of a record never closed; a departure sent
+// again after its answer was lost changes nothing and passes. The guard runs with the rights
+// of whoever makes the change, so that the right it asks for is theirs.
+QStringList postgresqlClockGuard(const QString &schema)
+{
+    QStringList others;
+    for (const Column &column : zeitenColumns) {
+        if (!column.departure)
+            others << distinct(Engine::PostgreSQL, QLatin1String(column.name));
+    }
+    return {
+        QStringLiteral("CREATE FUNCTION ZeitenNurBuchungen() RETURNS trigger LANGUAGE plpgsql "
+                       "SET search_path = %1, pg_temp AS $body$\n"
+                       "BEGIN\n"
+                       "  IF has_function_privilege('%2', 'EXECUTE') THEN\n"
+                       "    IF TG_OP = 'DELETE' THEN\n      RETURN OLD;\n    END IF;\n"
+                       "    RETURN NEW;\n"
+                       "  END IF;\n"
+                       "  IF TG_OP = 'INSERT' THEN\n"
+                       "    IF %3 THEN\n      RETURN NEW;\n    END IF;\n"
+                       "    RAISE EXCEPTION USING MESSAGE = '%4';\n"
+                       "  ELSIF TG_OP = 'UPDATE' THEN\n"
+                       "    IF NEW IS NOT DISTINCT FROM OLD THEN\n      RETURN NEW;\n    END IF;\n"
+                       "    IF OLD.Anwesend IS NOT TRUE OR OLD.Zeitgeht IS NOT NULL THEN\n"
+                       "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                       "    END IF;\n"
+                       "    IF NEW.Anwesend IS NOT FALSE OR NEW.Zeitgeht IS NULL OR %6 THEN\n"
+                       "      RAISE EXCEPTION USING MESSAGE = '%7';\n"
+                       "    END IF;\n"
+                       "    RETURN NEW;\n"
+                       "  END IF;\n"
+                       "  RAISE EXCEPTION USING MESSAGE = '%8';\n"
+                       "END\n$body$")
+            .arg(schema, noteSignature, plainArrival(Engine::PostgreSQL), clockInsertsArrivals,
+                 clockKeepsClosedRecords, others.join(QStringLiteral(" OR ")), clockBooksDepartures,
+                 clockDeletesNothing),
+        QStringLiteral("REVOKE ALL ON FUNCTION ZeitenNurBuchungen() FROM PUBLIC"),
+        QStringLiteral("CREATE TRIGGER ZeitenNurBuchungen BEFORE INSERT OR UPDATE OR DELETE ON "
+                       "Zeiten FOR EACH ROW EXECUTE FUNCTION ZeitenNurBuchungen()"),
+    };
+}
+
+// A table whose rows lie on days: a record on the day of its arrival, as the account counts
+// it; an absence from its first to its last day.
+struct DayTable
+{
+    const AuditedTable &table;
+    const char *from;
+    const char *to;
+    QString refusal;
+};
+
+const DayTable settledTables[] = {
+    {zeiten, "Zeitkommt", "Zeitkommt",
+     QStringLiteral("Ein Datensatz eines abgerechneten Monats (Lohnexport) wird nicht geändert; "
+                    "dafür wird zuerst der Abschluss des Monats aufgehoben")},
+    {abwesenheiten, "Von", "Bis",
+     QStringLiteral("Eine Abwesenheit in einem abgerechneten Monat (Lohnexport) wird nicht "
+                    "geändert; dafür wird zuerst der Abschluss des Monats aufgehoben")},
+};
+
+// Whether a settled month holds a day from `from` to `to` (date-time values). A month is
+// kept as its first day; it ends where the next begins.
+QString settledBetween(Engine engine, const QString &from, const QString &to)
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("EXISTS (SELECT 1 FROM Monatsabschluesse m WHERE m.Monat <= %2 AND "
+                              "%1 < julianday(date(m.Monat + 2415018.5, '+1 month')) - 2415018.5)")
+            .arg(from, to);
+    return QStringLiteral("MonatAbgerechnet(%1, %2)").arg(from, to);
+}
+
+// The month whose payroll was exported keeps its records and absences, whoever would change
+// them; an update that changes nothing passes.
+QStringList settledMonthGuards(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    if (engine == Engine::PostgreSQL)
+        statements
+            << QStringLiteral(
+                   "CREATE FUNCTION MonatAbgerechnet(double precision, double precision) RETURNS "
+                   "boolean LANGUAGE sql STABLE SET search_path = %1, pg_temp AS $body$ "
+                   "SELECT EXISTS (SELECT 1 FROM Monatsabschluesse m WHERE m.Monat <= $2 AND $1 < "
+                   "(date '1899-12-30' + m.Monat::integer + interval '1 month')::date "
+                   "- date '1899-12-30') $body$")
+                   .arg(schema)
+            << QStringLiteral("REVOKE ALL ON FUNCTION MonatAbgerechnet(double precision, "
+                              "double precision) FROM PUBLIC");
+    for (const DayTable &guarded : settledTables) {
+        const QString name = QLatin1String(guarded.table.name);
+        const auto settled = [&](const char *row) {
+            return settledBetween(
+                engine,
+                QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.from)),
+                QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.to)));
+        };
+        if (engine == Engine::SQLite) {
+            QStringList changed;
+            for (const Column &column : guarded.table)
+                changed << distinct(engine, QLatin1String(column.name));
+            const QString refuse
+                = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(guarded.refusal);
+            statements << QStringLiteral("CREATE TRIGGER %1AbgerechnetAnlegen BEFORE INSERT ON %1 "
+                                         "WHEN %2 %3")
+                              .arg(name, settled("NEW"), refuse)
+                       << QStringLiteral("CREATE TRIGGER %1AbgerechnetAendern BEFORE UPDATE ON %1 "
+                                         "WHEN (%2) AND (%3 OR %4) %5")
+                              .arg(name, changed.join(QStringLiteral(" OR ")), settled("OLD"),
+                                   settled("NEW"), refuse)
+                       << QStringLiteral("CREATE TRIGGER %1AbgerechnetLoeschen BEFORE DELETE ON %1 "
+                                         "WHEN %2 %3")
+                              .arg(name, settled("OLD"), refuse);
+            continue;
+        }
+        statements
+            << QStringLiteral("CREATE FUNCTION %1AbgerechnetBleibt() RETURNS trigger LANGUAGE "
+                              "plpgsql SECURITY DEFINER SET search_path = %2, pg_temp AS $body$\n"
+                              "BEGIN\n"
+                              "  IF TG_OP = 'UPDATE' THEN\n"
+                              "    IF NEW IS NOT DISTINCT FROM OLD THEN\n"
+                              "      RETURN NEW;\n"
+                              "    END IF;\n"
+                              "  END IF;\n"
+                              "  IF TG_OP <> 'INSERT' THEN\n"
+                              "    IF %3 THEN\n"
+                              "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                              "    END IF;\n"
+                              "  END IF;\n"
+                              "  IF TG_OP <> 'DELETE' THEN\n"
+                              "    IF %4 THEN\n"
+                              "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                              "    END IF;\n"
+                              "    RETURN NEW;\n"
+                              "  END IF;\n"
+                              "  RETURN OLD;\n"
+                              "END\n$body$")
+                   .arg(name, schema, settled("OLD"), settled("NEW"), guarded.refusal)
+            << QStringLiteral("REVOKE ALL ON FUNCTION %1AbgerechnetBleibt() FROM PUBLIC").arg(name)
+            << QStringLiteral("CREATE TRIGGER %1AbgerechnetBleibt BEFORE INSERT OR UPDATE OR "
+                              "DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION %1AbgerechnetBleibt()")
+                   .arg(name);
+    }
     return statements;
 }
 
@@ -608,6 +911,20 @@ QStringList createAccountTriggers(Engine engine, const QString &schema)
     return statements;
 }
 
+QStringList createNoteContext(Engine engine, const QString &schema)
+{
+    return engine == Engine::SQLite ? sqliteNoteContext() : postgresqlNoteContext(schema);
+}
+
+QStringList createGuards(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    if (engine == Engine::PostgreSQL)
+        statements += postgresqlClockGuard(schema);
+    statements += settledMonthGuards(engine, schema);
+    return statements;
+}
+
 } // namespace Schema::Audit
 
 namespace AuditContext {
@@ -618,7 +935,6 @@ void begin(const QSqlDatabase &db, const ChangeNote &note)
 {
     if (note.reason.trimmed().isEmpty())
         throw Failure(QStringLiteral("Eine Änderung braucht einen Grund"));
-    const QString moment = QString::number(note.momentUtc, 'g', 17);
     if (Database::engineOf(db) == Database::Engine::SQLite) {
         Database::execute(db, QStringLiteral("delete from %1").arg(sqliteContext));
         Database::execute(db,
@@ -628,11 +944,9 @@ void begin(const QSqlDatabase &db, const ChangeNote &note)
                           {note.reason, note.user, note.program, note.momentUtc});
         return;
     }
-    Database::execute(db,
-                      QStringLiteral("select set_config('%1', ?, true), set_config('%2', ?, true),"
-                                     " set_config('%3', ?, true), set_config('%4', ?, true)")
-                          .arg(settingReason, settingUser, settingProgram, settingMoment),
-                      {note.reason, note.user, note.program, moment});
+    // A role that may not give notes is refused here, before it changes anything.
+    Database::execute(db, QStringLiteral("select Aenderungsnotiz(?, ?, ?)"),
+                      {note.reason, note.user, note.program});
 }
 
 void end(const QSqlDatabase &db)
@@ -641,11 +955,7 @@ void end(const QSqlDatabase &db)
         Database::execute(db, QStringLiteral("delete from %1").arg(sqliteContext));
         return;
     }
-    Database::execute(
-        db,
-        QStringLiteral("select set_config('%1', '', true), set_config('%2', '', true),"
-                       " set_config('%3', '', true), set_config('%4', '', true)")
-            .arg(settingReason, settingUser, settingProgram, settingMoment));
+    Database::execute(db, QStringLiteral("select Aenderungsnotiz(null, null, null)"));
 }
 
 } // namespace AuditContext

@@ -13,13 +13,15 @@
 //
 // The triggers write one row per changed column of a Zeiten record (old and new value as
 // text, times as the wall clock showed them, "YYYY-MM-DD HH:MM:SS"):
-// - every change of a record whose departure was booked already, by whatever program;
+// - every change of a record whose departure was booked already, by whatever program; from
+//   version 5 also of one opened again, so that a departure rewritten in two steps keeps its
+//   old value;
 // - every change of booked values other than the departure (arrival, employee, ID, ...);
 // - every change and every new record made under a change note (the office's, with its
-//   reason);
+//   reason); from version 5 every new record that is not a plain arrival, whoever makes it;
 // - every deleted record, one row per column that held a value.
-// The clock's own bookings (an arrival, the departure of an open record) are the records
-// themselves and leave no rows. The table is only ever added to.
+// The clock's own bookings (an arrival, the departure of a record never closed) are the
+// records themselves and leave no rows. The table is only ever added to.
 //
 // The triggers on Mitarbeiter (schema version 3) write one row per changed column of every
 // new, changed and deleted employee, whoever makes the change: nobody books on that table.
@@ -30,6 +32,18 @@
 // of them likewise, under their table's name. A changed setting in Einstellungen is a row
 // with DatensatzID 0 and the setting's key as its column; the schema version is not
 // recorded.
+//
+// Who gives a note (schema version 5): on PostgreSQL only a role that may run the function
+// Aenderungsnotiz, which the role recipe grants to the office's role (the owner and a
+// superuser may anyway); the note lives in the context table, which only that function
+// writes, for the one transaction that gave it, and the moment of every row is the server's.
+// A role without that right (the clock's) is held by a guard to the clock's bookings: a
+// plain arrival, the departure of a record never closed, and that departure once more. On
+// SQLite, whoever can write the file can do everything: the note is a row of the context
+// table, moment included, and no guard tells programs apart.
+//
+// Settled months (version 5): a record whose arrival, or an absence one of whose days, lies
+// in a month whose payroll was exported is neither added, changed nor deleted, by anyone.
 namespace Schema::Audit {
 
 // The audit table as a fresh database gets it.
@@ -43,6 +57,12 @@ QStringList createEmployeeTriggers(Database::Engine engine, const QString &schem
 // the functions they run on PostgreSQL, in order; on PostgreSQL also the guard that lets
 // only the owner change the settings other than the company's state and name.
 QStringList createAccountTriggers(Database::Engine engine, const QString &schema);
+// Version 5: on PostgreSQL the context table, the function Aenderungsnotiz and every audit
+// function again, reading the note there; on both engines the triggers on Zeiten again, that
+// record every new record but a plain arrival and every change of a booked departure.
+QStringList createNoteContext(Database::Engine engine, const QString &schema);
+// Version 5: the guard of the clock's role (PostgreSQL) and those of the settled months.
+QStringList createGuards(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 
@@ -53,14 +73,17 @@ struct ChangeNote
     QString reason; // never empty
     QString user; // the login name of the person
     QString program; // "zeiterfassung-admin"
-    double momentUtc = 0; // when, as a date-time value in UTC
+    // When, as a date-time value in UTC: SQLite's rows take it; PostgreSQL's take the
+    // server's moment, whatever a client says.
+    double momentUtc = 0;
 };
 
 namespace AuditContext {
 
 // Sets the note for the rest of the current transaction; call it inside one, before the
 // changes. On SQLite a row in a table of the main schema (triggers there cannot read
-// temporary tables), on PostgreSQL transaction-local settings.
+// temporary tables), on PostgreSQL through the function Aenderungsnotiz, which refuses a
+// role that may not give notes.
 void begin(const QSqlDatabase &db, const ChangeNote &note);
 // Takes the note away again before the transaction ends.
 void end(const QSqlDatabase &db);

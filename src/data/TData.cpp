@@ -406,7 +406,7 @@ void TData::DataModuleCreate()
     d->opened.reset();
     if (configuration.databasePath.isEmpty())
         throw Failure(noDatabaseProperty);
-    OpenedDatabase opened {QFile::decodeName(configuration.databasePath), configuration.password,
+    OpenedDatabase opened {databasePathText(configuration.databasePath), configuration.password,
                            QFileInfo(d->executablePath).absolutePath()};
     d->datenbank
         = Database::open(d->connectionName, opened.path, opened.password, opened.programDirectory);

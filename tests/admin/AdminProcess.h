@@ -7,7 +7,9 @@
 
 #include <signal.h>
 #include <string.h>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 // Runs the built zeiterfassung-admin (its path comes from the build) and collects what it
 // says, the way a script calling it would see it.
@@ -41,6 +43,7 @@ inline AdminRun runProgram(const QString &program, const QStringList &arguments,
         process.setWorkingDirectory(options.workingDirectory);
     if (!options.environment.isEmpty())
         process.setEnvironment(QProcess::systemEnvironment() + options.environment);
+#ifdef Q_OS_UNIX
     if (options.fileSizeLimit >= 0) {
         const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
         process.setChildProcessModifier([limit] {
@@ -50,6 +53,7 @@ inline AdminRun runProgram(const QString &program, const QStringList &arguments,
             setrlimit(RLIMIT_FSIZE, &fileSize);
         });
     }
+#endif
     process.start(program, arguments);
     AdminRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -60,6 +64,11 @@ inline AdminRun runProgram(const QString &program, const QStringList &arguments,
     run.outBytes = process.readAllStandardOutput();
     run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // Text on Windows ends its lines in CR LF; a script there reads them as plain lines.
+    run.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    run.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     return run;
 }
 

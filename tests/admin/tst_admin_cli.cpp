@@ -11,8 +11,10 @@
 #include <QtTest/QTest>
 
 #include <errno.h>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,6 +22,25 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// An absolute path on this system, a drive's on Windows.
+QString absolute(const QString &unixPath)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:") + unixPath;
+#else
+    return unixPath;
+#endif
+}
+
+// How config stores a database: a file's path with the system's separators, a server's URL
+// as it is; in UTF-8, as today's editors write too.
+QByteArray storedForm(const QString &database)
+{
+    if (database.startsWith(QLatin1String("postgresql:")))
+        return database.toUtf8();
+    return QDir::toNativeSeparators(database).toUtf8();
 }
 
 } // namespace
@@ -141,17 +162,16 @@ void tst_AdminCli::configRoundTrip_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("password");
 
-    QTest::newRow("file path with blanks and umlauts") << "/srv/Zeit Erfassung/Büro.db"
-                                                       << "geheim";
+    QTest::newRow("file path with blanks and umlauts")
+        << absolute("/srv/Zeit Erfassung/Büro.db") << "geheim";
     QTest::newRow("postgresql URL, password with quotes inside")
         << "postgresql://zeit@db.example:5432/zeiten?sslmode=require"
         << "a'b\"c d";
-    QTest::newRow("no password") << "/srv/zeiten.db"
-                                 << "";
-    QTest::newRow("password with umlauts") << "/srv/zeiten.db"
-                                           << "Päßwört";
-    QTest::newRow("password of 255 bytes") << "/srv/zeiten.db" << QString(255, 'p');
-    QTest::newRow("path of 2047 bytes") << "/" + QString(2046, 'd') << "x";
+    QTest::newRow("no password") << absolute("/srv/zeiten.db") << "";
+    QTest::newRow("password with umlauts") << absolute("/srv/zeiten.db") << "Päßwört";
+    QTest::newRow("password of 255 bytes") << absolute("/srv/zeiten.db") << QString(255, 'p');
+    QTest::newRow("path of 2047 bytes")
+        << absolute("/" + QString(2046 - absolute(QString()).size(), 'd')) << "x";
 }
 
 void tst_AdminCli::configRoundTrip()
@@ -169,8 +189,8 @@ void tst_AdminCli::configRoundTrip()
     QCOMPARE(run.err, QString());
 
     const Configuration configuration = ReadConfiguration(program);
-    QCOMPARE(configuration.databasePath, database.toUtf8());
-    QCOMPARE(configuration.password, password.toUtf8());
+    QCOMPARE(configuration.databasePath, storedForm(database));
+    QCOMPARE(configuration.password, password.toLocal8Bit()); // as the command line gives it
     if (!password.isEmpty())
         QVERIFY(!readFile(program + ".ini").contains(password.toUtf8()));
 }
@@ -194,11 +214,13 @@ void tst_AdminCli::configRefusals_data()
                                                               << "z.db"
                                                               << "ab¯cd"
                                                               << "Zeilenumbruch";
+#ifndef Q_OS_WIN // Windows' 8-bit code page, which a password arrives in there, has no Ņ
     QTest::newRow("blank at the end once scrambled (byte 85 of Ņ)")
         << "Zeiterfassung.ini"
         << "z.db"
         << "abŅ"
         << "Leerraum oder einem Anführungszeichen";
+#endif
     QTest::newRow("tab at the end once scrambled (byte AC of ¬)")
         << "Zeiterfassung.ini"
         << "z.db"
@@ -298,9 +320,9 @@ void tst_AdminCli::configClockSettings()
         file.write(working);
     }
 
-    const AdminRun run
-        = admin(QStringList {"config", "--ini", program + ".ini", "--db", "/srv/zeiterfassung/z.db"}
-                + options);
+    const AdminRun run = admin(QStringList {"config", "--ini", program + ".ini", "--db",
+                                            absolute("/srv/zeiterfassung/z.db")}
+                               + options);
     ZE_COMPARE_EXIT(run, exitCode);
     if (exitCode != 0) {
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
@@ -310,7 +332,7 @@ void tst_AdminCli::configClockSettings()
     }
     QCOMPARE(run.err, QString());
     const Configuration configuration = ReadConfiguration(program);
-    QCOMPARE(configuration.databasePath, QByteArray("/srv/zeiterfassung/z.db"));
+    QCOMPARE(configuration.databasePath, storedForm(absolute("/srv/zeiterfassung/z.db")));
     QCOMPARE(configuration.uhr.ansprechpartner, said);
     QCOMPARE(configuration.uhr.nachtschicht, nachtschicht);
     // The whole file is replaced: settings not given are gone, and without any the file
@@ -351,6 +373,9 @@ void tst_AdminCli::configOnAFullDisk_data()
 
 void tst_AdminCli::configOnAFullDisk()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no file size limit to stand in for a full disk");
+#else
     QFETCH(bool, existing);
 
     QTemporaryDir directory;
@@ -376,10 +401,14 @@ void tst_AdminCli::configOnAFullDisk()
         expected);
     if (existing)
         QCOMPARE(readFile(path), working);
+#endif
 }
 
 void tst_AdminCli::configKeepsOwnerGroupAndMode()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have no owner, group and mode of the POSIX kind");
+#else
     // An administrator who gave the file to a group, or took it from everyone else, keeps
     // that when the file is written again.
     QTemporaryDir directory;
@@ -400,10 +429,14 @@ void tst_AdminCli::configKeepsOwnerGroupAndMode()
     QCOMPARE(after.st_gid, group);
     QCOMPARE(after.st_mode & 07777, mode_t(0640));
     QVERIFY(readFile(path).contains("main=/srv/neu.db"));
+#endif
 }
 
 void tst_AdminCli::configCannotKeepTheOwner()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have no owner, group and mode of the POSIX kind");
+#else
     if (geteuid() != 0)
         QSKIP("only root can give the file an owner the command cannot keep");
     const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
@@ -435,6 +468,7 @@ void tst_AdminCli::configCannotKeepTheOwner()
     struct stat after = {};
     QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_uid, uid_t(0));
+#endif
 }
 
 void tst_AdminCli::configStoresAbsolutePaths_data()
@@ -446,8 +480,8 @@ void tst_AdminCli::configStoresAbsolutePaths_data()
                                << "{cwd}/zeiten.db";
     QTest::newRow("relative folder") << "daten/../daten/./zeiten.db"
                                      << "{cwd}/daten/zeiten.db";
-    QTest::newRow("absolute path") << "/srv/zeiterfassung/zeiten.db"
-                                   << "/srv/zeiterfassung/zeiten.db";
+    QTest::newRow("absolute path")
+        << absolute("/srv/zeiterfassung/zeiten.db") << absolute("/srv/zeiterfassung/zeiten.db");
     QTest::newRow("PostgreSQL URL") << "postgresql://zeituhr@dbserver/zeiterfassung"
                                     << "postgresql://zeituhr@dbserver/zeiterfassung";
     QTest::newRow("no database") << "*"
@@ -466,8 +500,8 @@ void tst_AdminCli::configStoresAbsolutePaths()
     const QString program = directory.filePath("Zeiterfassung");
     const AdminRun run = admin({"config", "--ini", program + ".ini", "--db", given}, cwd);
     ZE_COMPARE_EXIT(run, 0);
-    QCOMPARE(QString::fromUtf8(ReadConfiguration(program).databasePath),
-             QString(stored).replace("{cwd}", cwd));
+    QCOMPARE(ReadConfiguration(program).databasePath,
+             storedForm(QString(stored).replace("{cwd}", cwd)));
 }
 
 void tst_AdminCli::failuresBeforeConnecting_data()

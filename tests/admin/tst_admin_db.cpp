@@ -18,9 +18,14 @@
 
 #include <errno.h>
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <vector>
 
 using TestSupport::TestDatabase;
@@ -54,13 +59,15 @@ void addMarch(TestDatabase &db)
 
 const QByteArray csvStart = "\xEF\xBB\xBFMitarbeiter;Anmeldename;Datum;";
 
+#ifdef Q_OS_UNIX
 mode_t fileType(const QString &path)
 {
     struct stat info = {};
     return lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
+#endif
 
-QByteArray fileHash(const QString &path)
+[[maybe_unused]] QByteArray fileHash(const QString &path) // unused where demoSetup is skipped
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -87,8 +94,11 @@ private slots:
     void reportPdfFromAScript();
     void reportIntoStreams_data();
     void reportIntoStreams();
+    void payrollIntoAPipeHoldsNoLock();
     void exportOnAFullDisk_data();
     void exportOnAFullDisk();
+    void exportOverAFileOpenElsewhere_data();
+    void exportOverAFileOpenElsewhere();
     void passwordFromTheEnvironment_data();
     void passwordFromTheEnvironment();
     void passwordPrompt_data();
@@ -367,16 +377,18 @@ void tst_AdminDb::reportIntoStreams_data()
 
     QTest::newRow("CSV to standard output") << "--csv"
                                             << "-" << 0 << csvStart;
-    QTest::newRow("CSV to /dev/stdout") << "--csv"
-                                        << "/dev/stdout" << 0 << csvStart;
     QTest::newRow("PDF to standard output") << "--pdf"
                                             << "-" << 0 << QByteArray("%PDF-");
+#ifdef Q_OS_UNIX // devices and named pipes in the file system
+    QTest::newRow("CSV to /dev/stdout") << "--csv"
+                                        << "/dev/stdout" << 0 << csvStart;
     QTest::newRow("CSV into a named pipe") << "--csv"
                                            << "{dir}/fifo" << 0 << csvStart;
     // A device that refuses every write: "/dev/full" made anew in the test's folder when
     // running as root, so that a regression replaces no device of the system.
     QTest::newRow("CSV into a full device") << "--csv"
                                             << "{dir}/full" << 1 << QByteArray();
+#endif
 }
 
 void tst_AdminDb::reportIntoStreams()
@@ -391,6 +403,7 @@ void tst_AdminDb::reportIntoStreams()
     QTemporaryDir directory;
     target.replace("{dir}", directory.path());
     QProcess reader;
+#ifdef Q_OS_UNIX
     if (target.endsWith("/fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
         reader.start("cat", {target});
@@ -403,6 +416,7 @@ void tst_AdminDb::reportIntoStreams()
             target = "/dev/full";
     }
     const mode_t typeBefore = target.startsWith('/') ? fileType(target) : 0;
+#endif
 
     const AdminRun run
         = admin(QStringList {"report", "--month", "2026-03", option, target} + ::target(db));
@@ -422,9 +436,56 @@ void tst_AdminDb::reportIntoStreams()
         QVERIFY2(run.err.contains(systemReason(ENOSPC)), qPrintable(run.err));
         QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
     }
+#ifdef Q_OS_UNIX
     // Never replaced by a regular file.
     if (typeBefore != 0)
         QCOMPARE(fileType(target), typeBefore);
+#endif
+}
+
+// Nobody reads the pipe yet: the export waits for a reader, and meanwhile the month is
+// settled and the clock books, since no transaction waits with it.
+void tst_AdminDb::payrollIntoAPipeHoldsNoLock()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a named pipe in the file system is POSIX's; Windows' pipes live apart from the files");
+#else
+    TestDatabase db;
+    addMarch(db);
+    for (const QStringList &setup : {QStringList {"settings", "--state", "BY"},
+                                     QStringList {"employee", "hours", "anna", "--from",
+                                                  "2026-03-01", "--hours-per-week", "40"}}) {
+        const AdminRun run = admin(setup + target(db));
+        ZE_COMPARE_EXIT(run, 0);
+    }
+    QTemporaryDir directory;
+    const QString fifo = directory.filePath("lohn");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    QProcess payroll;
+    payroll.start(ZE_ADMIN_BINARY,
+                  QStringList {"payroll", "--month", "2026-03", "--csv", fifo} + target(db));
+    QVERIFY(payroll.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(db.scalar("select count(*) from monatsabschluesse").toInt(), 1,
+                              10000);
+    QCOMPARE(payroll.state(), QProcess::Running);
+    TestSupport::ZeitenRow arrival;
+    arrival.maid = db.scalar("select id from mitarbeiter where logon='anna'");
+    arrival.anwesend = true;
+    arrival.zeitkommt = DateTimeValue::fromDateTime(QDateTime::currentDateTime());
+    QElapsedTimer booking;
+    booking.start();
+    db.addZeiten(arrival);
+    QVERIFY2(booking.elapsed() < 5000, "the booking waited for the export");
+
+    QFile reader(fifo);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    const QByteArray written = reader.readAll();
+    QVERIFY(payroll.waitForFinished(30000));
+    QCOMPARE(payroll.exitCode(), 0);
+    QVERIFY2(written.startsWith("\xEF\xBB\xBFPersonalnummer;Name;Soll;"),
+             written.left(40).constData());
+#endif
 }
 
 void tst_AdminDb::exportOnAFullDisk_data()
@@ -438,6 +499,9 @@ void tst_AdminDb::exportOnAFullDisk_data()
 
 void tst_AdminDb::exportOnAFullDisk()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no file size limit to stand in for a full disk");
+#else
     QFETCH(QString, option);
     QFETCH(bool, existing);
 
@@ -470,6 +534,55 @@ void tst_AdminDb::exportOnAFullDisk()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
+#endif
+}
+
+void tst_AdminDb::exportOverAFileOpenElsewhere_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("CSV") << "--csv";
+    QTest::newRow("PDF") << "--pdf";
+}
+
+void tst_AdminDb::exportOverAFileOpenElsewhere()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Linux replaces a file that another program holds open; that one keeps the old");
+#else
+    QFETCH(QString, option);
+
+    TestDatabase db;
+    addMarch(db);
+    QTemporaryDir directory;
+    const QString path = directory.filePath("märz");
+    const QByteArray old = "last month's export, open in Excel";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    // Open the way Excel holds a workbook: others may read it, but neither write, rename nor
+    // delete it.
+    const HANDLE held
+        = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
+                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const AdminRun run
+        = admin(QStringList {"report", "--month", "2026-03", option, path} + target(db));
+    CloseHandle(held);
+
+    ZE_COMPARE_EXIT(run, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("in einem anderen Programm geöffnet")),
+             qPrintable(run.err));
+    QVERIFY2(run.oneErrorLine(), qPrintable(run.err));
+    // The old export stays whole, and nothing is left beside it.
+    QCOMPARE(
+        QDir(directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        QStringList {"märz"});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+#endif
 }
 
 void tst_AdminDb::passwordFromTheEnvironment_data()
@@ -531,6 +644,9 @@ void tst_AdminDb::passwordPrompt_data()
 
 void tst_AdminDb::passwordPrompt()
 {
+#ifdef Q_OS_WIN
+    QSKIP("script(1) gives the command a POSIX terminal; Windows' console is tried by hand");
+#else
     QFETCH(QStringList, command);
     QFETCH(QStringList, prompts);
 
@@ -568,10 +684,14 @@ void tst_AdminDb::passwordPrompt()
     QVERIFY2(!shown.contains(db.password()), shown.constData());
     if (command.first() == "config")
         QCOMPARE(ReadConfiguration(ini.chopped(4)).password, db.password());
+#endif
 }
 
 void tst_AdminDb::demoSetup()
 {
+#ifdef Q_OS_WIN
+    QSKIP("scripts/demo-setup is a Linux shell script");
+#else
     if (TestSupport::engine() != Database::Engine::SQLite)
         QSKIP("the demo database is an SQLite file");
 
@@ -604,6 +724,7 @@ void tst_AdminDb::demoSetup()
     QCOMPARE(run.out.count("left as it is"), 2);
     QCOMPARE(fileHash(demoDb), dbBefore);
     QCOMPARE(fileHash(ini), iniBefore);
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_AdminDb)

@@ -7,8 +7,10 @@
 #include "data/Failure.h"
 #include "data/Schema.h"
 #include "data/TData.h"
+#include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
+#include "support/MachineTimeZone.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 
@@ -80,7 +82,15 @@ struct ClockWindow
     }
 
     QString richtung() const { return window->Richtung->currentText(); }
-    void press() { window->BitBtn1Click(); }
+    // As the program runs the handler: a failure is shown, and the window stays.
+    void press()
+    {
+        try {
+            window->BitBtn1Click();
+        } catch (const Failure &failure) {
+            messages << failure.message();
+        }
+    }
 };
 
 struct ClockRun
@@ -120,7 +130,14 @@ QStringList schemaObjects(QSqlDatabase db)
     return objects;
 }
 
-enum class Origin { ByHand, FirstInit, FirstInitWithAuditTable, VersionTwo, VersionThree };
+enum class Origin {
+    ByHand,
+    FirstInit,
+    FirstInitWithAuditTable,
+    VersionTwo,
+    VersionThree,
+    VersionFour
+};
 
 // The columns of a table, in lower case and in order.
 QStringList columnsOf(TestDatabase &db, const QString &table)
@@ -202,6 +219,7 @@ private slots:
     void newerDatabase();
     void settings();
     void roleRecipe();
+    void roleAttacks();
 };
 
 void tst_Upgrade::upgradeOfOldDatabases_data()
@@ -213,6 +231,7 @@ void tst_Upgrade::upgradeOfOldDatabases_data()
         << Origin::FirstInitWithAuditTable;
     QTest::newRow("made by init of version 2") << Origin::VersionTwo;
     QTest::newRow("made by init of version 3") << Origin::VersionThree;
+    QTest::newRow("made by init of version 4") << Origin::VersionFour;
 }
 
 void tst_Upgrade::upgradeOfOldDatabases()
@@ -222,9 +241,11 @@ void tst_Upgrade::upgradeOfOldDatabases()
     TestDatabase db(origin == Origin::ByHand             ? TestDatabase::Tables::None
                         : origin == Origin::VersionTwo   ? TestDatabase::Tables::VersionTwo
                         : origin == Origin::VersionThree ? TestDatabase::Tables::VersionThree
+                        : origin == Origin::VersionFour  ? TestDatabase::Tables::VersionFour
                                                          : TestDatabase::Tables::VersionOne);
     const QString from = origin == Origin::VersionTwo ? QStringLiteral("2")
         : origin == Origin::VersionThree              ? QStringLiteral("3")
+        : origin == Origin::VersionFour               ? QStringLiteral("4")
                                                       : QStringLiteral("1");
     if (origin == Origin::ByHand)
         makeTablesByHand(db);
@@ -258,7 +279,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Die Datenbank hat Schemaversion %1, dieses "
-                                                 "Programm braucht Version 4: bitte zuerst "
+                                                 "Programm braucht Version 5: bitte zuerst "
                                                  "'zeiterfassung-admin upgrade' ausführen")
                                       .arg(from)),
                  qPrintable(run.err));
@@ -267,15 +288,18 @@ void tst_Upgrade::upgradeOfOldDatabases()
     db.disconnect();
     ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 4 gebracht:\n").arg(from)),
+    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 5 gebracht:\n").arg(from)),
              qPrintable(run.out));
     QCOMPARE(run.out.contains("Zeitzone der Firma: Europe/Berlin"), from == "1");
     QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
     QCOMPARE(run.out.contains("die 2 bisherigen Einträge übernommen"),
              origin == Origin::FirstInitWithAuditTable);
-    QCOMPARE(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"), from != "3");
-    QVERIFY2(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"), qPrintable(run.out));
-    QCOMPARE(versionOf(db), QStringLiteral("4"));
+    QCOMPARE(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"),
+             from != "3" && from != "4");
+    QCOMPARE(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"), from != "4");
+    QVERIFY2(run.out.contains("Eindeutiger Index AbwesenheitenEinmal angelegt"),
+             qPrintable(run.out));
+    QCOMPARE(versionOf(db), QStringLiteral("5"));
 
     // The same tables, columns, indexes and triggers as a database that init makes now.
     TestDatabase fresh;
@@ -294,18 +318,28 @@ void tst_Upgrade::upgradeOfOldDatabases()
     else
         QCOMPARE(run.out.count('\n'), 1);
 
-    // The clock goes on booking, and a change after the departure is audited now.
+    // The clock goes on booking, and a change after the departure is audited now, also one
+    // made in two steps, and a complete record added by hand.
     clock = bookWithTheClock(exe, "anna", monday.addSecs(3600));
     QCOMPARE(clock.messages, QStringList());
     QCOMPARE(db.zeiten().size(), 3);
     db.execute("update zeiten set bemerkung2='von Hand' where id=?", {closedId});
     QCOMPARE(AuditTrail::history(db.connection(), closedId).last().neuerWert,
              QStringLiteral("von Hand"));
+    db.execute("update zeiten set anwesend=true where id=?", {closedId});
+    db.execute("update zeiten set anwesend=false, zeitgeht=zeitgeht+1.0/24 where id=?", {closedId});
+    const QVector<AuditEntry> rewritten = AuditTrail::history(db.connection(), closedId);
+    QCOMPARE(rewritten.at(rewritten.size() - 2).alterWert, QStringLiteral("2026-03-09 17:00:00"));
+    const int added = db.addZeiten(closed);
+    db.execute("insert into zeiten (maid, anwesend, zeitkommt, zeitgeht) select maid, anwesend,"
+               " zeitkommt, zeitgeht from zeiten where id=?",
+               {added});
+    QCOMPARE(AuditTrail::history(db.connection(), added + 1).size(), 4);
 
     run = runTool(QStringList {"upgrade"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     QCOMPARE(run.out,
-             QStringLiteral("Die Datenbank hat schon die Schemaversion 4; nichts zu tun\n"));
+             QStringLiteral("Die Datenbank hat schon die Schemaversion 5; nichts zu tun\n"));
 
     // The employees of the old database are recorded from now on, and the one whose records
     // the clock booked stays.
@@ -313,7 +347,8 @@ void tst_Upgrade::upgradeOfOldDatabases()
         return AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size();
     };
     const int rowsBefore = employeeRows();
-    QCOMPARE(rowsBefore, origin == Origin::VersionThree ? 3 : 0); // added under version 3
+    // Added under version 3 or 4.
+    QCOMPARE(rowsBefore, origin == Origin::VersionThree || origin == Origin::VersionFour ? 3 : 0);
     run = runTool(
         QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
         + dbOptions(db));
@@ -341,10 +376,12 @@ void tst_Upgrade::upgradeOfOldDatabases()
 
 void tst_Upgrade::upgradeRefusals_data()
 {
+    QTest::addColumn<bool>("versionFour"); // else the clock's tables of version 1
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("logons held twice")
+        << false
         << QStringList {"insert into mitarbeiter (vorname, nachname, logon) values "
                         "('Anna', 'Berg', 'anna')",
                         "insert into mitarbeiter (vorname, nachname, logon) values "
@@ -359,22 +396,41 @@ void tst_Upgrade::upgradeRefusals_data()
            "mehrfach vergeben: 'anna' (ID 1, 3); 'bob' (ID 2, 4). Die Stempeluhr findet diese "
            "Mitarbeiter nicht; bitte zuerst jedem einen eigenen Anmeldenamen geben";
     QTest::newRow("a column missing")
-        << QStringList {"alter table zeiten drop column typgeht"}
+        << false << QStringList {"alter table zeiten drop column typgeht"}
         << "Upgrade abgebrochen, die Datenbank ist unverändert: Der Tabelle Zeiten fehlt die "
            "Spalte typgeht";
-    QTest::newRow("no tables of the clock") << QStringList {"drop table zeiten"}
+    QTest::newRow("no tables of the clock") << false << QStringList {"drop table zeiten"}
                                             << "Upgrade abgebrochen, die Datenbank ist "
                                                "unverändert: Die Datenbank enthält die Tabellen "
                                                "Mitarbeiter und Zeiten nicht; eine neue "
                                                "Datenbank legt 'zeiterfassung-admin init' an";
+    // A command repeated after its answer was lost entered the same absence twice.
+    const QString absence = QStringLiteral(
+        "insert into abwesenheiten (maid, von, bis, art, halb) values (%1, %2, %3, '%4', %5)");
+    QTest::newRow("absences entered twice")
+        << true
+        << QStringList {"insert into mitarbeiter (vorname, nachname, logon) values "
+                        "('Anna', 'Berg', 'anna')",
+                        absence.arg(1).arg(46083).arg(46083).arg("Urlaub").arg("true"),
+                        absence.arg(1).arg(46083).arg(46083).arg("Urlaub").arg("true"),
+                        absence.arg(1).arg(46083).arg(46083).arg("Krank").arg("true"),
+                        absence.arg(1).arg(46084).arg(46085).arg("Urlaub").arg("false"),
+                        absence.arg(1).arg(46084).arg(46085).arg("Urlaub").arg("false"),
+                        absence.arg(1).arg(46084).arg(46085).arg("Urlaub").arg("false")}
+        << "Upgrade abgebrochen, die Datenbank ist unverändert: Abwesenheiten sind doppelt "
+           "eingetragen und zählen doppelt: Mitarbeiter 1: Urlaub 02.03.2026, halber Tag (ID 1, "
+           "2); Mitarbeiter 1: Urlaub 03.03.2026 bis 04.03.2026 (ID 4, 5, 6). Bitte zuerst von "
+           "jeder alle bis auf eine löschen";
 }
 
 void tst_Upgrade::upgradeRefusals()
 {
+    QFETCH(bool, versionFour);
     QFETCH(QStringList, setup);
     QFETCH(QString, message);
 
-    TestDatabase db(TestDatabase::Tables::VersionOne);
+    TestDatabase db(versionFour ? TestDatabase::Tables::VersionFour
+                                : TestDatabase::Tables::VersionOne);
     for (const QString &statement : setup)
         db.execute(statement);
     const QStringList objectsBefore = schemaObjects(db.connection());
@@ -391,9 +447,9 @@ void tst_Upgrade::upgradeRefusals()
 void tst_Upgrade::newerDatabase()
 {
     TestDatabase db;
-    db.execute("update einstellungen set wert='5' where schluessel='Schemaversion'");
-    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 5, dieses Programm "
-                                         "kennt nur bis Version 4: bitte zeiterfassung-admin auf "
+    db.execute("update einstellungen set wert='6' where schluessel='Schemaversion'");
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 6, dieses Programm "
+                                         "kennt nur bis Version 5: bitte zeiterfassung-admin auf "
                                          "den neuen Stand bringen");
     for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
@@ -407,7 +463,7 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t4\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(run.out, QStringLiteral("Schemaversion\t5\nZeitzone\tEurope/Berlin\n"));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;
@@ -444,10 +500,30 @@ void tst_Upgrade::settings()
     }
     QCOMPARE(db.scalar("select wert from einstellungen where schluessel='Zeitzone'").toString(),
              QStringLiteral("America/New_York"));
+
+    // init says which zone it recorded, also the machine's that it took without being told,
+    // and how to change it.
+    const TestSupport::MachineTimeZone machine("Etc/UTC");
+    for (const QString &given : {QStringLiteral("Europe/Berlin"), QString()}) {
+        QTemporaryDir dir;
+        run = runTool(QStringList {"init"}
+                      + (given.isEmpty() ? QStringList() : QStringList {"--timezone", given})
+                      + dbOptions(QFile::encodeName(dir.filePath("neu.db")), {}));
+        ZE_COMPARE_RUN(run, 0);
+        QCOMPARE(run.out,
+                 given.isEmpty()
+                     ? QStringLiteral("Zeitzone der Firma: Etc/UTC (die dieses Rechners); ändern "
+                                      "mit 'zeiterfassung-admin settings --timezone ZEITZONE'\n")
+                     : QStringLiteral("Zeitzone der Firma: Europe/Berlin; ändern mit "
+                                      "'zeiterfassung-admin settings --timezone ZEITZONE'\n"));
+    }
 }
 
 void tst_Upgrade::roleRecipe()
 {
+#ifdef Q_OS_WIN
+    QSKIP("psql, which runs the role recipe here, is a Linux program");
+#endif
     if (isSQLite())
         QSKIP("roles are PostgreSQL's");
     // A clock role and an office role of this test's own, made by the role recipe.
@@ -526,15 +602,19 @@ void tst_Upgrade::roleRecipe()
             QFAIL(qPrintable(command.join(' ') + QStringLiteral(": ") + run.err));
     }
 
-    // The window opened before the close books its departure over it: the trail shows that
-    // with the clock's role and program.
+    // The window opened before the close would book its departure over it: the server refuses,
+    // the window says so, and the office's departure stays.
     afternoon.press();
-    QCOMPARE(afternoon.messages, QStringList());
+    QCOMPARE(afternoon.messages.size(), 1);
+    QVERIFY2(afternoon.messages.first().endsWith(
+                 QStringLiteral("Dieser Datensatz ist schon abgeschlossen (sein Gehen ist gebucht "
+                                "oder vom Büro eingetragen); die Stempeluhr ändert ihn nicht "
+                                "mehr. Es wurde nichts gebucht: bitte im Büro melden")),
+             qPrintable(afternoon.messages.first()));
     ToolRun run = runTool(QStringList {"history", record} + office);
-    QVERIFY2(run.out.contains(QStringLiteral("\tunbekannt (tst_upgrade, Rolle %1)\tGeht\t"
-                                             "Mo 09.03.2026 16:00 -> Mo 09.03.2026 16:23\t"
-                                             "(ohne Grund)\n")
-                                  .arg(uhr)),
+    QVERIFY2(run.out.startsWith(QStringLiteral("Datensatz %1\tAnna Berg (anna)\tKommt Mo "
+                                               "09.03.2026 07:55\tGeht Mo 09.03.2026 16:00\n")
+                                    .arg(record)),
              qPrintable(run.out));
 
     // Neither role may touch the audit table's rows, nor read it as the clock; only the owner
@@ -575,6 +655,178 @@ void tst_Upgrade::roleRecipe()
         TestSupport::failureOf([&] { db.execute("delete from mitarbeiter where logon='anna'"); })
             .contains("Ein Mitarbeiter, auf den Datensätze in Zeiten verweisen, wird nie "
                       "gelöscht"));
+}
+
+void tst_Upgrade::roleAttacks()
+{
+    if (isSQLite())
+        QSKIP("roles are PostgreSQL's; on SQLite whoever can write the file can do everything");
+    const TestSupport::ClusterRoles roles;
+    TestDatabase db;
+    roles.runRecipe(db, QStringLiteral(ZE_ROLE_RECIPE));
+    const int anna = db.addEmployee("anna", "Anna", "Berg");
+    db.addEmployee("bob", "Bert", "Ohm");
+    // A record the office closed, one still open, and February's payroll exported.
+    TestSupport::ZeitenRow row;
+    row.maid = anna;
+    row.anwesend = false;
+    row.zeitkommt = *OfficeTime::parse("2026-03-09 08:00");
+    row.zeitgeht = *OfficeTime::parse("2026-03-09 16:00");
+    const QString closed = QString::number(db.addZeiten(row));
+    row.anwesend = true;
+    row.zeitkommt = *OfficeTime::parse("2026-03-10 08:00");
+    row.zeitgeht = QVariant();
+    const QString open = QString::number(db.addZeiten(row));
+    db.execute(
+        "insert into monatsabschluesse (monat, benutzer, zeitpunktutc) values (?, 'ilka', 0)",
+        {DateTimeValue::fromDate(QDate(2026, 2, 1))});
+    const QString departure
+        = QStringLiteral("update zeiten set anwesend=false, zeitgeht=46091.7083333333, "
+                         "bemerkung2='', korrekturgeht=0 where id=%1");
+    const QString settled = QStringLiteral("Ein Datensatz eines abgerechneten Monats");
+    const QString arrivalsOnly = QStringLiteral("Die Stempeluhr legt nur ein Kommen an");
+    const QString closedStays = QStringLiteral("Dieser Datensatz ist schon abgeschlossen");
+    const QString departuresOnly = QStringLiteral("Die Stempeluhr bucht an einem offenen "
+                                                  "Datensatz nur das Gehen");
+    const QString anyRefusal = QStringLiteral("*");
+
+    // What each role tries with its password alone, in one transaction that is rolled back
+    // afterwards; the refusal expected (a part of the server's message, "*" for its own
+    // words), or none where the role may.
+    const struct
+    {
+        const char *name;
+        bool clock; // else the office's role
+        QStringList statements;
+        QString refusal;
+    } attacks[] = {
+        {"the clock's arrival",
+         true,
+         {"insert into zeiten (maid, anwesend, zeitkommt, korrekturkommt, bemerkung) values (2, "
+          "true, 46091.3, 0, 'Bus')"},
+         {}},
+        {"the clock's departure", true, {departure.arg(open)}, {}},
+        {"the clock's departure again after its answer was lost",
+         true,
+         {departure.arg(open), departure.arg(open)},
+         {}},
+        {"a complete record for anyone",
+         true,
+         {"insert into zeiten (maid, anwesend, zeitkommt, zeitgeht) values (2, false, 46090.3, "
+          "46090.6)"},
+         arrivalsOnly},
+        {"an arrival with a departure's remark",
+         true,
+         {"insert into zeiten (maid, anwesend, zeitkommt, bemerkung2) values (2, true, 46091.3, "
+          "'x')"},
+         arrivalsOnly},
+        {"an arrival in a settled month",
+         true,
+         {"insert into zeiten (maid, anwesend, zeitkommt) values (2, true, 46069.3)"},
+         settled},
+        {"a closed record opened again",
+         true,
+         {"update zeiten set anwesend=true where id=" + closed},
+         closedStays},
+        {"a departure rewritten in two steps",
+         true,
+         {"update zeiten set anwesend=true where id=" + closed,
+          "update zeiten set anwesend=false, zeitgeht=zeitgeht+0.1 where id=" + closed},
+         closedStays},
+        {"a departure over one the office booked", true, {departure.arg(closed)}, closedStays},
+        {"an open record's arrival moved",
+         true,
+         {"update zeiten set zeitkommt=zeitkommt-0.1 where id=" + open},
+         anyRefusal},
+        {"a departure that moves the arrival too",
+         true,
+         {"update zeiten set anwesend=false, zeitgeht=46091.7, zeitkommt=46091.2 where id=" + open},
+         anyRefusal},
+        {"an open record given to another employee",
+         true,
+         {"update zeiten set maid=2 where id=" + open},
+         anyRefusal},
+        {"an open record closed without a departure",
+         true,
+         {"update zeiten set anwesend=false where id=" + open},
+         departuresOnly},
+        {"a departure's remark on an open record",
+         true,
+         {"update zeiten set bemerkung2='x' where id=" + open},
+         departuresOnly},
+        {"a record deleted", true, {"delete from zeiten where id=" + closed}, anyRefusal},
+        {"a change note of its own",
+         true,
+         {"select aenderungsnotiz('Korrektur', 'ilka', 'zeiterfassung-admin')"},
+         anyRefusal},
+        {"a change note written into its table",
+         true,
+         {"insert into aenderungskontext (prozess, transaktion, grund) values "
+          "(pg_backend_pid(), txid_current(), 'Korrektur')"},
+         anyRefusal},
+        {"the office's session settings",
+         true,
+         {"select set_config('zeiterfassung.grund', 'Korrektur', true), "
+          "set_config('zeiterfassung.benutzer', 'ilka', true)",
+          departure.arg(closed)},
+         closedStays},
+        {"a record of a settled month, as the office",
+         false,
+         {"insert into zeiten (maid, anwesend, zeitkommt, zeitgeht) values (2, false, 46069.3, "
+          "46069.6)"},
+         settled},
+        {"an absence in a settled month, as the office",
+         false,
+         {"insert into abwesenheiten (maid, von, bis, art) values (2, 46069, 46069, 'Krank')"},
+         QStringLiteral("Eine Abwesenheit in einem abgerechneten Monat")},
+    };
+    for (const auto &attack : attacks) {
+        const QString name = QStringLiteral("ze-attack");
+        QString error;
+        {
+            QUrl url(QString::fromUtf8(db.main()));
+            url.setUserName(attack.clock ? roles.uhr : roles.buero);
+            QSqlDatabase c = Database::open(name, QString::fromUtf8(url.toEncoded()),
+                                            attack.clock ? "Uhr-Pw" : "Buero-Pw", {});
+            QVERIFY(c.transaction());
+            for (const QString &statement : attack.statements) {
+                QSqlQuery query(c);
+                if (!query.exec(statement)) {
+                    error = Database::engineMessage(query.lastError());
+                    break;
+                }
+            }
+            c.rollback();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (attack.refusal.isEmpty())
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(attack.name, error)));
+        else if (attack.refusal == anyRefusal)
+            QVERIFY2(!error.isEmpty(), attack.name);
+        else
+            QVERIFY2(error.contains(attack.refusal),
+                     qPrintable(QStringLiteral("%1: %2").arg(attack.name, error)));
+    }
+
+    // The office's role backdating its change through the settings the trail once read: the
+    // moment is the server's, and a reason not given through the office's note is none.
+    const QString name = QStringLiteral("ze-backdated");
+    {
+        QUrl url(QString::fromUtf8(db.main()));
+        url.setUserName(roles.buero);
+        QSqlDatabase c = Database::open(name, QString::fromUtf8(url.toEncoded()), "Buero-Pw", {});
+        QSqlQuery query(c);
+        QVERIFY(query.exec("select set_config('zeiterfassung.zeitpunkt', '40000', false), "
+                           "set_config('zeiterfassung.grund', 'Zettel', false)"));
+        QVERIFY(query.exec("update zeiten set zeitgeht=zeitgeht+1.0/24 where id=" + closed));
+    }
+    QSqlDatabase::removeDatabase(name);
+    const AuditEntry entry = AuditTrail::history(db.connection(), closed.toInt()).last();
+    QCOMPARE(entry.spalte, QStringLiteral("Zeitgeht"));
+    QCOMPARE(entry.grund, QString());
+    QCOMPARE(entry.rolle, roles.buero);
+    QVERIFY(qAbs(entry.zeitpunktUtc - WallClock::utcValue(QDateTime::currentDateTimeUtc()))
+            < 1.0 / 24);
 }
 
 QTEST_MAIN(tst_Upgrade)

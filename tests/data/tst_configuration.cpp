@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 class TestConfiguration : public QObject
 {
@@ -200,7 +202,9 @@ void TestConfiguration::missingFileGivesDefaults_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("no file") << "none";
     QTest::newRow("folder named like the file") << "folder";
+#ifdef Q_OS_UNIX // Windows' named pipes live apart from the files
     QTest::newRow("named pipe, never opened") << "pipe";
+#endif
 }
 
 void TestConfiguration::missingFileGivesDefaults()
@@ -210,8 +214,10 @@ void TestConfiguration::missingFileGivesDefaults()
     const QString ini = executable + QStringLiteral(".ini");
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(ini));
+#ifdef Q_OS_UNIX
     else if (kind == QLatin1String("pipe"))
         QCOMPARE(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+#endif
 
     const Configuration configuration = ReadConfiguration(executable);
     QCOMPARE(configuration.databasePath, QByteArray("*"));

@@ -243,9 +243,14 @@ void TestTData::damagedRowsFailTheSelect()
     int pageSize = 0;
     {
         QSqlQuery query(db.connection());
-        QVERIFY(query.exec(QStringLiteral("select max(pageno) from dbstat "
-                                          "where name='Zeiten' and pagetype='leaf'"))
-                && query.next());
+        const bool found = query.exec(QStringLiteral("select max(pageno) from dbstat "
+                                                     "where name='Zeiten' and pagetype='leaf'"))
+            && query.next();
+#ifdef Q_OS_WIN
+        if (!found)
+            QSKIP("the Windows sqlite3.dll is built without the dbstat table that finds the page");
+#endif
+        QVERIFY(found);
         page = query.value(0).toInt();
         QVERIFY(query.exec(QStringLiteral("PRAGMA page_size")) && query.next());
         pageSize = query.value(0).toInt();
@@ -399,7 +404,7 @@ void TestTData::readOnlyDataset()
         url.setUserName(role);
         main = url.toEncoded();
     } else {
-        if (geteuid() == 0)
+        if (TestSupport::writesReadOnlyFiles())
             QSKIP("root may write to a read-only file");
         QVERIFY(QFile::setPermissions(QString::fromUtf8(main),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -625,6 +630,15 @@ void TestTData::emptyPath()
              QStringLiteral("TKADaoTable.OpenDaoRecordset: Database is NOT connected"));
 }
 
+// Characters that mean something in a URI; '?' has no place in a Windows file name.
+const QString uriCharactersName = QString::fromUtf8(
+#ifdef Q_OS_WIN
+    "/Zeit & Co #1;m\xC3\xA4rz=%25.db"
+#else
+    "/Zeit & Co #1?m\xC3\xA4rz=%25.db"
+#endif
+);
+
 void TestTData::opening_data()
 {
     // main: the configured path, "{dir}" standing for the test database's directory and
@@ -648,7 +662,7 @@ void TestTData::opening_data()
         QTest::newRow("not a database")
             << "{dir}/kein.db" << QStringLiteral("file is not a database");
         QTest::newRow("blanks, umlauts and URI characters in the name")
-            << QString::fromUtf8("{dir}/Zeit & Co #1?m\xC3\xA4rz=%25.db") << QString();
+            << QString::fromUtf8("{dir}") + uriCharactersName << QString();
     } else {
         QTest::newRow("server database") << QString() << QString();
         QTest::newRow("database that does not exist")
@@ -669,8 +683,7 @@ void TestTData::opening()
     notADatabase.write(QByteArray(4096, 'z'));
     notADatabase.close();
     if (db.engine() == Database::Engine::SQLite)
-        QVERIFY(QFile::copy(QString::fromUtf8(db.main()),
-                            dir + QString::fromUtf8("/Zeit & Co #1?m\xC3\xA4rz=%25.db")));
+        QVERIFY(QFile::copy(QString::fromUtf8(db.main()), dir + uriCharactersName));
 
     const QUrl url(QString::fromUtf8(db.main()));
     const QString server = QStringLiteral("%1:%2").arg(url.host()).arg(url.port());

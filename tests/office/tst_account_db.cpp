@@ -15,6 +15,7 @@
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -147,8 +148,19 @@ private slots:
     void lawFlagsInTheReport();
     void reportWithTheAccount();
     void payrollCellByCell();
+    void payrollStoppedBetweenItsSteps_data();
+    void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
+    void overlappingRecordsCountOnce();
+    void recordsLongerThanADayCountNothing();
+    void payrollRefusesRecordsNotPutRight_data();
+    void payrollRefusesRecordsNotPutRight();
+    void vacationCountsFromTheAccountsStart();
+    void monthsOutsideTheAccount();
+    void reportBefore1991SaysWhy();
     void closedMonthRefusesSollChanges();
+    void settledMonthKeepsRecordsAndAbsences_data();
+    void settledMonthKeepsRecordsAndAbsences();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
     void yearsWithoutHolidaysAreRefused_data();
@@ -315,6 +327,11 @@ void tst_AccountDb::absenceRefusals_data()
         << add
             + "Am Mi 04.03.2026 liegt schon die Abwesenheit 1 (Urlaub Mo 02.03.2026 bis Fr "
               "06.03.2026)";
+    QTest::newRow("the same half day again")
+        << "absence add anna --from 2026-03-09 --to 2026-03-09 --kind Krank --half" << 1
+        << add
+            + "Diese Abwesenheit ist schon eingetragen: Abwesenheit 2 (Krank Mo 09.03.2026 "
+              "(halber Tag))";
     QTest::newRow("a half day beside a whole one")
         << "absence add anna --from 2026-03-03 --to 2026-03-03 --kind Urlaub --half" << 1
         << add
@@ -347,14 +364,16 @@ void tst_AccountDb::absenceRefusals()
     TestDatabase db;
     const Company company(db);
     QVERIFY(company.ready);
-    QVERIFY(runAll(db, {"absence add anna --from 2026-03-02 --to 2026-03-06 --kind Urlaub"}));
+    QVERIFY(runAll(db,
+                   {"absence add anna --from 2026-03-02 --to 2026-03-06 --kind Urlaub",
+                    "absence add anna --from 2026-03-09 --to 2026-03-09 --kind Krank --half"}));
     const QVariant trail = db.scalar(QStringLiteral("select count(*) from aenderungen"));
 
     const ToolRun run = admin(db, command.split(QLatin1Char(' ')));
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from abwesenheiten")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from abwesenheiten")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen")), trail);
 }
 
@@ -414,6 +433,14 @@ void tst_AccountDb::absencesBesideRecordsAndEachOther()
     QCOMPARE(deleted,
              QStringList({"Mitarbeiter 1", "Von Mi 04.03.2026", "Bis Mi 04.03.2026", "Art Urlaub",
                           "Halber Tag nein", "Grund Arzt"}));
+
+    // The same absence twice is refused by the database too, whoever adds it and however
+    // close together.
+    QVERIFY(!TestSupport::failureOf([&] {
+                 db.execute(QStringLiteral("insert into abwesenheiten (maid, von, bis, art, halb, "
+                                           "grund) select maid, von, bis, art, halb, 'nochmal' "
+                                           "from abwesenheiten where id=1"));
+             }).isEmpty());
 }
 
 void tst_AccountDb::balanceCarriedAcrossTheYear()
@@ -562,7 +589,8 @@ void tst_AccountDb::reportWithTheAccount()
                     "absence add anna --from 2026-03-02 --to 2026-03-03 --kind Urlaub"}));
     record(db, company.anna, "2026-03-04 07:30", "2026-03-04 16:30");
 
-    // The CSV: the account's columns, and its totals in the notes of the month's row.
+    // The CSV: the account's columns, and the month's totals in the month's row, each in a cell
+    // of its own as a number a spreadsheet adds up; the days leave those cells empty.
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("märz.csv"));
     const QString pdf = dir.filePath(QStringLiteral("märz.pdf"));
@@ -570,28 +598,35 @@ void tst_AccountDb::reportWithTheAccount()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = csvLines(file.readAll());
-    QCOMPARE(
-        lines.at(0),
-        QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
-                       "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise"));
-    QCOMPARE(lines.at(1), QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;"));
+    QCOMPARE(lines.at(0),
+             QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
+                            "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;"
+                            "Arbeitstage;Tage mit Hinweis;Offene Datensätze;Korrigierte Tage;"
+                            "Übertrag (Std);Saldo gesamt (Std);Urlaub im Monat (Tage);Urlaub im "
+                            "Jahr (Tage);Resturlaub (Tage);Krank (Tage);Sonderurlaub (Tage);"
+                            "Freizeitausgleich (Tage);Nachtarbeit (Std);Sonntagsarbeit (Std);"
+                            "Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"));
+    const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
+    QCOMPARE(lines.at(1),
+             QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;") + noTotals);
     QCOMPARE(lines.at(3),
              QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;8,00;9,00;"
-                            "1,00;;Pause unter 30 Min"));
+                            "1,00;;Pause unter 30 Min")
+                 + noTotals);
     QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;0,00;0,00;0,00;"
-                                          "Betriebsausflug;")));
+                                          "Betriebsausflug;")
+                           + noTotals));
     // 21 workdays without the outing: 168 hours; 16 credited, 9 worked.
-    QCOMPARE(
-        lines.at(lines.size() - 2),
-        QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;\"Summe März 2026: 1 "
-                       "Arbeitstag, 1 Tag mit Hinweis; Soll 168,00 Std, Ist 25,00 Std, Saldo "
-                       "-143,00 Std, Übertrag -320,00 Std, Saldo gesamt -463,00 Std; Urlaub im "
-                       "Monat 2,0 Tage, im Jahr 2,0 Tage, Resturlaub 28,0 Tage; Nachtarbeit "
-                       "0,00 Std, Sonntagsarbeit 0,00 Std, Feiertagsarbeit 0,00 Std\""));
+    QCOMPARE(lines.at(lines.size() - 2),
+             QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;Summe März 2026;1;1;0;"
+                            "0;-320,00;-463,00;2,0;2,0;28,0;0,0;0,0;0,0;0,00;0,00;0,00;0"));
     // Bob has no account: listed only with records.
     QVERIFY(!lines.join('\n').contains(QStringLiteral("bob")));
 
     // The timesheet: every day of the month, the company, the account and two signatures.
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext, which reads the timesheet here, is a Linux program");
+#endif
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is missing");
     QProcess process;
@@ -715,6 +750,63 @@ void tst_AccountDb::payrollCellByCell()
     }
 }
 
+void tst_AccountDb::payrollStoppedBetweenItsSteps_data()
+{
+    QTest::addColumn<Payroll::Step>("step");
+    QTest::newRow("after computing") << Payroll::Step::Computed;
+    QTest::newRow("after settling") << Payroll::Step::Settled;
+    QTest::newRow("after writing") << Payroll::Step::Written;
+}
+
+// An export killed at any moment leaves no payroll file for a month that is still open: the
+// file and the settling go together, or the settling comes first, and exporting again
+// writes the file.
+void tst_AccountDb::payrollStoppedBetweenItsSteps()
+{
+    QFETCH(Payroll::Step, step);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    record(db, company.anna, "2026-02-02 08:00", "2026-02-02 16:00");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+    struct Killed
+    {
+    };
+    const auto settled = [&] {
+        return db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt() == 1;
+    };
+
+    // A place that takes no file is refused before anything is settled.
+    const ToolRun nowhere
+        = expect(db, 1, {"payroll", "--month", "2026-02", "--csv", dir.filePath("fehlt/lohn.csv")});
+    QVERIFY2(nowhere.err.contains(QStringLiteral("fehlt/lohn.csv kann nicht geschrieben werden")),
+             qPrintable(nowhere.err));
+    QVERIFY(!settled());
+
+    try {
+        Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 2, 1), path,
+                             [&](Payroll::Step reached) {
+                                 if (reached == step)
+                                     throw Killed();
+                             });
+        QFAIL("the export was not stopped");
+    } catch (const Killed &) {
+    }
+    if (QFile::exists(path))
+        QVERIFY2(settled(), "a payroll file for a month that is still open");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             QFile::exists(path) ? 1 : 0);
+
+    // Exported again, the file is written and the month settled.
+    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    QVERIFY2(run.out.startsWith(QStringLiteral("Lohnexport Februar 2026: 1 Mitarbeiter")),
+             qPrintable(run.out));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(settled());
+}
+
 void tst_AccountDb::recordsOutsideTheAccountAreNamed()
 {
     TestDatabase db;
@@ -777,6 +869,276 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     QCOMPARE(monthOf(report, "hanna").flaggedDays, 2);
 }
 
+// A clock window opened before the office closed and split an open record books its
+// departure onto the first part: the two parts overlap. Wherever the day is shown or counted,
+// it says so, and the time counts once.
+void tst_AccountDb::overlappingRecordsCountOnce()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"employee hours bob --from 2025-01-01 --hours-per-week 40"}));
+    // The first part with the departure the clock booked on it, and the second part.
+    record(db, company.anna, "2026-03-02 08:00", "2026-03-02 17:05");
+    record(db, company.anna, "2026-03-02 12:30", "2026-03-02 17:00");
+    // A night shift into Sunday, 1 March, and a record of that Sunday within it.
+    record(db, company.anna, "2026-02-28 22:00", "2026-03-01 06:00");
+    record(db, company.anna, "2026-03-01 05:00", "2026-03-01 07:00");
+    // Bob's in a year before the one asked for, which only carries his balance.
+    record(db, company.bob, "2025-06-02 08:00", "2025-06-02 16:00");
+    record(db, company.bob, "2025-06-02 10:00", "2025-06-02 12:00");
+
+    const QString overlap = QStringLiteral("Buchungen überschneiden sich (einmal gezählt)");
+    const auto dayOf = [&](const QDate &date) {
+        const MonthReportData report = MonthReport::build(db.connection(), date, "anna");
+        for (const DayRow &row : report.employees.first().days) {
+            if (row.date == date)
+                return row;
+        }
+        return DayRow();
+    };
+    struct
+    {
+        QDate date;
+        qint64 worked;
+    } days[] = {
+        {QDate(2026, 3, 2), 9 * 60 + 5}, // 08:00 to 17:05
+        {QDate(2026, 3, 1), 60}, // from 06:00, where the night shift ends
+        {QDate(2026, 2, 28), 8 * 60}, // the night shift whole, seen from February
+    };
+    for (const auto &day : days) {
+        const DayRow row = dayOf(day.date);
+        QCOMPARE(row.workedMinutes, day.worked);
+        QVERIFY2(row.notes().contains(overlap), qPrintable(row.notes().join(", ")));
+        QCOMPARE(row.account->worked, day.worked * 60);
+    }
+    QVERIFY(!dayOf(QDate(2026, 3, 3)).notes().contains(overlap));
+
+    // The console report and its CSV say it on the day.
+    ToolRun run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna"});
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 2)).contains(overlap), qPrintable(run.out));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("märz.csv"));
+    expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna", "--csv", csv});
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString csvDay
+        = csvLines(file.readAll()).filter(QStringLiteral("Anna Berg;anna;02.03.2026;")).value(0);
+    QVERIFY2(csvDay.startsWith(QStringLiteral(
+                 "Anna Berg;anna;02.03.2026;08:00;17:05;9,08;0,00;8,00;9,08;1,08;;")),
+             qPrintable(csvDay));
+    QVERIFY2(csvDay.contains(overlap), qPrintable(csvDay));
+
+    // The account counts the time once, and the Sunday from 06:00: one Sunday hour, no night.
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QRegularExpression(
+                 QStringLiteral("  März\t176,00\t10,08\t[^\n]*\t0,00\t1,00\t0,00\t[^\n]*2 Tage mit "
+                                "überschneidenden Buchungen"))),
+             qPrintable(run.out));
+
+    // Payroll takes the figures and names the days.
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv")});
+    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit überschneidenden Buchungen (einmal "
+                                             "gezählt); siehe 'report --month 2026-03'")),
+             qPrintable(run.out));
+
+    // Bob's overlap, counted once in his year 2025, carries the same balance into 2026.
+    const QVector<EmployeeRecord> bob {EmployeeRecords::load(db.connection(), company.bob)};
+    const AccountBook year2025
+        = AccountBook::compute(db.connection(), bob, QDate(2025, 1, 1), QDate(2025, 12, 1));
+    const AccountBook year2026
+        = AccountBook::compute(db.connection(), bob, QDate(2026, 1, 1), QDate(2026, 1, 1));
+    QCOMPARE(year2025.employees.front().account.months.at(5).worked, 8 * 3600);
+    QCOMPARE(year2026.employees.front().account.years.front().carried,
+             year2025.employees.front().account.years.back().balance);
+}
+
+// A departure far after the arrival counts nothing, wherever it shows, and says so.
+void tst_AccountDb::recordsLongerThanADayCountNothing()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    record(db, company.anna, "2026-03-02 08:00", "9999-12-31 17:00");
+    record(db, company.anna, "2026-03-03 08:00", "2026-03-04 08:01");
+    record(db, company.anna, "2026-03-05 08:00", "2026-03-06 08:00"); // 24 hours: counted
+
+    const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1), "anna");
+    const EmployeeMonth &month = report.employees.first();
+    const QString tooLong = QStringLiteral("Gehen über 24 Std nach dem Kommen (nicht gezählt)");
+    for (const DayRow &day : month.days) {
+        if (day.date.day() > 6)
+            continue;
+        const bool counted = day.date.day() == 5;
+        QCOMPARE(day.workedMinutes, counted ? 24 * 60 : 0);
+        QCOMPARE(day.notes().contains(tooLong), !counted && day.date.day() <= 3);
+    }
+    QCOMPARE(month.workedMinutes, 24 * 60);
+    QCOMPARE(month.account->worked, 24 * 3600);
+    QCOMPARE(month.account->nightSeconds, 7 * 3600);
+
+    const ToolRun run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit Datensatz über 24 Std (nicht gezählt)")),
+             qPrintable(run.out));
+}
+
+void tst_AccountDb::payrollRefusesRecordsNotPutRight_data()
+{
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("departure"); // empty: open
+    QTest::addColumn<QString>("what");
+
+    // The office works on 10 March 2026 at 09:00; February is over, March runs.
+    QTest::newRow("an open record") << "2026-02-03 08:00"
+                                    << ""
+                                    << "ist offen";
+    QTest::newRow("a departure 24 hours and a minute later")
+        << "2026-02-03 08:00"
+        << "2026-02-04 08:01"
+        << "geht Mi 04.02.2026 08:01, mehr als 24 Std nach dem Kommen";
+    QTest::newRow("a departure on 31.12.9999")
+        << "2026-02-03 08:00"
+        << "9999-12-31 17:00"
+        << "geht Fr 31.12.9999 17:00, mehr als 24 Std nach dem Kommen";
+    QTest::newRow("a departure later today") << "2026-03-10 07:00"
+                                             << "2026-03-10 17:00"
+                                             << "geht Di 10.03.2026 17:00, in der Zukunft";
+}
+
+// Payroll would pay what such a record counts, or leave its time out: it refuses the month,
+// naming the record, until the office puts it right. Nothing is settled, no file written.
+void tst_AccountDb::payrollRefusesRecordsNotPutRight()
+{
+    QFETCH(QString, arrival);
+    QFETCH(QString, departure);
+    QFETCH(QString, what);
+
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    ZeitenRow row;
+    row.maid = company.anna;
+    row.anwesend = departure.isEmpty();
+    row.zeitkommt = at(arrival);
+    if (!departure.isEmpty())
+        row.zeitgeht = at(departure);
+    const int id = db.addZeiten(row);
+    const QDate month = DateTimeValue::toDate(at(arrival));
+    const QString monthText = month.toString(QStringLiteral("yyyy-MM"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lohn.csv"));
+
+    const ToolRun run = expect(db, 1, {"payroll", "--month", monthText, "--csv", path});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin payroll: %1 wird nicht abgerechnet, solange ein "
+                            "Datensatz offen ist oder sein Gehen nicht stimmt: Datensatz %2 von "
+                            "Anna Berg (anna), Kommen %3, %4. Bitte zuerst das Gehen nachtragen "
+                            "oder berichtigen\n")
+                 .arg(OfficeTime::monthTitle(month), QString::number(id),
+                      OfficeTime::format(at(arrival)), what));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
+
+    // Put right, the month goes.
+    const ToolRun close = departure.isEmpty()
+        ? expect(db, 0,
+                 {"close", QString::number(id), "--at", "03.02.2026 16:00", "--reason", "Zettel"})
+        : expect(db, 0,
+                 {"correct", QString::number(id), "--departure",
+                  OfficeTime::format(at(arrival)).mid(3, 10) + " 09:00", "--reason", "Zettel"});
+    Q_UNUSED(close);
+    expect(db, 0, {"payroll", "--month", monthText, "--csv", path});
+    QVERIFY(QFile::exists(path));
+}
+
+// An entitlement for a year before the account would carry into every year after it: it is
+// refused, and one stored before the account got its start counts nothing and is named.
+void tst_AccountDb::vacationCountsFromTheAccountsStart()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+
+    ToolRun run = expect(db, 1, {"employee", "vacation", "anna", "--year", "2016", "--days", "30"});
+    QCOMPARE(run.err,
+             QStringLiteral("zeiterfassung-admin employee vacation: Der Urlaubsanspruch für 2016 "
+                            "liegt vor dem Arbeitszeitkonto von Anna Berg (anna), das am Do "
+                            "01.01.2026 beginnt: Urlaub zählt ab dem Jahr, in dem das Konto "
+                            "beginnt\n"));
+    QCOMPARE(
+        db.scalar(QStringLiteral("select count(*) from urlaubsanspruch where jahr=2016")).toInt(),
+        0);
+
+    // Bob's entitlement came before his hours, for a year long before them.
+    QVERIFY(runAll(db,
+                   {"employee vacation bob --year 2016 --days 30",
+                    "employee hours bob --from 2026-03-02 --hours-per-week 40"}));
+    run = expect(db, 0, {"employee", "vacation", "bob"});
+    QCOMPARE(run.out,
+             QStringLiteral("2016\t30,0 Tage\tvor Kontobeginn (Mo 02.03.2026), zählt "
+                            "nicht\n"));
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "bob"});
+    QVERIFY2(run.out.startsWith(QStringLiteral("bob\tBert Ohm\t2026\tKonto ab Mo 02.03.2026\t"
+                                               "Urlaubsanspruch 2016 vor Kontobeginn (nicht "
+                                               "gezählt)\n")),
+             qPrintable(run.out));
+    // No vacation account: the remaining vacation stays empty.
+    QVERIFY2(
+        run.out.contains(QStringLiteral("  Jahr 2026\t176,00\t0,00\t-176,00\t-176,00\t0,0\t\t")),
+        qPrintable(run.out));
+}
+
+// An account that starts in March shows January and February as outside it, and the balance
+// carried into the year is the one March starts from; months after the leaving day likewise.
+void tst_AccountDb::monthsOutsideTheAccount()
+{
+    TestDatabase db;
+    db.addEmployee("anna", "Anna", "Berg");
+    db.addEmployee("carl", "Carl", "Zahn");
+    QVERIFY(
+        runAll(db,
+               {"settings --state BY", "employee hours anna --from 2026-03-02 --hours-per-week 40",
+                "employee balance anna --from 2026-03-02 --hours 12,5",
+                "employee vacation anna --year 2026 --days 30",
+                "employee hours carl --from 2026-01-01 --hours-per-week 40",
+                "employee leave carl --from 2026-02-01 --reason Kündigung"}));
+    const QString outside = QStringLiteral("\t\t\t\t\t\t\t\t\t\t\t");
+    ToolRun run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QCOMPARE(run.out,
+             QStringLiteral("anna\tAnna Berg\t2026\tKonto ab Mo 02.03.2026\n"
+                            "  Monat\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tResturlaub\tKrank\t"
+                            "Nacht\tSonntag\tFeiertag\tHinweise\n"
+                            "  Übertrag\t\t\t\t12,50\n"
+                            "  Januar%1vor Kontobeginn\n"
+                            "  Februar%1vor Kontobeginn\n"
+                            "  März\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t0,00\t"
+                            "0,00\tlaufend\n"
+                            "  Jahr 2026\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t"
+                            "0,00\t0,00\t\n")
+                 .arg(outside));
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "carl"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Januar\t160,00\t0,00\t-160,00\t-160,00\t")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Februar%1nach Austritt\n"
+                                             "  März%1nach Austritt, laufend\n")
+                                  .arg(outside)),
+             qPrintable(run.out));
+}
+
+// Before 1991 no holidays are known, whatever the state: the report says so, not that the
+// state is missing.
+void tst_AccountDb::reportBefore1991SaysWhy()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const ToolRun run = expect(db, 0, {"report", "--month", "03.1990"});
+    QCOMPARE(run.out,
+             QStringLiteral("Hinweis: Für März 1990 sind keine Feiertage bekannt (erst ab "
+                            "1991): ohne sie rechnet der Bericht kein Soll\n"
+                            "Keine Buchungen im März 1990\n"));
+}
+
 void tst_AccountDb::closedMonthRefusesSollChanges()
 {
     TestDatabase db;
@@ -830,12 +1192,9 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QCOMPARE(Settings::value(db.connection(), QStringLiteral("Zeitzone")),
              QLatin1String(TestSupport::companyTimeZone));
 
-    // From the first open month on, and for what the office cannot foresee, the office goes on.
+    // From the first open month on the office goes on.
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
     expect(db, 0, {"holiday", "add", "2026-03-19", "Betriebsausflug"});
-    expect(db, 0,
-           {"absence", "add", "anna", "--from", "2026-02-16", "--to", "2026-02-16", "--kind",
-            "Krank", "--reason", "Attest kam spät"});
     // Exported again, the month stays settled, and a month not begun is refused.
     ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
     QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
@@ -860,6 +1219,127 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-02-16", "--hours-per-week", "20"});
     // Without a settled month, the time zone changes as before.
     expect(db, 0, {"settings", "--timezone", "Europe/Lisbon"});
+}
+
+void tst_AccountDb::settledMonthKeepsRecordsAndAbsences_data()
+{
+    // A command of the office (its words after "zeiterfassung-admin"), or a statement by hand
+    // (sqlite3, psql); {closed} and {open} are records of
+    // February, {march} one of March, {absence} an absence of February.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("refusal"); // empty: the change goes through
+
+    const QString settled
+        = QStringLiteral(" ändert den abgerechneten Monat Februar 2026 (Lohnexport). Dafür wird "
+                         "der Abschluss zuerst aufgehoben ('payroll --month MM.JJJJ --reopen "
+                         "--reason TEXT')");
+    QTest::newRow("correct") << "correct {closed} --departure 2026-02-16_17:00 --reason x"
+                             << "Die Korrektur von Datensatz {closed}" + settled;
+    QTest::newRow("correct into the month")
+        << "correct {march} --arrival 2026-02-27_08:00 --reason x"
+        << "Die Korrektur von Datensatz {march}" + settled;
+    QTest::newRow("close") << "close {open} --at 2026-02-17_16:00 --reason x"
+                           << "Das Schließen von Datensatz {open}" + settled;
+    QTest::newRow("add") << "add anna --arrival 2026-02-20_08:00 --departure 2026-02-20_12:00 "
+                            "--reason x"
+                         << "Der neue Datensatz am Fr 20.02.2026" + settled;
+    QTest::newRow("split") << "split {closed} --at 2026-02-16_12:00 --reason x"
+                           << "Die Teilung von Datensatz {closed}" + settled;
+    QTest::newRow("delete") << "delete {closed} --reason x"
+                            << "Das Löschen von Datensatz {closed}" + settled;
+    QTest::newRow("absence add")
+        << "absence add anna --from 2026-02-27 --to 2026-03-03 --kind Urlaub"
+        << "Die Abwesenheit Urlaub Fr 27.02.2026 bis Di 03.03.2026" + settled;
+    QTest::newRow("absence delete") << "absence delete {absence} --reason x"
+                                    << "Das Löschen der Abwesenheit {absence} (Krank Mi "
+                                       "18.02.2026)"
+            + settled;
+    QTest::newRow("a record of March")
+        << "correct {march} --arrival 2026-03-02_07:00 --reason x" << QString();
+
+    const QString record = QStringLiteral(
+        "Ein Datensatz eines abgerechneten Monats (Lohnexport) wird nicht geändert; dafür wird "
+        "zuerst der Abschluss des Monats aufgehoben");
+    const QString absence = QStringLiteral(
+        "Eine Abwesenheit in einem abgerechneten Monat (Lohnexport) wird nicht geändert; dafür "
+        "wird zuerst der Abschluss des Monats aufgehoben");
+    QTest::newRow("a record added by hand")
+        << "insert into zeiten (maid, anwesend, zeitkommt, zeitgeht) values (1, false, 46073.3, "
+           "46073.5)"
+        << record;
+    QTest::newRow("a departure moved by hand")
+        << "update zeiten set zeitgeht=zeitgeht+0.01 where id={closed}" << record;
+    QTest::newRow("a record moved into the month by hand")
+        << "update zeiten set zeitkommt=zeitkommt-5 where id={march}" << record;
+    QTest::newRow("a record deleted by hand") << "delete from zeiten where id={closed}" << record;
+    QTest::newRow("an absence added by hand")
+        << "insert into abwesenheiten (maid, von, bis, art) values (1, 46071, 46083, 'Urlaub')"
+        << absence;
+    QTest::newRow("an absence lengthened by hand")
+        << "update abwesenheiten set bis=bis+1 where id={absence}" << absence;
+    QTest::newRow("an absence deleted by hand")
+        << "delete from abwesenheiten where id={absence}" << absence;
+    QTest::newRow("a record of March by hand")
+        << "update zeiten set zeitgeht=zeitgeht+0.01 where id={march}" << QString();
+    QTest::newRow("an update that changes nothing")
+        << "update zeiten set zeitgeht=zeitgeht where id={closed}" << QString();
+}
+
+void tst_AccountDb::settledMonthKeepsRecordsAndAbsences()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+
+    // February's payroll exported, while a record of it was still open (as a month settled
+    // before payroll refused that may hold one).
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const QString closed
+        = QString::number(record(db, company.anna, "2026-02-16 08:00", "2026-02-16 16:00"));
+    ZeitenRow open;
+    open.maid = company.anna;
+    open.anwesend = true;
+    open.zeitkommt = at("2026-02-17 08:00");
+    const QString stillOpen = QString::number(db.addZeiten(open));
+    const QString march
+        = QString::number(record(db, company.anna, "2026-03-02 08:00", "2026-03-02 16:00"));
+    QVERIFY(runAll(db, {"absence add anna --from 2026-02-18 --to 2026-02-18 --kind Krank"}));
+    db.execute(QStringLiteral("insert into monatsabschluesse (monat, benutzer, zeitpunktutc) "
+                              "values (?, 'ilka', 0)"),
+               {DateTimeValue::fromDate(QDate(2026, 2, 1))});
+    const auto filled = [&](QString text) {
+        return text.replace(QStringLiteral("{closed}"), closed)
+            .replace(QStringLiteral("{open}"), stillOpen)
+            .replace(QStringLiteral("{march}"), march)
+            .replace(QStringLiteral("{absence}"), QStringLiteral("1"));
+    };
+    const QList<ZeitenRow> records = db.zeiten();
+    const QVariant absences
+        = db.scalar(QStringLiteral("select count(*) || '/' || sum(bis) from abwesenheiten"));
+
+    QString refused;
+    static const QRegularExpression byHand(QStringLiteral("^(insert into|update|delete from) "));
+    if (byHand.match(change).hasMatch()) {
+        refused = TestSupport::failureOf([&] { db.execute(filled(change)); });
+        if (refused == QLatin1String("(no failure)"))
+            refused.clear();
+    } else {
+        // Words apart at blanks; a time's date and hour are joined by '_'.
+        const ToolRun run = admin(
+            db,
+            filled(change).split(' ').replaceInStrings(QStringLiteral("_"), QStringLiteral(" ")));
+        QCOMPARE(run.status, refusal.isEmpty() ? 0 : 1);
+        refused = run.err;
+    }
+    if (refusal.isEmpty()) {
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        return;
+    }
+    QVERIFY2(refused.contains(filled(refusal)), qPrintable(refused));
+    QCOMPARE(db.zeiten(), records);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) || '/' || sum(bis) from abwesenheiten")),
+             absences);
 }
 
 void tst_AccountDb::todayIsTheCompanysDay_data()

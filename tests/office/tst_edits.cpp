@@ -7,6 +7,7 @@
 #include "data/Settings.h"
 #include "data/TextLimits.h"
 #include "data/WallClock.h"
+#include "office/accountdb/AccountSettings.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
@@ -159,7 +160,7 @@ void verifyOffice(TestDatabase &db, const QString &table, int id, const QString 
     for (const AuditEntry &entry : entries) {
         QCOMPARE(entry.grund, reason);
         QCOMPARE(entry.benutzer, QStringLiteral("ilka"));
-        QCOMPARE(entry.zeitpunktUtc, WallClock::utcValue(now));
+        QVERIFY(TestSupport::isOfficeMoment(db, entry.zeitpunktUtc));
     }
 }
 
@@ -213,6 +214,8 @@ private slots:
     void employeeChanges();
     void employeeRefusals_data();
     void employeeRefusals();
+    void textsRefused_data();
+    void textsRefused();
     void noEmployeeDeletedWhileRecordsPointToIt();
     void changedMeanwhile_data();
     void changedMeanwhile();
@@ -256,6 +259,7 @@ void tst_Edits::splitKeepsEachRemarkWithItsBooking()
     Office office;
     TestDatabase &db = office.db;
     const ZeitenRow before = office.row(office.annaMorning);
+    const qsizetype fixtureRows = trail(db, office.annaMorning).size(); // its typgeht
     const int second = Splitting(db.connection(), context())
                            .split(office.annaMorning, at("2026-03-02 10:00"),
                                   at("2026-03-02 10:15"), QStringLiteral("Frühstück vergessen"));
@@ -276,7 +280,7 @@ void tst_Edits::splitKeepsEachRemarkWithItsBooking()
                          -1,
                          0,
                          QStringLiteral("Feierabend")}));
-    QCOMPARE(trail(db, office.annaMorning),
+    QCOMPARE(trail(db, office.annaMorning).mid(fixtureRows),
              QStringList({"update Zeitgeht: 2026-03-02 12:00:00 -> 2026-03-02 10:00:00",
                           "update Korrekturgeht: -1 -> -", "update typgeht: 0 -> -",
                           "update Bemerkung2: Feierabend -> -"}));
@@ -660,6 +664,76 @@ void tst_Edits::employeeRefusals()
              }),
              expected);
     QCOMPARE(office.employees(), before);
+    QCOMPARE(office.auditRows(), auditRows);
+}
+
+void tst_Edits::textsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    // Characters that would run as a terminal's commands, break a line or a column of a
+    // listing, or turn the text around as it is shown.
+    const struct
+    {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"an escape sequence", QStringLiteral("Zettel \x1b[2J")},
+        {"a carriage return", QStringLiteral("Zettel\rvom Chef")},
+        {"a line feed", QStringLiteral("Zettel\nvom Chef")},
+        {"a tab", QStringLiteral("Zettel\tvom Chef")},
+        {"U+0001", QStringLiteral("Zettel \x01")},
+        {"a right-to-left override", QStringLiteral("Zettel \u202Efehc")},
+        {"a left-to-right embedding", QStringLiteral("Zettel \u202Avom Chef")},
+        {"a first-strong isolate", QStringLiteral("Zettel \u2068vom Chef\u2069")},
+        {"a right-to-left mark", QStringLiteral("Zettel\u200F")},
+    };
+    for (const char *field : {"Grund", "Nachname", "Bemerkung", "Grund der Abwesenheit"}) {
+        for (const auto &text : texts)
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 with %2").arg(QLatin1String(field), QLatin1String(text.name))))
+                << field << text.text;
+    }
+}
+
+void tst_Edits::textsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+
+    // Names, remarks and reasons follow one rule, worded in one place.
+    Office office;
+    const QSqlDatabase db = office.db.connection();
+    const std::optional<TextProblem> problem = Employees::textProblem(text, 1000);
+    QVERIFY(problem);
+    const QString subject = field == QLatin1String("Grund der Abwesenheit")
+        ? QStringLiteral("Der Grund der Abwesenheit")
+        : (field == QLatin1String("Bemerkung") ? QStringLiteral("Die ") : QStringLiteral("Der "))
+            + field;
+    const QList<ZeitenRow> before = office.db.zeiten();
+    const QStringList employees = office.employees();
+    const int auditRows = office.auditRows();
+
+    const QString refusal = TestSupport::failureOf([&] {
+        if (field == QLatin1String("Grund"))
+            Correction(db, context())
+                .correct(office.annaMorning, at("2026-03-02 07:55"), std::nullopt, text);
+        else if (field == QLatin1String("Nachname"))
+            EmployeeChanges(db, context()).rename(office.anna, std::nullopt, text, "Heirat");
+        else if (field == QLatin1String("Bemerkung"))
+            Addition(db, context())
+                .add(office.anna, at("2026-03-03 08:00"), at("2026-03-03 16:00"), text, "Zettel");
+        else
+            AccountChanges(db, context())
+                .addAbsence(
+                    office.anna,
+                    Absence {0, QDate(2026, 3, 4), QDate(2026, 3, 4), AbsenceKind::Urlaub, false},
+                    text, "Antrag");
+    });
+    QCOMPARE(refusal, Employees::problemText(subject, text, *problem));
+    QCOMPARE(office.db.zeiten(), before);
+    QCOMPARE(office.employees(), employees);
     QCOMPARE(office.auditRows(), auditRows);
 }
 

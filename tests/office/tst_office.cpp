@@ -104,24 +104,31 @@ struct Month
     }
 };
 
+// The month's totals follow the day's columns, each in a cell of its own; without an account
+// its totals stay empty.
+const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
+const QString noAccount = QStringLiteral(";;;;;;;;;;;;");
+
 const QStringList expectedCsv {
-    "Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Soll (Std);Ist (Std);"
-    "Saldo (Std);Abwesenheit/Feiertag;Hinweise",
-    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;;;;;",
-    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;;;;;Pause unter 30 Min",
-    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;;;;;über 10 Std, Pause unter 45 Min",
-    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;;;;;offen",
-    "Anna Berg;anna;;;;27,83;;;;;;Summe März 2026: 3 Arbeitstage, 3 Tage mit Hinweis, 1 offener "
-    "Datensatz",
-    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;;;;;",
-    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;;;;;offen",
-    "Bert Ohm;bob;;;;7,25;;;;;;Summe März 2026: 1 Arbeitstag, 1 Tag mit Hinweis, 1 offener "
-    "Datensatz",
-    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;;;;;offen",
-    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;;;;;",
-    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;;;;;Pause unter 30 Min",
-    "Carl Zahn;carl;;;;10,00;;;;;;Summe März 2026: 2 Arbeitstage, 2 Tage mit Hinweis, 1 offener "
-    "Datensatz",
+    QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Soll "
+                   "(Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;Arbeitstage;Tage "
+                   "mit Hinweis;Offene Datensätze;Korrigierte Tage;Übertrag (Std);Saldo gesamt "
+                   "(Std);Urlaub im Monat (Tage);Urlaub im Jahr (Tage);Resturlaub (Tage);Krank "
+                   "(Tage);Sonderurlaub (Tage);Freizeitausgleich (Tage);Nachtarbeit (Std);"
+                   "Sonntagsarbeit (Std);Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"),
+    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;;;;;" + noTotals,
+    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;;;;;Pause unter 30 Min" + noTotals,
+    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;;;;;über 10 Std, Pause unter 45 Min"
+        + noTotals,
+    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;;;;;offen" + noTotals,
+    "Anna Berg;anna;;;;27,83;;;;;;Summe März 2026;3;3;1;0" + noAccount,
+    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;;;;;" + noTotals,
+    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;;;;;offen" + noTotals,
+    "Bert Ohm;bob;;;;7,25;;;;;;Summe März 2026;1;1;1;0" + noAccount,
+    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;;;;;offen" + noTotals,
+    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;;;;;" + noTotals,
+    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;;;;;Pause unter 30 Min" + noTotals,
+    "Carl Zahn;carl;;;;10,00;;;;;;Summe März 2026;2;2;1;0" + noAccount,
 };
 
 // The timesheet as pdftotext reads it, in its layout: what people see, without screenshots.
@@ -187,12 +194,14 @@ private slots:
     void changesOutsideTheOffice_data();
     void changesOutsideTheOffice();
     void historyOfADeletedRecord();
+    void storedTextsArePrintedSafely();
     void newRecordUnderANote();
     void auditTrailOnlyGrows();
     void idsBeyond32BitsAreRefused_data();
     void idsBeyond32BitsAreRefused();
     void commandsOpenADroppedConnectionAgain_data();
     void commandsOpenADroppedConnectionAgain();
+    void changeWhoseCommitAnswerWasLostIsNotRepeated_data();
     void changeWhoseCommitAnswerWasLostIsNotRepeated();
     void namesSortAsGermanReadersDo();
 };
@@ -253,6 +262,9 @@ void tst_Office::reportForOneEmployee()
 
 void tst_Office::reportPdf()
 {
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext, which reads the timesheet here, is a Linux program");
+#endif
     TestDatabase db;
     const Month month(db);
     const QString text = pdfText(MonthReport::build(db.connection(), QDate(2026, 3, 1)));
@@ -281,6 +293,9 @@ void tst_Office::reportPdf()
 
 void tst_Office::daysTheOfficeChangedAreMarked()
 {
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext, which reads the timesheet here, is a Linux program");
+#endif
     TestDatabase db;
     const Month month(db);
     const QSqlDatabase connection = db.connection();
@@ -321,30 +336,36 @@ void tst_Office::daysTheOfficeChangedAreMarked()
     const QStringList csv
         = QString::fromUtf8(CsvExport::render(report, MonthReport::Changes::Listed).mid(3))
               .split(QStringLiteral("\r\n"));
-    for (const char *line :
-         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;;;;;offen, korrigiert",
-          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;;;;;korrigiert",
-          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;;;;;korrigiert",
-          "Carl Zahn;carl;;;;8,00;;;;;;Summe März 2026: 1 Arbeitstag, 2 Tage mit Hinweis, 1 "
-          "offener Datensatz, 3 korrigierte Tage",
+    for (const QString &line :
+         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;;;;;offen, korrigiert" + noTotals,
+          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;;;;;korrigiert" + noTotals,
+          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;;;;;korrigiert" + noTotals,
+          "Carl Zahn;carl;;;;8,00;;;;;;Summe März 2026;1;2;1;3" + noAccount,
           // The list of changes, a table of its own after an empty line.
-          "Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund"})
-        QVERIFY2(csv.contains(QString::fromUtf8(line)), line);
+          QStringLiteral("Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund")})
+        QVERIFY2(csv.contains(line), qPrintable(line));
     const QString who = db.engine() == Database::Engine::SQLite
         ? QStringLiteral("ilka (zeiterfassung-admin)")
         : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
               .arg(TestSupport::clusterAccess().role);
-    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;Di 10.03.2026 09:00:00;%2;"
+    // When the office changed a record, as its last row of the trail says.
+    const auto changed = [&](int id) {
+        return TestSupport::officeMomentText(
+            db, AuditTrail::history(connection, id).last().zeitpunktUtc);
+    };
+    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;%4;%2;"
                                          "gelöscht: Mitarbeiter %3, Kommt Do 05.03.2026 10:00, "
                                          "Geht Do 05.03.2026 12:00, Anwesend nein;doppelt")
                               .arg(month.carlShort)
                               .arg(who)
-                              .arg(month.carl)),
+                              .arg(month.carl)
+                              .arg(changed(month.carlShort))),
              qPrintable(csv.join(QLatin1Char('\n'))));
-    QVERIFY(csv.contains(QStringLiteral("Anna Berg;anna;02.03.2026;%1;Di 10.03.2026 09:00:00;%2;"
+    QVERIFY(csv.contains(QStringLiteral("Anna Berg;anna;02.03.2026;%1;%3;%2;"
                                         "Kommt: Mo 02.03.2026 08:00 -> Mo 02.03.2026 07:45;Zettel")
                              .arg(month.annaMorning)
-                             .arg(who)));
+                             .arg(who)
+                             .arg(changed(month.annaMorning))));
     // Without the list, the file is the day table alone.
     QVERIFY(!CsvExport::render(report).contains("Geändert am"));
 
@@ -354,11 +375,12 @@ void tst_Office::daysTheOfficeChangedAreMarked()
                   + dbOptions(db));
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.contains(QStringLiteral("  Änderungen des Büros:\n    Di 03.03.2026\t"
-                                             "Datensatz %1\tDi 10.03.2026 09:00:00\t%2\t"
+                                             "Datensatz %1\t%3\t%2\t"
                                              "Kommt: Mi 04.03.2026 10:00 -> Di 03.03.2026 10:00\t"
                                              "Tag verwechselt\n")
                                   .arg(month.carlOlderOpen)
-                                  .arg(who)),
+                                  .arg(who)
+                                  .arg(changed(month.carlOlderOpen))),
              qPrintable(run.out));
     const QString pdf = pdfText(report, MonthReport::Changes::Listed);
     QVERIFY2(pdf.contains(QStringLiteral("Änderungen des Büros")), qPrintable(pdf));
@@ -427,7 +449,7 @@ void tst_Office::closeBooksTheDepartureWithAuditRows()
     for (const AuditEntry &entry : history) {
         QCOMPARE(entry.grund, QStringLiteral("vergessen"));
         QCOMPARE(entry.benutzer, QStringLiteral("ilka"));
-        QCOMPARE(entry.zeitpunktUtc, WallClock::utcValue(now));
+        QVERIFY(TestSupport::isOfficeMoment(db, entry.zeitpunktUtc));
         QCOMPARE(entry.programm, QStringLiteral("zeiterfassung-admin"));
     }
 
@@ -815,9 +837,14 @@ void tst_Office::commandsReadTheIni()
         ? QStringLiteral("ilka (zeiterfassung-admin)")
         : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
               .arg(TestSupport::clusterAccess().role);
-    QVERIFY2(run.out.contains(QStringLiteral("Di 10.03.2026 09:00:00\t%1\tGeht\t(leer) -> "
+    QVERIFY2(run.out.contains(QStringLiteral("%2\t%1\tGeht\t(leer) -> "
                                              "Mo 09.03.2026 16:45\tvergessen\n")
-                                  .arg(who)),
+                                  .arg(who,
+                                       TestSupport::officeMomentText(
+                                           db,
+                                           AuditTrail::history(db.connection(), month.annaForgotten)
+                                               .first()
+                                               .zeitpunktUtc))),
              qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("\t%1\tAnwesend\tja -> nein\tvergessen\n").arg(who)),
              qPrintable(run.out));
@@ -943,55 +970,81 @@ QStringList changesOf(TestDatabase &db, int id)
 
 void tst_Office::changesOutsideTheOffice_data()
 {
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("statement"); // %1: the record's ID
+    QTest::addColumn<QString>("record"); // a fixture record, or "new": the one the statements add
+    QTest::addColumn<QStringList>("statements"); // %1: the record's ID
     QTest::addColumn<QStringList>("rows");
 
     QTest::newRow("departure moved after it was booked")
-        << "annaMorning"
-        << "update zeiten set zeitgeht=zeitgeht+1.0/24 where id=%1"
+        << "annaMorning" << QStringList {"update zeiten set zeitgeht=zeitgeht+1.0/24 where id=%1"}
         << QStringList {"update Zeitgeht: 2026-03-02 12:00:00 -> 2026-03-02 13:00:00"};
+    QTest::newRow("departure rewritten in two steps")
+        << "annaMorning"
+        << QStringList {"update zeiten set anwesend=true where id=%1",
+                        "update zeiten set anwesend=false, zeitgeht=zeitgeht+1.0/24 where id=%1"}
+        << QStringList {"update Anwesend: nein -> ja",
+                        "update Zeitgeht: 2026-03-02 12:00:00 -> 2026-03-02 13:00:00",
+                        "update Anwesend: ja -> nein"};
     QTest::newRow("closed record opened again")
         << "annaMorning"
-        << "update zeiten set anwesend=true, zeitgeht=null where id=%1"
+        << QStringList {"update zeiten set anwesend=true, zeitgeht=null where id=%1"}
         << QStringList {"update Zeitgeht: 2026-03-02 12:00:00 -> (none)",
                         "update Anwesend: nein -> ja"};
     QTest::newRow("record given to another employee")
-        << "annaMorning"
-        << "update zeiten set maid=maid+1, bemerkung='x' where id=%1"
+        << "annaMorning" << QStringList {"update zeiten set maid=maid+1, bemerkung='x' where id=%1"}
         << QStringList {"update MAid: 1 -> 2", "update Bemerkung: (none) -> x"};
     QTest::newRow("arrival of an open record moved")
-        << "bobToday"
-        << "update zeiten set zeitkommt=zeitkommt-1.0/24 where id=%1"
+        << "bobToday" << QStringList {"update zeiten set zeitkommt=zeitkommt-1.0/24 where id=%1"}
         << QStringList {"update Zeitkommt: 2026-03-10 08:30:00 -> 2026-03-10 07:30:00"};
     QTest::newRow("the clock's departure of an open record")
         << "bobToday"
-        << "update zeiten set anwesend=false, zeitgeht=46091.7083333333, bemerkung2='',"
-           "korrekturgeht=0 where id=%1"
+        << QStringList {"update zeiten set anwesend=false, zeitgeht=46091.7083333333, "
+                        "bemerkung2='',korrekturgeht=0 where id=%1"}
         << QStringList {};
     QTest::newRow("a change that changes nothing")
         << "annaMorning"
-        << "update zeiten set zeitgeht=zeitgeht, anwesend=false where id=%1" << QStringList {};
+        << QStringList {"update zeiten set zeitgeht=zeitgeht, anwesend=false where id=%1"}
+        << QStringList {};
     QTest::newRow("record deleted")
-        << "annaMorning"
-        << "delete from zeiten where id=%1"
+        << "annaMorning" << QStringList {"delete from zeiten where id=%1"}
         << QStringList {
                "delete MAid: 1 -> (none)", "delete Zeitkommt: 2026-03-02 08:00:00 -> (none)",
                "delete Zeitgeht: 2026-03-02 12:00:00 -> (none)", "delete Anwesend: nein -> (none)"};
+    QTest::newRow("the clock's arrival")
+        << "new"
+        << QStringList {"insert into zeiten (maid, anwesend, zeitkommt, korrekturkommt, bemerkung) "
+                        "values (4, true, 46091.375, 0, 'Bus')"}
+        << QStringList {};
+    QTest::newRow("a complete record added")
+        << "new"
+        << QStringList {"insert into zeiten (maid, anwesend, zeitkommt, zeitgeht) "
+                        "values (4, false, 46091.375, 46091.5)"}
+        << QStringList {
+               "insert MAid: (none) -> 4", "insert Zeitkommt: (none) -> 2026-03-10 09:00:00",
+               "insert Zeitgeht: (none) -> 2026-03-10 12:00:00", "insert Anwesend: (none) -> nein"};
+    QTest::newRow("an arrival with a departure's remark")
+        << "new"
+        << QStringList {"insert into zeiten (maid, anwesend, zeitkommt, bemerkung2) "
+                        "values (4, true, 46091.375, 'x')"}
+        << QStringList {"insert MAid: (none) -> 4",
+                        "insert Zeitkommt: (none) -> 2026-03-10 09:00:00",
+                        "insert Anwesend: (none) -> ja", "insert Bemerkung2: (none) -> x"};
 }
 
 void tst_Office::changesOutsideTheOffice()
 {
     QFETCH(QString, record);
-    QFETCH(QString, statement);
+    QFETCH(QStringList, statements);
     QFETCH(QStringList, rows);
 
     // A hand edit (sqlite3, psql) of the fixture's own connection: no reason, nobody known,
     // but every change that is not the clock's own booking is in the trail.
     TestDatabase db;
     const Month month(db);
-    const int id = record == QLatin1String("annaMorning") ? month.annaMorning : month.bobToday;
-    db.execute(statement.arg(id));
+    int id = record == QLatin1String("annaMorning") ? month.annaMorning : month.bobToday;
+    for (const QString &statement : statements)
+        db.execute(statement.arg(id));
+    if (record == QLatin1String("new"))
+        id = db.scalar(QStringLiteral("select max(id) from zeiten")).toInt();
     QCOMPARE(changesOf(db, id), rows);
     const QVector<AuditEntry> history = AuditTrail::history(db.connection(), id);
     for (const AuditEntry &entry : history) {
@@ -1031,21 +1084,56 @@ void tst_Office::historyOfADeletedRecord()
                             "der ID 9999\n"));
 }
 
+void tst_Office::storedTextsArePrintedSafely()
+{
+    // Texts that came in before they were refused, or by hand: an escape sequence that would
+    // clear the terminal, a tab and a line break that would split the listing's columns and
+    // rows, and a character that turns the rest of the line around.
+    TestDatabase db;
+    const Month month(db);
+    const QString remark = QStringLiteral("Zettel\x1b[2J\tvom\r\nChef \u202Efehc");
+    db.execute(QStringLiteral("update zeiten set bemerkung=? where id=?"),
+               {remark, month.annaMorning});
+    db.execute(QStringLiteral("update mitarbeiter set nachname=? where id=?"),
+               {QStringLiteral("Berg\u202E"), month.anna});
+
+    const QString shown = QStringLiteral("Zettel<U+001B>[2J<U+0009>vom<U+000D><U+000A>Chef "
+                                         "<U+202E>fehc");
+    ToolRun run
+        = runTool(QStringList {"history", QString::number(month.annaMorning)} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(
+                 QStringLiteral("\tBemerkung Kommt\t(leer) -> %1\t(ohne Grund)\n").arg(shown)),
+             qPrintable(run.out));
+    run = runTool(QStringList {"bookings", "--employee", "anna"} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("\tAnna Berg<U+202E>\t")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("\t%1\t").arg(shown)), qPrintable(run.out));
+    for (const ToolRun &listing :
+         {run,
+          runTool(QStringList {"history", QString::number(month.annaMorning)} + dbOptions(db))}) {
+        for (const QString &line : listing.out.split(QLatin1Char('\n'))) {
+            for (const QChar c : line)
+                QVERIFY2(c == QLatin1Char('\t') || c.category() != QChar::Other_Control,
+                         qPrintable(line));
+        }
+    }
+}
+
 void tst_Office::newRecordUnderANote()
 {
-    // A record the office adds is in the trail with its reason; the clock's arrivals are not.
+    // A record the office adds is in the trail with its reason, an arrival too; the clock's
+    // arrivals are not.
     TestDatabase db;
     const Month month(db);
     int id = 0;
     AuditTrail::change(db.connection(), context(), QStringLiteral("nachgetragen"), [&] {
-        id = db.addZeiten(
-            ZeitenRow {0, month.anna, false, at("2026-03-03 08:00"), at("2026-03-03 16:00")});
+        id = db.addZeiten(ZeitenRow {0, month.anna, true, at("2026-03-03 08:00")});
     });
     QCOMPARE(
         changesOf(db, id),
         QStringList({"insert MAid: (none) -> 1", "insert Zeitkommt: (none) -> 2026-03-03 08:00:00",
-                     "insert Zeitgeht: (none) -> 2026-03-03 16:00:00",
-                     "insert Anwesend: (none) -> nein"}));
+                     "insert Anwesend: (none) -> ja"}));
     QCOMPARE(AuditTrail::history(db.connection(), id).first().grund,
              QStringLiteral("nachgetragen"));
     QVERIFY(changesOf(db, month.bobToday).isEmpty());
@@ -1166,8 +1254,34 @@ void tst_Office::commandsOpenADroppedConnectionAgain()
         QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
 }
 
+void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated_data()
+{
+    QTest::addColumn<QStringList>("command"); // {open}: the record Anna left open
+    QTest::addColumn<QString>("lookup"); // the command that shows whether the change is there
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("rows"); // its rows in the trail, once
+
+    QTest::newRow("a record closed")
+        << QStringList {"close", "{open}", "--at", "2026-03-09 17:00", "--reason", "vergessen"}
+        << "zeiterfassung-admin history {open}"
+        << "Zeiten" << 2;
+    QTest::newRow("an absence added")
+        << QStringList {"absence", "add",        "anna",   "--from", "2026-03-03",
+                        "--to",    "2026-03-03", "--kind", "Urlaub", "--half"}
+        << "zeiterfassung-admin absence list --employee anna"
+        << "Abwesenheiten" << 5;
+    QTest::newRow("an employee renamed")
+        << QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
+        << "zeiterfassung-admin employee history anna"
+        << "Mitarbeiter" << 1;
+}
+
 void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated()
 {
+    QFETCH(QStringList, command);
+    QFETCH(QString, lookup);
+    QFETCH(QString, table);
+    QFETCH(int, rows);
     if (TestSupport::engine() != Database::Engine::PostgreSQL)
         QSKIP("an SQLite file has no connection to lose");
 
@@ -1179,17 +1293,26 @@ void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated()
     TestSupport::CuttingProxy proxy(url.host(), url.port());
     url.setPort(proxy.port());
     proxy.cutAnswer("COMMIT");
+    const QString open = QString::number(month.annaForgotten);
+    const QVariant before
+        = db.scalar(QStringLiteral("select count(*) from aenderungen where tabelle=?"), {table});
 
-    const ToolRun run
-        = runTool({"close", QString::number(month.annaForgotten), "--at", "2026-03-09 17:00",
-                   "--reason", "vergessen", "--db", QString::fromUtf8(url.toEncoded()),
-                   "--password", QString::fromUtf8(db.password())});
+    const QStringList target {"--db", QString::fromUtf8(url.toEncoded()), "--password",
+                              QString::fromUtf8(db.password())};
+    ToolRun run = runTool(command.replaceInStrings(QStringLiteral("{open}"), open) + target);
     QCOMPARE(proxy.cuts(), 1);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("history")), qPrintable(run.err));
+    // The advice names the command that shows whether the change is there.
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("'%1'").arg(lookup.replace(QStringLiteral("{open}"), open))),
+             qPrintable(run.err));
     // Stored once: the command did not try again.
-    QCOMPARE(rowOf(db, month.annaForgotten).anwesend, QVariant(false));
-    QCOMPARE(AuditTrail::history(db.connection(), month.annaForgotten).size(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen where tabelle=?"), {table})
+                 .toInt(),
+             before.toInt() + rows);
+    // Made again, it is refused: the change is there already.
+    run = runTool(command + dbOptions(db));
+    QCOMPARE(run.status, 1);
 }
 
 void tst_Office::namesSortAsGermanReadersDo()

@@ -132,8 +132,12 @@ inline QStringList auditOf(TestDatabase &db, int after)
         throw Failure(QStringLiteral("cannot read the audit rows"));
     while (query.next()) {
         QStringList values;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 9; ++i)
             values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+        // PostgreSQL keeps the server's moment, which no two changes share.
+        const double moment = query.value(9).toDouble();
+        values << (TestSupport::isOfficeMoment(db, moment) ? QStringLiteral("(jetzt)")
+                                                           : QString::number(moment, 'f', 6));
         rows << values.join(QLatin1Char('|'));
     }
     return rows;

@@ -874,7 +874,13 @@ void tst_BueroWindow::historyOfARecordAndOfTheMonth()
     QCOMPARE(cell(0, HistoryModel::Field), QStringLiteral("Geht"));
     QCOMPARE(cell(0, HistoryModel::Before), QStringLiteral("Mo 02.03.2026 12:00"));
     QCOMPARE(cell(0, HistoryModel::After), QStringLiteral("Mo 02.03.2026 12:10"));
-    QCOMPARE(cell(0, HistoryModel::Moment), QStringLiteral("Di 10.03.2026 09:00:00"));
+    QCOMPARE(cell(0, HistoryModel::Moment),
+             TestSupport::officeMomentText(
+                 db,
+                 db.scalar(QStringLiteral("select min(zeitpunktutc) from aenderungen where "
+                                          "tabelle='Zeiten' and datensatzid=?"),
+                           {march.annaMorning})
+                     .toDouble()));
     QCOMPARE(cell(0, HistoryModel::Reason), QStringLiteral("erste"));
     QCOMPARE(cell(1, HistoryModel::Reason), QStringLiteral("zweite"));
     QVERIFY(office.window.historyPage()->title().contains(QStringLiteral("Anna Berg (anna)")));
@@ -1213,6 +1219,9 @@ void tst_BueroWindow::nothingToWorkWith()
 
 void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
 {
+#ifdef Q_OS_WIN
+    QSKIP("psql, which runs the role recipe here, is a Linux program");
+#endif
     if (TestSupport::engine() != Database::Engine::PostgreSQL)
         QSKIP("roles are PostgreSQL's");
     // A clock role and an office role of this test's own, made by the role recipe.
@@ -1465,6 +1474,11 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     TestDatabase byCommand;
     const March twin(byCommand);
     addAccounts(byCommand, true);
+    // Payroll takes no month with an open record: the day's departures are booked.
+    for (TestDatabase *db : {&byWindow, &byCommand})
+        db->execute(QStringLiteral("update zeiten set anwesend=?, zeitgeht=zeitkommt + 1.0 / 96 "
+                                   "where anwesend=?"),
+                    {false, true});
     const int windowMark
         = byWindow.scalar(QStringLiteral("select max(id) from aenderungen")).toInt();
     const int commandMark

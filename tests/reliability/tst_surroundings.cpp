@@ -208,6 +208,10 @@ void TestSurroundings::brokenSurroundings()
     QStringList prefix;
     QTemporaryDir driverFolder;
     QString program;
+#ifdef Q_OS_WIN
+    if (permissions && TestSupport::writesReadOnlyFiles())
+        QSKIP("Wine run as root writes read-only files, and has no other user to run as");
+#else
     if (permissions && geteuid() == 0) {
         const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
         if (runuser.isEmpty())
@@ -223,6 +227,7 @@ void TestSurroundings::brokenSurroundings()
         QVERIFY(QFile::setPermissions(driverFolder.path(), everyoneRuns));
         QVERIFY(QFile::setPermissions(program, everyoneRuns));
     }
+#endif
 
     // Columns of the clock's table are changed on a database of the first version: the clock
     // works on every version, and the audit triggers of later ones hold on to the columns.

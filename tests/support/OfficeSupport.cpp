@@ -2,6 +2,7 @@
 
 #include "admin/AdminTool.h"
 #include "data/Failure.h"
+#include "data/WallClock.h"
 #include "office/common/OfficeTime.h"
 #include "support/TestDatabase.h"
 
@@ -18,6 +19,21 @@ QDateTime officeNow()
 ChangeContext officeContext()
 {
     return ChangeContext {QStringLiteral("ilka"), [] { return officeNow(); }};
+}
+
+bool isOfficeMoment(const TestDatabase &db, double utcValue)
+{
+    if (db.engine() == Database::Engine::SQLite)
+        return utcValue == WallClock::utcValue(officeNow());
+    return qAbs(utcValue - WallClock::utcValue(QDateTime::currentDateTimeUtc())) < 1.0 / 24;
+}
+
+QString officeMomentText(const TestDatabase &db, double utcValue)
+{
+    if (!isOfficeMoment(db, utcValue))
+        return QStringLiteral("(%1 is no moment of the office's change)").arg(utcValue, 0, 'f', 6);
+    return OfficeTime::momentText(
+        WallClock::fromUtcValue(utcValue).toTimeZone(QTimeZone(companyTimeZone)));
 }
 
 double at(const QString &text)

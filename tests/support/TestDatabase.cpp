@@ -16,7 +16,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace TestSupport {
 
@@ -278,12 +283,15 @@ TestDatabase::TestDatabase(const QByteArray &sqlitePassword, Tables tables)
             for (const QString &statement : Schema::versionOneTables(m_engine))
                 execute(statement);
         }
-        if (tables == Tables::VersionTwo || tables == Tables::VersionThree) {
+        if (tables == Tables::VersionTwo || tables == Tables::VersionThree
+            || tables == Tables::VersionFour) {
             try {
                 const QSqlDatabase db = connection();
                 Database::inTransaction(db, [&] {
                     Schema::create(db, QLatin1String(companyTimeZone),
-                                   tables == Tables::VersionTwo ? 2 : 3);
+                                   tables == Tables::VersionTwo         ? 2
+                                       : tables == Tables::VersionThree ? 3
+                                                                        : 4);
                 });
             } catch (const Failure &failure) {
                 fail(QStringLiteral("Cannot create the test database: ") + failure.message());
@@ -391,25 +399,49 @@ int TestDatabase::addEmployee(const QString &logon, const QString &vorname, cons
 
 int TestDatabase::addZeiten(const ZeitenRow &row)
 {
+    // The columns the clock's arrival writes; the others (Anwesend as it is, the departure,
+    // typgeht) follow as its departure does.
+    const auto arrival
+        = [](int index) { return index == 0 || index == 2 || index == 4 || index == 5; };
     QStringList columns;
     QVariantList values;
+    QStringList later;
+    QVariantList laterValues;
     ZeitenRow copy = row;
     for (int i = 0; i < 9; ++i) {
         const QVariant &value = *columnsOf(copy, i);
-        if (value.isNull())
-            continue;
-        columns << QLatin1String(zeitenColumns[i]);
-        values << value;
+        if (arrival(i)) {
+            if (!value.isNull()) {
+                columns << QLatin1String(zeitenColumns[i]);
+                values << value;
+            }
+        } else if (i == 1) {
+            columns << QLatin1String(zeitenColumns[i]);
+            values << true;
+            if (value != QVariant(true)) {
+                later << QLatin1String(zeitenColumns[i]);
+                laterValues << (value.isNull() ? QVariant(false) : value);
+            }
+        } else if (!value.isNull()) {
+            later << QLatin1String(zeitenColumns[i]);
+            laterValues << value;
+        }
     }
-    if (columns.isEmpty())
-        execute(QStringLiteral("insert into Zeiten default values"));
-    else
-        execute(
-            QStringLiteral("insert into Zeiten (%1) values (%2)")
-                .arg(columns.join(QStringLiteral(", ")),
-                     QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+    const auto placeholders = [](qsizetype count) {
+        return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+    };
+    execute(QStringLiteral("insert into Zeiten (%1) values (%2)")
+                .arg(columns.join(QStringLiteral(", ")), placeholders(columns.size())),
             values);
-    return scalar(QStringLiteral("select max(ID) from Zeiten")).toInt();
+    const int id = scalar(QStringLiteral("select max(ID) from Zeiten")).toInt();
+    if (!later.isEmpty()) {
+        for (QString &column : later)
+            column += QStringLiteral("=?");
+        execute(
+            QStringLiteral("update Zeiten set %1 where ID=?").arg(later.join(QStringLiteral(", "))),
+            laterValues << id);
+    }
+    return id;
 }
 
 QList<ZeitenRow> TestDatabase::zeiten()
@@ -452,6 +484,24 @@ QString writeIni(const QString &directory, const QByteArray &main, const QByteAr
         fail(QStringLiteral("The test's configuration file: ") + failure.message());
     }
     return executable;
+}
+
+bool writesReadOnlyFiles()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    QTemporaryDir directory;
+    QFile file(directory.filePath(QStringLiteral("probe")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    file.setPermissions(QFile::ReadOwner);
+    const bool writes = file.open(QIODevice::WriteOnly | QIODevice::Append);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return writes;
+#endif
 }
 
 } // namespace TestSupport

@@ -97,6 +97,7 @@ public:
         VersionOne, // the clock's two tables and their index, as init made them at first
         VersionTwo, // as init of schema version 2 made them
         VersionThree, // as init of schema version 3 made them
+        VersionFour, // as init of schema version 4 made them
         None, // an empty database, for tables made by hand
     };
 
@@ -126,7 +127,9 @@ public:
     QSqlDatabase connection();
 
     int addEmployee(const QString &logon, const QString &vorname, const QString &nachname);
-    // Inserts a row with the non-NULL values of `row`; returns the new ID.
+    // Inserts a row with the non-NULL values of `row` as the clock books it: an arrival, and
+    // where the row holds more (a departure, absence), that in a second step, so that the
+    // trail records no more than the clock's bookings leave; returns the new ID.
     int addZeiten(const ZeitenRow &row);
     // All Zeiten rows in order of ID.
     QList<ZeitenRow> zeiten();
@@ -192,5 +195,9 @@ QString failureOf(const std::function<void()> &operation);
 QString writeIni(const QString &directory, const QByteArray &main, const QByteArray &password,
                  const QString &program = QStringLiteral("Zeiterfassung"),
                  const ClockSettings &uhr = {});
+
+// Whether this process writes files whatever their permissions say: root on Linux, and
+// Wine run by root, which keeps a read-only file's attribute in the Linux permissions.
+bool writesReadOnlyFiles();
 
 } // namespace TestSupport

@@ -87,10 +87,12 @@ public:
             = given.trimmed().isEmpty() ? QStringLiteral("Abwesenheit eingetragen") : given;
         int id = 0;
         QVector<QDate> booked;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            booked.clear();
-            id = changes.addAbsence(maid, absence, given.trimmed(), why, &booked);
-        });
+        const Employee who = changeAccount(
+            parser, logon, QStringLiteral("absence list --employee ") + logon,
+            [&](AccountChanges &changes, int maid) {
+                booked.clear();
+                id = changes.addAbsence(maid, absence, given.trimmed(), why, &booked);
+            });
         absence.id = id;
         out << QStringLiteral("Abwesenheit %1 eingetragen: %2, %3\n")
                    .arg(QString::number(id), employeeText(who),
@@ -145,12 +147,12 @@ public:
         });
         for (const AbsenceEntry &entry : std::as_const(absences)) {
             const Employee who = employees.value(entry.maid);
-            out << entry.absence.id << '\t' << who.logon << '\t'
-                << (who.id != 0 ? who.name() : unknownEmployee(entry.maid)) << '\t'
-                << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
+            out << entry.absence.id << '\t' << Employees::printable(who.logon) << '\t'
+                << Employees::printable(who.id != 0 ? who.name() : unknownEmployee(entry.maid))
+                << '\t' << dayText(entry.absence.from) << '\t' << dayText(entry.absence.to) << '\t'
                 << absenceKindName(entry.absence.kind) << '\t'
                 << (entry.absence.half ? QStringLiteral("halber Tag") : QString()) << '\t'
-                << entry.reason << '\n';
+                << Employees::printable(entry.reason) << '\n';
         }
     }
 };
@@ -185,7 +187,7 @@ public:
         const QString why = reason(parser);
         AbsenceEntry deleted;
         Employee who;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("absence list"), [&](const QSqlDatabase &db) {
             deleted = AccountChanges(db, m_context).deleteAbsence(id, why);
             for (const Employee &known : Employees::all(db, Employees::Order::ById)) {
                 if (known.id == deleted.maid)

@@ -84,10 +84,11 @@ AccountInput AccountCommand::accountInput(const QCommandLineParser &parser, cons
 
 Employee
 AccountCommand::changeAccount(const QCommandLineParser &parser, const QString &logon,
+                              const QString &lookup,
                               const std::function<void(AccountChanges &, int maid)> &work) const
 {
     Employee who;
-    change(parser, [&](const QSqlDatabase &db) {
+    change(parser, lookup, [&](const QSqlDatabase &db) {
         who = Employees::byLogon(db, logon);
         AccountChanges changes(db, m_context);
         work(changes, who.id);

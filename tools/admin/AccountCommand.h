@@ -36,8 +36,10 @@ protected:
     static bool noneSet(const QCommandLineParser &parser, const QStringList &options);
     // What the office has entered for the employee with the login name.
     static AccountInput accountInput(const QCommandLineParser &parser, const QString &logon);
-    // Makes a change to the account of the employee with the login name, who is returned.
+    // Makes a change to the account of the employee with the login name, who is returned;
+    // `lookup` is the command that shows whether a change whose answer was lost is there.
     Employee changeAccount(const QCommandLineParser &parser, const QString &logon,
+                           const QString &lookup,
                            const std::function<void(AccountChanges &, int maid)> &work) const;
 
     // "Mo 02.03.2026".

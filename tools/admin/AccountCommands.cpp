@@ -38,7 +38,8 @@ public:
             "des Monats, Saldo gesamt (mit dem Übertrag), Urlaubstage, Resturlaub, "
             "Krankheitstage, Nacht-, Sonntags- und Feiertagsstunden und Hinweise, dann das Jahr; "
             "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der mit dem "
-            "Soll des ganzen Monats zählt.");
+            "Soll des ganzen Monats zählt. Monate vor dem Kontobeginn und ab dem Austritt bleiben "
+            "leer (\"vor Kontobeginn\", \"nach Austritt\").");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -93,12 +94,12 @@ private:
         out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
         for (const AccountMonth &month : of.account.months) {
             out << "  " << YearReport::monthName(month.first) << '\t'
-                << YearReport::figures(month, month.vacation).join(QLatin1Char('\t')) << '\t'
+                << YearReport::figures(month).join(QLatin1Char('\t')) << '\t'
                 << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
-            << YearReport::figures(total, total.vacation).join(QLatin1Char('\t')) << '\t'
-            << YearReport::notes(total).join(QStringLiteral(", ")) << '\n';
+            << YearReport::figures(total).join(QLatin1Char('\t')) << '\t'
+            << YearReport::yearNotes(total).join(QStringLiteral(", ")) << '\n';
     }
 };
 
@@ -114,11 +115,15 @@ public:
     }
     QString summary() const override
     {
-        return QStringLiteral("Schreibt den Monat für die Lohnabrechnung als CSV-Datei, eine Zeile "
-                              "je Mitarbeiter mit Konto, mit den Spalten %1 (Stunden mit zwei, "
-                              "Tage mit einer Nachkommastelle, Dezimalkomma), und schließt den "
-                              "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
-                              "abgelehnt. --reopen hebt den Abschluss wieder auf.")
+        return QStringLiteral(
+                   "Schreibt den Monat für die Lohnabrechnung als CSV-Datei, eine Zeile "
+                   "je Mitarbeiter mit Konto, mit den Spalten %1 (Stunden mit zwei, "
+                   "Tage mit einer Nachkommastelle, Dezimalkomma), und schließt den "
+                   "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
+                   "abgelehnt. Abgelehnt wird der Export, solange ein Datensatz des "
+                   "Monats offen ist oder sein Gehen mehr als 24 Stunden nach dem "
+                   "Kommen oder in der Zukunft liegt. --reopen hebt den Abschluss wieder "
+                   "auf.")
             .arg(Payroll::header().join(QLatin1Char(';')), SettledMonths::heldBack());
     }
     void addOptions(QCommandLineParser &parser) const override
@@ -140,7 +145,10 @@ public:
             if (parser.isSet(QStringLiteral("csv")))
                 throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
             const QString why = reason(parser);
-            change(parser, [&](const QSqlDatabase &db) {
+            // Made again, the command says whether the month is open already.
+            const QString lookup = QStringLiteral("payroll --month %1 --reopen --reason TEXT")
+                                       .arg(month.toString(QStringLiteral("MM.yyyy")));
+            change(parser, lookup, [&](const QSqlDatabase &db) {
                 SettledMonths::reopen(db, m_context, month, why);
             });
             out << QStringLiteral("Der Abschluss von %1 ist aufgehoben\n")

@@ -66,7 +66,7 @@ public:
         // Scripts add employees without a reason, as they always did.
         const QString why = optionalReason(parser, EmployeeChanges::addedReason());
         int id = 0;
-        change(database, [&](const QSqlDatabase &db) {
+        change(database, QStringLiteral("employee list"), [&](const QSqlDatabase &db) {
             id = EmployeeChanges(db, m_context).add(first, last, logon, why);
         });
         out << id << '\n';
@@ -100,7 +100,8 @@ public:
             // The name as the clock's status bar shows it: first name, a blank, last name. The
             // leaving day comes last, so that the columns scripts read stay where they were.
             const Employee &employee = record.employee;
-            out << employee.id << '\t' << employee.logon << '\t' << employee.name() << '\t'
+            out << employee.id << '\t' << Employees::printable(employee.logon) << '\t'
+                << Employees::printable(employee.name()) << '\t'
                 << (record.ausgetretenAb
                         ? OfficeTime::dateText(*record.lastWorkingDay(), OfficeTime::DateForm::Iso)
                         : QString())
@@ -156,7 +157,7 @@ public:
             checkOption(QStringLiteral("last"), *last, Employees::nameProblem(*last));
         const QString why = reason(parser);
         EmployeeRecord renamed;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("employee history ") + logon, [&](const QSqlDatabase &db) {
             const int id = Employees::byLogon(db, logon).id;
             EmployeeChanges(db, m_context).rename(id, first, last, why);
             renamed = EmployeeRecords::load(db, id);
@@ -201,7 +202,7 @@ public:
             parser, {QStringLiteral("Anmeldename"), QStringLiteral("neuer Anmeldename")});
         const QString why = reason(parser);
         Employee employee;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("employee list"), [&](const QSqlDatabase &db) {
             employee = Employees::byLogon(db, logons.at(0));
             EmployeeChanges(db, m_context).changeLogon(employee.id, logons.at(1), why);
         });
@@ -261,7 +262,7 @@ public:
             from = LastWorkingDay::firstDayAway(*last);
         const QString why = reason(parser);
         Employee employee;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("employee history ") + logon, [&](const QSqlDatabase &db) {
             employee = Employees::byLogon(db, logon);
             EmployeeChanges(db, m_context).leave(employee.id, from, why);
         });
@@ -313,8 +314,9 @@ public:
             zone = Settings::timeZone(db);
         });
         out << QStringLiteral("Mitarbeiter %1\t%2\t%3")
-                   .arg(QString::number(employee.employee.id), employee.employee.logon,
-                        employee.employee.name());
+                   .arg(QString::number(employee.employee.id),
+                        Employees::printable(employee.employee.logon),
+                        Employees::printable(employee.employee.name()));
         if (employee.ausgetretenAb)
             out << QLatin1Char('\t') << LastWorkingDay::text(*employee.ausgetretenAb);
         out << '\n';

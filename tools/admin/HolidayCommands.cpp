@@ -4,6 +4,7 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/employees/Employees.h"
 #include "office/holidays/PublicHolidays.h"
 
 #include <QCommandLineOption>
@@ -55,9 +56,10 @@ public:
         const QDate date = dateArgument(given.at(0));
         const bool half = parser.isSet(QStringLiteral("half"));
         const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag eingetragen"));
-        change(parser, [&](const QSqlDatabase &db) {
-            CompanyChanges(db, m_context).addHoliday(date, given.at(1), half, why);
-        });
+        change(parser, QStringLiteral("holiday list --year %1").arg(date.year()),
+               [&](const QSqlDatabase &db) {
+                   CompanyChanges(db, m_context).addHoliday(date, given.at(1), half, why);
+               });
         out << QStringLiteral("Betriebsfeiertag %1 eingetragen: %2%3\n")
                    .arg(dayText(date), given.at(1),
                         half ? QStringLiteral(" (halber Tag)") : QString());
@@ -95,9 +97,10 @@ public:
         const QDate date = dateArgument(arguments(parser, {QStringLiteral("Datum")}).first());
         const QString why = optionalReason(parser, QStringLiteral("Betriebsfeiertag gelöscht"));
         CompanyHoliday deleted;
-        change(parser, [&](const QSqlDatabase &db) {
-            deleted = CompanyChanges(db, m_context).deleteHoliday(date, why);
-        });
+        change(parser, QStringLiteral("holiday list --year %1").arg(date.year()),
+               [&](const QSqlDatabase &db) {
+                   deleted = CompanyChanges(db, m_context).deleteHoliday(date, why);
+               });
         out << QStringLiteral("Betriebsfeiertag %1 gelöscht: %2%3\n")
                    .arg(dayText(date), deleted.name,
                         deleted.half ? QStringLiteral(" (halber Tag)") : QString());
@@ -146,7 +149,8 @@ public:
             out << QStringLiteral("Hinweis: gesetzliche Feiertage sind erst ab %1 bekannt\n")
                        .arg(PublicHolidays::firstYear);
         for (const CompanySettings::HolidayOfYear &day : holidays)
-            out << dayText(day.date) << '\t' << day.name << '\t' << day.kindText(state) << '\n';
+            out << dayText(day.date) << '\t' << Employees::printable(day.name) << '\t'
+                << day.kindText(state) << '\n';
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "admin/AccountCommand.h"
 #include "admin/AdminTool.h"
+#include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountSettings.h"
 
@@ -88,9 +89,10 @@ public:
         }
         const QString why = optionalReason(parser, QStringLiteral("Sollstunden eingetragen"));
         std::optional<ContractHours> replaced;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            replaced = changes.setHours(maid, contract, why);
-        });
+        const Employee who = changeAccount(parser, logon, QStringLiteral("employee hours ") + logon,
+                                           [&](AccountChanges &changes, int maid) {
+                                               replaced = changes.setHours(maid, contract, why);
+                                           });
         printEntered(
             out,
             QStringLiteral("Sollstunden von %1 ab %2: %3")
@@ -133,7 +135,9 @@ public:
         return QStringLiteral(
             "Trägt den Urlaubsanspruch des Mitarbeiters ANMELDENAME für ein Jahr ein (ganze oder "
             "halbe Tage); er gilt auch für die folgenden Jahre, bis ein anderer eingetragen ist. "
-            "Der Rest eines Jahres geht ins nächste. Ohne Optionen: die eingetragenen Ansprüche.");
+            "Der Rest eines Jahres geht ins nächste. Ansprüche zählen ab dem Jahr, in dem das "
+            "Arbeitszeitkonto beginnt; einer für ein früheres Jahr wird abgelehnt. Ohne Optionen: "
+            "die eingetragenen Ansprüche.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -163,9 +167,11 @@ public:
                                  .arg(text));
         const QString why = optionalReason(parser, QStringLiteral("Urlaubsanspruch eingetragen"));
         std::optional<VacationEntitlement> replaced;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            replaced = changes.setVacation(maid, {year, *halfDays}, why);
-        });
+        const Employee who
+            = changeAccount(parser, logon, QStringLiteral("employee vacation ") + logon,
+                            [&](AccountChanges &changes, int maid) {
+                                replaced = changes.setVacation(maid, {year, *halfDays}, why);
+                            });
         printEntered(out,
                      QStringLiteral("Urlaubsanspruch von %1 für %2: %3 Tage")
                          .arg(employeeText(who), QString::number(year), days(*halfDays)),
@@ -182,8 +188,13 @@ private:
                   });
         if (input.vacation.empty())
             out << QStringLiteral("Für %1 ist kein Urlaubsanspruch eingetragen\n").arg(logon);
-        for (const VacationEntitlement &entitlement : input.vacation)
-            out << entitlement.year << '\t' << days(entitlement.halfDays) << " Tage\n";
+        for (const VacationEntitlement &entitlement : input.vacation) {
+            out << entitlement.year << '\t' << days(entitlement.halfDays) << " Tage";
+            if (Account::vacationBeforeStart(input, entitlement.year))
+                out << QStringLiteral("\tvor Kontobeginn (%1), zählt nicht")
+                           .arg(dayText(*Account::start(input)));
+            out << '\n';
+        }
     }
 };
 
@@ -239,9 +250,11 @@ public:
                                       hoursValue(parser, QStringLiteral("hours"))};
         const QString why = optionalReason(parser, QStringLiteral("Anfangssaldo eingetragen"));
         std::optional<OpeningBalance> replaced;
-        const Employee who = changeAccount(parser, logon, [&](AccountChanges &changes, int maid) {
-            replaced = changes.setBalance(maid, balance, why);
-        });
+        const Employee who
+            = changeAccount(parser, logon, QStringLiteral("employee balance ") + logon,
+                            [&](AccountChanges &changes, int maid) {
+                                replaced = changes.setBalance(maid, balance, why);
+                            });
         printEntered(out,
                      QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std")
                          .arg(employeeText(who), dayText(balance.date), hours(balance.seconds)),

@@ -155,12 +155,16 @@ void OfficeCommand::printTrail(const QVector<AuditEntry> &entries, const QTimeZo
     }
 }
 
-void OfficeCommand::inCommandWords(const std::function<void()> &change)
+void OfficeCommand::inCommandWords(const std::function<void()> &change, const QString &lookup)
 {
     try {
         change();
-    } catch (const ReasonMissing &missing) {
-        throw Failure(missing.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
+    } catch (const UncertainCommit &uncertain) {
+        if (lookup.isEmpty())
+            throw;
+        throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin ") + lookup);
+    } catch (const ReasonRefused &refused) {
+        throw Failure(refused.message() + QStringLiteral(" (--") + reasonOption + QLatin1Char(')'));
     } catch (const MonthSettled &settled) {
         throw Failure(settled.message()
                       + QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')"));
@@ -171,15 +175,15 @@ void OfficeCommand::inCommandWords(const std::function<void()> &change)
     }
 }
 
-void OfficeCommand::change(const DatabaseTarget &database,
+void OfficeCommand::change(const DatabaseTarget &database, const QString &lookup,
                            const std::function<void(const QSqlDatabase &)> &work)
 {
     const AdminConnection connection(database);
-    inCommandWords([&] { connection.run(work); });
+    inCommandWords([&] { connection.run(work); }, lookup);
 }
 
-void OfficeCommand::change(const QCommandLineParser &parser,
+void OfficeCommand::change(const QCommandLineParser &parser, const QString &lookup,
                            const std::function<void(const QSqlDatabase &)> &work)
 {
-    change(target(parser), work);
+    change(target(parser), lookup, work);
 }

@@ -79,13 +79,14 @@ protected:
                            QTextStream &out);
 
     // Runs change; the office refuses some changes in its own words, which here point at the
-    // option or the command that does it.
-    static void inCommandWords(const std::function<void()> &change);
+    // option or the command that does it. A change whose commit lost its answer names
+    // `lookup`, the command that shows whether it is there ("history 17").
+    static void inCommandWords(const std::function<void()> &change, const QString &lookup = {});
     // Runs work, a change, on the database, in the command's words as above.
-    static void change(const DatabaseTarget &database,
+    static void change(const DatabaseTarget &database, const QString &lookup,
                        const std::function<void(const QSqlDatabase &)> &work);
     // The same on the database that the options name.
-    static void change(const QCommandLineParser &parser,
+    static void change(const QCommandLineParser &parser, const QString &lookup,
                        const std::function<void(const QSqlDatabase &)> &work);
 
     ChangeContext m_context;

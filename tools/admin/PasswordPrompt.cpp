@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #else
 #include <cstdio>
 #include <iostream>
@@ -100,6 +102,82 @@ QByteArray ask(const QString &prompt)
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
+}
+
+#elif defined(Q_OS_WIN)
+
+namespace {
+
+HANDLE input()
+{
+    return GetStdHandle(STD_INPUT_HANDLE);
+}
+
+// The console's input mode while echo is off, for the Ctrl+C handler to put back.
+DWORD savedMode = 0;
+
+BOOL WINAPI restoreOnInterrupt(DWORD)
+{
+    SetConsoleMode(input(), savedMode);
+    return FALSE; // the default handler ends the program as before
+}
+
+void show(const QString &text)
+{
+    // The prompt goes to the console itself: standard error may be a log file.
+    const HANDLE console
+        = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE shownOn
+        = console != INVALID_HANDLE_VALUE ? console : GetStdHandle(STD_ERROR_HANDLE);
+    DWORD written = 0;
+    if (!WriteConsoleW(shownOn, text.utf16(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        const QByteArray bytes = text.toUtf8();
+        WriteFile(shownOn, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+    if (console != INVALID_HANDLE_VALUE)
+        CloseHandle(console);
+}
+
+} // namespace
+
+bool available()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(input(), &mode) != 0;
+}
+
+QByteArray ask(const QString &prompt)
+{
+    if (!GetConsoleMode(input(), &savedMode))
+        throw Failure(QStringLiteral("Die Konsole lässt sich nicht nach dem Kennwort fragen "
+                                     "(Fehler %1)")
+                          .arg(GetLastError()));
+    SetConsoleCtrlHandler(restoreOnInterrupt, TRUE);
+    SetConsoleMode(input(),
+                   (savedMode & ~DWORD(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT
+                       | ENABLE_PROCESSED_INPUT);
+
+    show(prompt);
+    // Read as the console's characters, so that umlauts arrive whatever its code page.
+    QString line;
+    wchar_t buffer[256];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadConsoleW(input(), buffer, DWORD(std::size(buffer)), &got, nullptr) || got == 0)
+            break;
+        line += QString::fromWCharArray(buffer, static_cast<int>(got));
+        if (line.endsWith(QLatin1Char('\n')))
+            break;
+    }
+
+    SetConsoleMode(input(), savedMode);
+    SetConsoleCtrlHandler(restoreOnInterrupt, FALSE);
+    show(QStringLiteral("\r\n")); // the Enter that was not echoed
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    // In the system's 8-bit encoding, as the password from the environment arrives.
+    return line.toLocal8Bit();
 }
 
 #else

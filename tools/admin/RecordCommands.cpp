@@ -3,6 +3,7 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "admin/OfficeCommand.h"
+#include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/OutputFile.h"
 #include "data/Settings.h"
@@ -95,7 +96,8 @@ public:
         const int id = recordId(parser);
         const double at = timeValue(parser, QStringLiteral("at"));
         const QString why = reason(parser);
-        change(parser, [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
+        change(parser, QStringLiteral("history %1").arg(id),
+               [&](const QSqlDatabase &db) { Closing(db, m_context).close(id, at, why); });
         out << QStringLiteral("Datensatz %1 geschlossen: Gehen %2\n")
                    .arg(QString::number(id), OfficeTime::format(at));
     }
@@ -136,7 +138,7 @@ public:
         if (!arrival && !departure)
             throw UsageError(QStringLiteral("--arrival, --departure oder beide angeben"));
         const QString why = reason(parser);
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("history %1").arg(id), [&](const QSqlDatabase &db) {
             Correction(db, m_context).correct(id, arrival, departure, why);
         });
         out << QStringLiteral("Datensatz %1 korrigiert\n").arg(id);
@@ -187,7 +189,13 @@ public:
         const QString why = reason(parser);
         int id = 0;
         Employee employee;
-        change(parser, [&](const QSqlDatabase &db) {
+        // The new record's ID is unknown until the answer comes: its employee's records of the
+        // day show it.
+        const QString day
+            = OfficeTime::dateText(DateTimeValue::toDate(arrival), OfficeTime::DateForm::Numeric);
+        const QString lookup
+            = QStringLiteral("bookings --employee %1 --from %2 --to %2").arg(logon, day);
+        change(parser, lookup, [&](const QSqlDatabase &db) {
             employee = Employees::byLogon(db, logon);
             id = Addition(db, m_context).add(employee.id, arrival, departure, remark, why);
         });
@@ -236,7 +244,7 @@ public:
         const std::optional<double> resume = optionalTime(parser, QStringLiteral("resume"));
         const QString why = reason(parser);
         int second = 0;
-        change(parser, [&](const QSqlDatabase &db) {
+        change(parser, QStringLiteral("history %1").arg(id), [&](const QSqlDatabase &db) {
             second = Splitting(db, m_context).split(id, at, resume, why);
         });
         out << QStringLiteral("Datensatz %1 endet jetzt %2; Datensatz %3 beginnt %4\n")
@@ -272,7 +280,8 @@ public:
     {
         const int id = recordId(parser);
         const QString why = reason(parser);
-        change(parser, [&](const QSqlDatabase &db) { Deletion(db, m_context).remove(id, why); });
+        change(parser, QStringLiteral("history %1").arg(id),
+               [&](const QSqlDatabase &db) { Deletion(db, m_context).remove(id, why); });
         out << QStringLiteral("Datensatz %1 gelöscht; 'history %1' zeigt seine Werte\n").arg(id);
     }
 };
@@ -367,7 +376,9 @@ public:
             "Die Arbeitszeit des Monats je Mitarbeiter und Tag: erstes Kommen, letztes Gehen, "
             "Arbeitszeit der geschlossenen Datensätze, Pause und Hinweise (offene Datensätze, "
             "über 10 Stunden, zu kurze Pause, Ruhezeit unter 11 Stunden, Nacht-, Sonntags- und "
-            "Feiertagsarbeit, \"korrigiert\" für einen Tag, den das Büro geändert hat), mit "
+            "Feiertagsarbeit, Buchungen, die sich überschneiden und einmal zählen, ein Gehen über "
+            "24 Stunden nach dem Kommen, das nicht zählt, \"korrigiert\" für einen Tag, den das "
+            "Büro geändert hat), mit "
             "Summen. Mit eingetragenem Bundesland und Arbeitszeitkonto auch Soll, Ist und Saldo "
             "je Tag, Abwesenheit oder Feiertag, und je Monat Übertrag, Saldo gesamt und Urlaub. "
             "--csv schreibt ihn für eine Tabellenkalkulation, --pdf als Stundenzettel mit einer "
@@ -429,8 +440,10 @@ public:
 private:
     static void print(const MonthReportData &report, MonthReport::Changes changes, QTextStream &out)
     {
-        if (!report.accountNote.isEmpty())
+        if (report.accountNeedsState)
             out << QStringLiteral("Hinweis: %1 (settings --state)\n").arg(report.accountNote);
+        else if (!report.accountNote.isEmpty())
+            out << QStringLiteral("Hinweis: %1\n").arg(report.accountNote);
         if (report.employees.isEmpty())
             out << report.emptyText() << '\n';
         // The account's durations to the minute, as the worked time.
@@ -488,7 +501,7 @@ private:
                         : QString())
                 << '\t' << QStringLiteral("Datensatz %1").arg(change.zeitenId) << '\t'
                 << AuditTrail::momentText(change.first(), zone) << '\t' << change.first().who()
-                << '\t' << change.description() << '\t' << change.first().grund << '\n';
+                << '\t' << change.description() << '\t' << change.first().reasonText() << '\n';
         }
     }
 };
@@ -536,16 +549,14 @@ public:
         connection.run([&](const QSqlDatabase &db) { bookings = Bookings::list(db, filter); });
         for (const BookedRecord &booking : bookings) {
             const ZeitenRecord &r = booking.record;
-            // Tabs and line breaks in a remark would shift the columns of the listing.
-            const auto flat = [](QString text) {
-                return text.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\r'), QLatin1Char(' '));
-            };
-            out << r.id << '\t' << booking.employee.logon << '\t'
-                << booking.employee.nameFor(r.maid) << '\t' << OfficeTime::isoText(r.zeitkommt)
-                << '\t' << (r.zeitgeht && !r.open() ? OfficeTime::isoText(*r.zeitgeht) : QString())
-                << '\t' << (r.open() ? "open" : "closed") << '\t' << r.korrekturKommt << '\t'
+            // Tabs and line breaks in a remark would shift the columns of the listing, an
+            // escape sequence would run in the terminal.
+            const auto flat = [](const QString &text) { return Employees::printable(text); };
+            out << r.id << '\t' << flat(booking.employee.logon) << '\t'
+                << flat(booking.employee.nameFor(r.maid)) << '\t'
+                << OfficeTime::isoText(r.zeitkommt) << '\t'
+                << (r.zeitgeht && !r.open() ? OfficeTime::isoText(*r.zeitgeht) : QString()) << '\t'
+                << (r.open() ? "open" : "closed") << '\t' << r.korrekturKommt << '\t'
                 << r.korrekturgeht << '\t' << flat(r.bemerkung) << '\t' << flat(r.bemerkung2)
                 << '\n';
         }

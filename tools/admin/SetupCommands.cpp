@@ -53,7 +53,8 @@ QString storedPath(const QString &path)
 {
     if (path == QLatin1String("*") || Database::engineOf(path) != Database::Engine::SQLite)
         return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // With the system's separators: on Windows, IT reads and writes C:\... and \\server\...
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 // init: creates the tables and the index in an empty database.
@@ -119,7 +120,8 @@ QString InitCommand::synopsis() const
 QString InitCommand::summary() const
 {
     return QStringLiteral("Legt die Tabellen der Stempeluhr in einer leeren Datenbank an (eine "
-                          "SQLite-Datei wird dabei erzeugt) und trägt die Zeitzone der Firma ein.");
+                          "SQLite-Datei wird dabei erzeugt), trägt die Zeitzone der Firma ein "
+                          "(ohne --timezone die dieses Rechners) und nennt sie.");
 }
 
 void InitCommand::addOptions(QCommandLineParser &parser) const
@@ -129,7 +131,7 @@ void InitCommand::addOptions(QCommandLineParser &parser) const
                         QStringLiteral("Zeitzone der Firma (Vorgabe: die dieses Rechners)."));
 }
 
-void InitCommand::run(const QCommandLineParser &parser, QTextStream &) const
+void InitCommand::run(const QCommandLineParser &parser, QTextStream &out) const
 {
     const DatabaseTarget target = DatabaseOptions::target(parser, ownDatabase);
     // The clock only ever learns the password from its configuration file; a database
@@ -137,8 +139,16 @@ void InitCommand::run(const QCommandLineParser &parser, QTextStream &) const
     const QString problem = ConfigurationFile::passwordProblem(target.password);
     if (!problem.isEmpty())
         throw Failure(problem);
+    const QString zone = TimeZoneOption::value(parser);
     Database::initialise(QStringLiteral("zeiterfassung-admin-init"), target.path, target.password,
-                         TimeZoneOption::value(parser));
+                         zone);
+    // Every duration across a change of summer time depends on the zone: one taken from a
+    // server set to UTC would count wrong hours for a company in Munich without a word.
+    out << QStringLiteral("Zeitzone der Firma: %1%2; ändern mit 'zeiterfassung-admin settings "
+                          "--timezone ZEITZONE'\n")
+               .arg(zone,
+                    parser.isSet(timeZoneName) ? QString()
+                                               : QStringLiteral(" (die dieses Rechners)"));
 }
 
 QStringList UpgradeCommand::words() const
@@ -276,20 +286,24 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
 
     const AdminConnection connection(target);
     CompanyChanges changes(connection.database(), m_context);
-    if (zone) {
-        const QString before = changes.setTimeZone(newZone, why);
-        out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, newZone);
-    }
-    if (newState) {
-        const std::optional<FederalState> before = changes.setState(*newState, why);
-        out << QStringLiteral("Bundesland: %1 -> %2 (%3)\n")
-                   .arg(before ? federalStateCode(*before) : QStringLiteral("(keins)"),
-                        federalStateCode(*newState), federalStateName(*newState));
-    }
-    if (company) {
-        const QString before = changes.setCompanyName(newName, why);
-        out << QStringLiteral("Firmenname: %1 -> %2\n")
-                   .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+    try {
+        if (zone) {
+            const QString before = changes.setTimeZone(newZone, why);
+            out << QStringLiteral("Zeitzone: %1 -> %2\n").arg(before, newZone);
+        }
+        if (newState) {
+            const std::optional<FederalState> before = changes.setState(*newState, why);
+            out << QStringLiteral("Bundesland: %1 -> %2 (%3)\n")
+                       .arg(before ? federalStateCode(*before) : QStringLiteral("(keins)"),
+                            federalStateCode(*newState), federalStateName(*newState));
+        }
+        if (company) {
+            const QString before = changes.setCompanyName(newName, why);
+            out << QStringLiteral("Firmenname: %1 -> %2\n")
+                       .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+        }
+    } catch (const UncertainCommit &uncertain) {
+        throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin settings"));
     }
 }
 
@@ -347,7 +361,7 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, QFile::encodeName(storedPath(target.path)), target.password,
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password,
                              uhr);
 }
 

@@ -1,4 +1,5 @@
 #include "admin/AdminTool.h"
+#include "admin/Console.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,20 +45,21 @@ int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> app;
     if (paints(argc, argv)) {
-        // The tool never shows a window, so it needs no display either.
+#ifndef Q_OS_WIN
+        // The tool never shows a window, so it needs no display either. Windows has no
+        // display to lack, and only its own platform there finds the system's fonts.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         // Qt sees only the program's name: the tool's options are not Qt's to take.
         static int qtArgc = 1;
         quietly([&] { app = std::make_unique<QGuiApplication>(qtArgc, argv); });
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    const Console::Utf8Output utf8;
     QTextStream out(stdout);
     QTextStream err(stderr);
     const AdminTool tool
         = makeAdminTool(systemChangeContext(QStringLiteral("zeiterfassung-admin")));
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return tool.run(arguments, out, err);
+    return tool.run(Console::arguments(argc, argv), out, err);
 }

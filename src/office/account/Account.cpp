@@ -2,6 +2,7 @@
 
 #include "data/Failure.h"
 #include "data/LeavingDay.h"
+#include "office/account/WorkedTime.h"
 
 #include <algorithm>
 
@@ -87,13 +88,16 @@ struct PreparedContract
     std::array<qint64, 8> daily {};
 };
 
-// A record in wall-clock seconds.
+// A record in wall-clock seconds, with how it counts (WorkedTime.h).
 struct Record
 {
     qint64 arrival = 0;
     qint64 departure = 0;
     bool open = false;
-    bool closed() const { return !open && departure >= arrival; }
+    qint64 from = 0; // where its time starts to count
+    bool overlaps = false;
+    bool tooLong = false;
+    bool closed() const { return !open && !tooLong && departure >= arrival; }
 };
 
 // What the records that arrived on one day add up to.
@@ -104,6 +108,8 @@ struct RecordsOfDay
     bool endKnown = false; // the day's last departure is known: no open record
     qint64 end = 0;
     LawHours hours;
+    bool overlaps = false;
+    bool tooLong = false;
 };
 
 // Time passed between two wall-clock seconds, where the first lies before the second.
@@ -112,12 +118,13 @@ qint64 passed(const CompanyCalendar &calendar, qint64 from, qint64 to)
     return from < to ? calendar.secondsPassed(from, to) : 0;
 }
 
+// The time a closed record counts, from `from` on: at most 24 hours, so at most two midnights.
 void addLawHours(const Record &record, const CompanyCalendar &calendar, LawHours &hours)
 {
-    for (qint64 day = CompanyCalendar::dayOf(record.arrival);; ++day) {
+    for (qint64 day = CompanyCalendar::dayOf(record.from);; ++day) {
         const qint64 dayStart = day * secondsPerDay;
         const qint64 dayEnd = dayStart + secondsPerDay;
-        const qint64 from = std::max(record.arrival, dayStart);
+        const qint64 from = std::max(record.from, dayStart);
         const qint64 to = std::min(record.departure, dayEnd);
         if (from < to) {
             const QDate date = CompanyCalendar::dateOfDay(day);
@@ -144,8 +151,11 @@ RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint
         const Record &record = records[next];
         if (result.count++ == 0)
             result.firstArrival = record.arrival;
-        if (record.open) {
-            open = true; // nobody knows when it ended
+        result.overlaps = result.overlaps || record.overlaps;
+        if (record.open || record.tooLong) {
+            // Nobody knows when it ended: it is open, or its departure is a slip.
+            open = true;
+            result.tooLong = result.tooLong || record.tooLong;
         } else if (record.closed()) {
             result.end = closed ? std::max(result.end, record.departure) : record.departure;
             closed = true;
@@ -175,6 +185,10 @@ void add(AccountTotals &totals, const AccountDay &day)
         totals.absenceHalfDays[static_cast<int>(day.absences[i].kind)] += day.absences[i].halfDays;
     if (day.flags & AccountDay::RestUnder11Hours)
         ++totals.restUnder11Hours;
+    if (day.flags & AccountDay::RecordsOverlap)
+        ++totals.overlapDays;
+    if (day.flags & AccountDay::RecordTooLong)
+        ++totals.tooLongDays;
     if (day.flags & (AccountDay::AbsenceWithBookings | AccountDay::OverlappingAbsences))
         ++totals.conflictDays;
 }
@@ -212,6 +226,12 @@ std::optional<QDate> start(const AccountInput &input)
             first = contract.validFrom;
     }
     return first;
+}
+
+bool vacationBeforeStart(const AccountInput &input, int year)
+{
+    const std::optional<QDate> first = start(input);
+    return first && year < first->year();
 }
 
 void check(const AccountInput &input)
@@ -306,17 +326,23 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                                  .arg(germanDate(*accountStart)));
         loopFirst = QDate(accountStart->year(), accountStart->month(), 1);
     }
-    std::vector<VacationEntitlement> entitlements = input.vacation;
+    // Entitlements count from the year the account starts in: an earlier one would carry into
+    // every year after it.
+    std::vector<VacationEntitlement> entitlements;
+    for (const VacationEntitlement &entitlement : input.vacation) {
+        if (vacationBeforeStart(input, entitlement.year))
+            account.vacationBeforeStart.push_back(entitlement.year);
+        else if (accountStart)
+            entitlements.push_back(entitlement);
+    }
+    std::sort(account.vacationBeforeStart.begin(), account.vacationBeforeStart.end());
     std::sort(
         entitlements.begin(), entitlements.end(),
         [](const VacationEntitlement &a, const VacationEntitlement &b) { return a.year < b.year; });
+    // An entitlement counts from the account's year on, which is no year before 1991.
     if (!entitlements.empty() && entitlements.front().year <= periodLast.year()
-        && QDate(entitlements.front().year, 1, 1) < loopFirst) {
-        if (entitlements.front().year < PublicHolidays::firstYear)
-            refuseBefore1991(
-                QStringLiteral("Der Urlaubsanspruch beginnt %1").arg(entitlements.front().year));
+        && QDate(entitlements.front().year, 1, 1) < loopFirst)
         loopFirst = QDate(entitlements.front().year, 1, 1);
-    }
 
     // The inputs in date order, each read by a cursor as the days pass.
     std::vector<PreparedContract> contracts;
@@ -340,12 +366,20 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
     std::vector<WorkedDay> worked = input.worked;
     std::sort(worked.begin(), worked.end(),
               [](const WorkedDay &a, const WorkedDay &b) { return a.date < b.date; });
+    std::vector<WorkedTime::Times> times;
+    times.reserve(input.records.size());
+    for (const WorkRecord &record : input.records)
+        times.push_back({record.arrival, record.departure});
+    const std::vector<WorkedTime::Counted> counted = WorkedTime::count(times);
     std::vector<Record> records;
     records.reserve(input.records.size());
-    for (const WorkRecord &record : input.records) {
+    for (std::size_t i = 0; i < input.records.size(); ++i) {
+        const WorkRecord &record = input.records[i];
         records.push_back({CompanyCalendar::wallSecond(record.arrival),
                            record.departure ? CompanyCalendar::wallSecond(*record.departure) : 0,
-                           !record.departure});
+                           !record.departure, CompanyCalendar::wallSecond(counted[i].from),
+                           counted[i].overlaps,
+                           counted[i].state == WorkedTime::Counted::State::TooLong});
     }
     std::sort(records.begin(), records.end(),
               [](const Record &a, const Record &b) { return a.arrival < b.arrival; });
@@ -371,6 +405,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
     qint64 balance = input.opening ? input.opening->seconds : 0;
 
     AccountYear year;
+    bool yearWithin = false;
     std::optional<VacationBalance> vacation;
     std::optional<qint64> previousRemaining; // of the year before, where it had an account
     for (QDate monthFirst = loopFirst; monthFirst <= periodLast;
@@ -378,6 +413,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
         const QDate monthLast = monthFirst.addMonths(1).addDays(-1);
         if (monthFirst == loopFirst || monthFirst.month() == 1) {
             year = AccountYear();
+            yearWithin = false;
             year.year = monthFirst.year();
             const QDate yearLast = std::min(QDate(year.year, 12, 31), periodLast);
             year.carried = accountStart && *accountStart <= yearLast ? balance : 0;
@@ -397,6 +433,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
         AccountMonth month;
         month.first = monthFirst;
         month.carried = accountStart && *accountStart <= monthLast ? balance : 0;
+        bool monthWithin = false;
 
         for (QDate date = monthFirst; date <= monthLast; date = date.addDays(1)) {
             AccountDay day;
@@ -428,6 +465,10 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 = takeDay(records, nextRecord, dayNumber(date), calendar);
             day.records = recordsOfDay.count;
             static_cast<LawHours &>(day) = recordsOfDay.hours;
+            if (recordsOfDay.overlaps)
+                day.flags |= AccountDay::RecordsOverlap;
+            if (recordsOfDay.tooLong)
+                day.flags |= AccountDay::RecordTooLong;
             if (recordsOfDay.count > 0) {
                 if (previousEnd) {
                     day.restSeconds = std::max<qint64>(
@@ -481,6 +522,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 }
             }
             if (day.inAccount) {
+                monthWithin = true;
                 day.ist = day.worked + day.credit;
                 day.saldo = day.ist - day.soll;
                 balance += day.saldo;
@@ -501,11 +543,20 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
 
         month.balance = month.carried + month.saldo;
         month.vacation = vacation;
+        const auto spanOf = [&](bool within, const QDate &last) {
+            if (within)
+                return AccountSpan::Within;
+            return accountStart && *accountStart <= last ? AccountSpan::AfterLeaving
+                                                         : AccountSpan::BeforeStart;
+        };
+        month.span = spanOf(monthWithin, monthLast);
+        yearWithin = yearWithin || monthWithin;
         if (monthFirst >= periodFirst)
             account.months.push_back(month);
         if (monthFirst.month() == 12 || monthLast == periodLast) {
             year.balance = year.carried + year.saldo;
             year.vacation = vacation;
+            year.span = spanOf(yearWithin, monthLast);
             if (year.year >= periodFirst.year())
                 account.years.push_back(year);
             previousRemaining

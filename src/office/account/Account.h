@@ -46,16 +46,22 @@
 //   half one on a company's half holiday. A half absence beside records on a day with a
 //   half left to work is the usual half day off and is no conflict.
 //
-// Vacation per year: entitlement + rest of the previous year - days taken. A year without
-// an entry of its own takes the latest earlier entry. Years before the first entry have no
-// vacation account: their vacation days are counted, nothing remains and nothing carries
-// into the first entry's year. A negative rest (days taken in advance) carries into the
+// Worked time. A day's worked time is what its records count by WorkedTime.h: overlapping
+// records count once and flag their days (RecordsOverlap); a record whose departure lies more
+// than 24 hours after its arrival counts nothing and flags its day (RecordTooLong).
+//
+// Vacation per year: entitlement + rest of the previous year - days taken. Entitlements count
+// from the year the account starts in; an entry for an earlier year counts nothing (it would
+// carry into every year after it) and is named (EmployeeAccount::vacationBeforeStart). A year
+// without an entry of its own takes the latest earlier entry. Years before the first entry
+// have no vacation account: their vacation days are counted, nothing remains and nothing
+// carries into the first entry's year. A negative rest (days taken in advance) carries into the
 // next year and lowers it; a positive rest carries whole: whether it expires on 31 March
 // depends on what the employer told the employee, which the office decides.
 //
 // The law's hours, counted as time passed in the company's zone (a night across the change
-// of summer time is an hour shorter or longer), for closed records: night hours from 23:00
-// to 06:00; hours on public holidays of the state; hours on Sundays that are no public
+// of summer time is an hour shorter or longer), for the time closed records count: night hours from
+// 23:00 to 06:00; hours on public holidays of the state; hours on Sundays that are no public
 // holiday (a Sunday that is one counts as holiday only, never both). A record across
 // midnight is split there to tell Sunday and holiday hours. All of a record's hours belong
 // to the day of its arrival, as its worked time does. A rest under 11 hours between the
@@ -91,6 +97,10 @@ struct AccountDay : LawHours
         // from the leaving day on.
         RecordsBeforeStart = 8,
         RecordsAfterLeaving = 16,
+        // Records that overlap, counted once (WorkedTime.h).
+        RecordsOverlap = 32,
+        // A record that ends more than 24 hours after it began, counted not at all.
+        RecordTooLong = 64,
     };
 
     QDate date;
@@ -122,6 +132,8 @@ struct AccountTotals : LawHours
     std::array<qint64, absenceKindCount> absenceHalfDays {}; // days counted, by kind
     int restUnder11Hours = 0; // days so flagged
     int conflictDays = 0; // days with an absence conflict
+    int overlapDays = 0; // days with records that overlap
+    int tooLongDays = 0; // days with a record longer than 24 hours
 
     qint64 halfDays(AbsenceKind kind) const { return absenceHalfDays[static_cast<int>(kind)]; }
 };
@@ -136,9 +148,15 @@ struct VacationBalance
     qint64 remaining = 0; // entitlement + rest - taken
 };
 
+// Where a month or a year lies against the account: a month wholly before its start or
+// wholly from the leaving day on counts nothing and is shown as outside the account, not as
+// a month of nothing but zeros.
+enum class AccountSpan { BeforeStart, Within, AfterLeaving };
+
 struct AccountMonth : AccountTotals
 {
     QDate first; // the month's first day
+    AccountSpan span = AccountSpan::Within; // Within: a day of it counts in the account
     std::optional<VacationBalance> vacation; // none before the first entitlement
     // The days with records that count nothing (AccountDay::RecordsBeforeStart,
     // RecordsAfterLeaving), in order.
@@ -151,6 +169,7 @@ struct AccountMonth : AccountTotals
 struct AccountYear : AccountTotals
 {
     int year = 0;
+    AccountSpan span = AccountSpan::Within; // Within: a day of it counts in the account
     std::optional<VacationBalance> vacation;
 };
 
@@ -160,6 +179,9 @@ struct EmployeeAccount
     std::vector<AccountDay> days; // with Account::Detail::Days only
     std::vector<AccountMonth> months;
     std::vector<AccountYear> years;
+    // The years of vacation entitlements before the year the account starts in, which count
+    // nothing, in order.
+    std::vector<int> vacationBeforeStart = {};
 };
 
 // A day on which a new absence would meet another absence or the employee's records.
@@ -180,6 +202,10 @@ qint64 dailySoll(const ContractHours &contract, int dayOfWeek);
 // The day the account starts, if it has one.
 std::optional<QDate> start(const AccountInput &input);
 
+// Whether a vacation entitlement for `year` lies before the year the account starts in, and
+// so counts nothing. Without a start, none does.
+bool vacationBeforeStart(const AccountInput &input, int year);
+
 // Throws Failure, in words for the office, for the first value the account cannot take:
 // a contract without workdays or with negative hours, two contracts from one day, two
 // entitlements for one year or a negative one, an absence that ends before it begins, a
@@ -193,10 +219,10 @@ void check(const AccountInput &input);
 QDate firstDayNeeded(const AccountInput &input, QDate firstMonth);
 
 // The account for the whole months from firstMonth to lastMonth (any day of each), with the
-// year rows of their years. Counts from the account's start or the first entitlement's year,
-// whichever lies earlier, up to lastMonth. Throws Failure for invalid input (check()) and for
-// a year before PublicHolidays::firstYear among those it would have to count. The calendar
-// should cover those years (it answers for others too, only more slowly).
+// year rows of their years. Counts from the account's start, or from 1 January of its year
+// where an entitlement of that year counts, up to lastMonth. Throws Failure for invalid input
+// (check()) and for a year before PublicHolidays::firstYear among those it would have to count. The
+// calendar should cover those years (it answers for others too, only more slowly).
 EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calendar,
                         QDate firstMonth, QDate lastMonth, Detail detail = Detail::Months);
 

@@ -12,6 +12,7 @@
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
 #include "office/employees/Employees.h"
 #include "office/holidays/PublicHolidays.h"
 
@@ -262,6 +263,17 @@ AccountChanges::setVacation(int maid, const VacationEntitlement &entitlement, co
     std::optional<VacationEntitlement> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::employee(m_db, maid);
+        // An entitlement before the account would carry into every year after it.
+        const AccountInput input = AccountSettings::ofEmployee(m_db, maid);
+        if (Account::vacationBeforeStart(input, entitlement.year)) {
+            const QDate start = *Account::start(input);
+            const Employee employee = EmployeeRecords::load(m_db, maid).employee;
+            throw Failure(QStringLiteral("Der Urlaubsanspruch für %1 liegt vor dem "
+                                         "Arbeitszeitkonto von %2 (%3), das am %4 beginnt: "
+                                         "Urlaub zählt ab dem Jahr, in dem das Konto beginnt")
+                              .arg(QString::number(entitlement.year), employee.name(),
+                                   employee.logon, dayText(start)));
+        }
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select halbtage from urlaubsanspruch where maid=? and jahr=?"),
             {maid, entitlement.year});
@@ -340,7 +352,11 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
     const QString grund = requireReason(reason);
     int id = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
         OfficeLocks::employee(m_db, maid);
+        SettledMonths::requireUnsettledDays(
+            m_db, absence.from, absence.to,
+            QStringLiteral("die Abwesenheit %1").arg(AbsenceEntry {maid, absence, {}}.text()));
         const double from = DateTimeValue::fromDate(absence.from);
         const double end = DateTimeValue::fromDate(absence.to.addDays(1));
         std::vector<Absence> others;
@@ -366,6 +382,16 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
                 if (booked.empty() || booked.back() != day)
                     booked.push_back(day);
             }
+        }
+        // The same absence again (a command repeated after its answer was lost) would count
+        // twice: two identical half days make a whole one.
+        for (const Absence &other : others) {
+            if (other.from == absence.from && other.to == absence.to && other.kind == absence.kind
+                && other.half == absence.half)
+                throw Failure(QStringLiteral("Diese Abwesenheit ist schon eingetragen: "
+                                             "Abwesenheit %1 (%2)")
+                                  .arg(other.id)
+                                  .arg(AbsenceEntry {maid, other, {}}.text()));
         }
         Absence candidate = absence;
         candidate.id = 0;
@@ -404,8 +430,12 @@ AbsenceEntry AccountChanges::deleteAbsence(int id, const QString &reason)
     const QString grund = requireReason(reason);
     AbsenceEntry deleted;
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
         deleted = AccountSettings::absence(m_db, id);
         OfficeLocks::employee(m_db, deleted.maid);
+        SettledMonths::requireUnsettledDays(
+            m_db, deleted.absence.from, deleted.absence.to,
+            QStringLiteral("das Löschen der Abwesenheit %1 (%2)").arg(id).arg(deleted.text()));
         Database::execute(m_db, QStringLiteral("delete from abwesenheiten where id=?"), {id});
     });
     return deleted;

@@ -63,7 +63,8 @@ public:
     std::optional<ContractHours> setHours(int maid, const ContractHours &hours,
                                           const QString &reason);
     // The vacation entitlement of a year, in half days (an entry of that year is replaced).
-    // Returns the entry it replaced.
+    // Refuses a year before the one the employee's account starts in, if it has started:
+    // vacation counts from there (Account.h). Returns the entry it replaced.
     std::optional<VacationEntitlement> setVacation(int maid, const VacationEntitlement &entitlement,
                                                    const QString &reason);
     // The account's opening balance: where it starts and with how much. An employee has one;
@@ -73,12 +74,14 @@ public:
                                              const QString &reason);
 
     // Enters an absence and returns its ID. Refuses an end before the beginning, a reason that
-    // is too long or holds a control character, and a day on which another absence of the
-    // employee lies already (two half absences share a day). Days with records are no
-    // refusal: daysWithRecords gets them, and the report flags them.
+    // is too long or holds a control character, a day in a settled month, the same absence
+    // again, and a day on which another absence of the employee lies already (two half
+    // absences share a day). Days with records are no refusal: daysWithRecords gets them, and
+    // the report flags them.
     int addAbsence(int maid, const Absence &absence, const QString &absenceReason,
                    const QString &reason, QVector<QDate> *daysWithRecords = nullptr);
-    // Deletes an absence; its values stay in the audit trail. Returns it as it was.
+    // Deletes an absence; its values stay in the audit trail. Returns it as it was. Refuses
+    // one with a day in a settled month.
     AbsenceEntry deleteAbsence(int id, const QString &reason);
 
 private:

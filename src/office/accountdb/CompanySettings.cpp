@@ -59,6 +59,11 @@ QString companyName(const QSqlDatabase &db)
     return Settings::value(db, QLatin1String(Schema::companyNameKey));
 }
 
+QString timeZone(const QSqlDatabase &db)
+{
+    return QString::fromUtf8(Settings::timeZone(db).id());
+}
+
 std::vector<CompanyHoliday> holidays(const QSqlDatabase &db)
 {
     QSqlQuery query = Database::execute(

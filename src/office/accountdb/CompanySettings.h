@@ -23,6 +23,10 @@ std::optional<FederalState> state(const QSqlDatabase &db);
 FederalState requireState(const QSqlDatabase &db);
 // The company's name; empty when none is recorded.
 QString companyName(const QSqlDatabase &db);
+// The company's time zone as recorded ("Europe/Berlin"), which init took from the machine
+// unless told otherwise; only the owner changes it (settings --timezone). Throws Failure for
+// none or an unknown one.
+QString timeZone(const QSqlDatabase &db);
 
 // The company's own holidays, by date.
 std::vector<CompanyHoliday> holidays(const QSqlDatabase &db);

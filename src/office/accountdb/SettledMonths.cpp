@@ -24,8 +24,8 @@ namespace SettledMonths {
 
 QString heldBack()
 {
-    return QStringLiteral(
-        "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und Zeitzone");
+    return QStringLiteral("Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag, "
+                          "Betriebsfeiertage, Bundesland und Zeitzone");
 }
 
 QVector<SettledMonth> all(const QSqlDatabase &db)
@@ -41,6 +41,31 @@ QVector<SettledMonth> all(const QSqlDatabase &db)
     return months;
 }
 
+namespace {
+
+// The refusal of a change of the settled months `settled` (their titles); one from a day on
+// can take effect from the month after `last` instead.
+[[noreturn]] void refuse(const QStringList &settled, const QString &change, bool fromADay,
+                         const QDate &last)
+{
+    QString text = change;
+    text[0] = text[0].toUpper();
+    text += settled.size() == 1
+        ? QStringLiteral(" ändert den abgerechneten Monat %1 (Lohnexport)").arg(settled.first())
+        : QStringLiteral(" ändert die abgerechneten Monate %1 (Lohnexport)")
+              .arg(settled.join(QStringLiteral(", ")));
+    // A change from a day on can take effect later instead; one of every day cannot.
+    if (fromADay)
+        text += QStringLiteral(". Eine Änderung gilt erst ab dem ersten offenen Monat (%1), "
+                               "oder der Abschluss wird zuerst aufgehoben")
+                    .arg(OfficeTime::monthTitle(last.addMonths(1)));
+    else
+        text += QStringLiteral(". Dafür wird der Abschluss zuerst aufgehoben");
+    throw MonthSettled(text);
+}
+
+} // namespace
+
 void requireUnsettled(const QSqlDatabase &db, const std::optional<QDate> &from,
                       const QString &change)
 {
@@ -52,22 +77,20 @@ void requireUnsettled(const QSqlDatabase &db, const std::optional<QDate> &from,
         settled << OfficeTime::monthTitle(month.month);
         last = month.month;
     }
-    if (settled.isEmpty())
-        return;
-    QString text = change;
-    text[0] = text[0].toUpper();
-    text += settled.size() == 1
-        ? QStringLiteral(" ändert den abgerechneten Monat %1 (Lohnexport)").arg(settled.first())
-        : QStringLiteral(" ändert die abgerechneten Monate %1 (Lohnexport)")
-              .arg(settled.join(QStringLiteral(", ")));
-    // A change from a day on can take effect later instead; one of every day cannot.
-    if (from)
-        text += QStringLiteral(". Eine Änderung gilt erst ab dem ersten offenen Monat (%1), "
-                               "oder der Abschluss wird zuerst aufgehoben")
-                    .arg(OfficeTime::monthTitle(last.addMonths(1)));
-    else
-        text += QStringLiteral(". Dafür wird der Abschluss zuerst aufgehoben");
-    throw MonthSettled(text);
+    if (!settled.isEmpty())
+        refuse(settled, change, from.has_value(), last);
+}
+
+void requireUnsettledDays(const QSqlDatabase &db, const QDate &first, const QDate &last,
+                          const QString &change)
+{
+    QStringList settled;
+    for (const SettledMonth &month : all(db)) {
+        if (month.month >= firstOfMonth(first) && month.month <= last)
+            settled << OfficeTime::monthTitle(month.month);
+    }
+    if (!settled.isEmpty())
+        refuse(settled, change, false, {});
 }
 
 bool settle(const QSqlDatabase &db, const ChangeContext &context, const QDate &month)

@@ -11,13 +11,15 @@
 #include <optional>
 
 // A month is settled once its payroll was exported (table Monatsabschluesse, "abgeschlossen"
-// for the office): payroll took its figures as they were. What would change the Soll of a
-// settled month, or the balance that it carried, is refused from then on: the contracted
-// hours and the opening balance from a day in or before it, a leaving day in or before it, a
-// company holiday in it, the company's state or time zone. A change then takes effect from
-// the first month that is not settled, or the office reopens the month first; either way the
-// change and the reopening stay in the audit trail. Absences, records and vacation are not
-// refused: a sick note comes late, and the office puts records right when it can.
+// for the office): payroll took its figures as they were. What would change the Soll or the
+// Ist of a settled month, or the balance that it carried, is refused from then on: its
+// records and absences, the contracted hours and the opening balance from a day in or before
+// it, a leaving day in or before it, a company holiday in it, the company's state or time
+// zone. A change of hours and the like then takes effect from the first month that is not
+// settled, or the office reopens the month first (a sick note that comes late, a record put
+// right); either way the change and the reopening stay in the audit trail. The database
+// itself keeps a settled month's records and absences (SchemaAudit.h). Vacation
+// entitlements are per year and not refused.
 struct SettledMonth
 {
     QDate month; // its first day
@@ -35,8 +37,8 @@ public:
 namespace SettledMonths {
 
 // What a settled month holds back, as the office names it, for every text that explains
-// settling: "Sollstunden, Anfangssaldo, Austrittstag, Betriebsfeiertage, Bundesland und
-// Zeitzone".
+// settling: "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag,
+// Betriebsfeiertage, Bundesland und Zeitzone".
 QString heldBack();
 
 // Every settled month, in order.
@@ -49,6 +51,11 @@ QVector<SettledMonth> all(const QSqlDatabase &db);
 // OfficeLocks::settledMonths().
 void requireUnsettled(const QSqlDatabase &db, const std::optional<QDate> &from,
                       const QString &change);
+// Refuses (MonthSettled) a change of records or absences on the days from `first` to `last`
+// when a month among them is settled; `change` names it as above ("die Korrektur von
+// Datensatz 17"). Call it inside the change's transaction, after OfficeLocks::settledMonths().
+void requireUnsettledDays(const QSqlDatabase &db, const QDate &first, const QDate &last,
+                          const QString &change);
 
 // Records the month (any day of it) as settled by the context's person, inside the caller's
 // transaction, after OfficeLocks::settledMonths(); a month settled already stays as it was.

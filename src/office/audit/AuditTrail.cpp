@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "data/SchemaAudit.h"
 #include "data/WallClock.h"
+#include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/EmployeeChanges.h"
 
@@ -99,6 +100,7 @@ std::optional<QString> accountValueText(const QString &spalte, const QString &va
     return std::nullopt;
 }
 
+// Stored texts, from before they were refused or by hand, are shown printable.
 QString valueText(const QString &spalte, const QString &value)
 {
     if (value.isNull())
@@ -115,7 +117,7 @@ QString valueText(const QString &spalte, const QString &value)
                                        : OfficeTime::formatPrecise(*time);
         }
     }
-    return value;
+    return Employees::printable(value);
 }
 
 // The day a value of Zeitkommt in the trail lies on.
@@ -143,8 +145,9 @@ QString AuditEntry::who() const
     if (!rolle.isEmpty())
         how << QStringLiteral("Rolle %1").arg(rolle);
     const QString person = benutzer.isEmpty() ? QStringLiteral("unbekannt") : benutzer;
-    return how.isEmpty() ? person
-                         : QStringLiteral("%1 (%2)").arg(person, how.join(QStringLiteral(", ")));
+    return Employees::printable(
+        how.isEmpty() ? person
+                      : QStringLiteral("%1 (%2)").arg(person, how.join(QStringLiteral(", "))));
 }
 
 QString AuditEntry::columnTitle() const
@@ -186,13 +189,14 @@ QString AuditEntry::afterText() const
 
 QString AuditEntry::reasonText() const
 {
-    return grund.isNull() ? QStringLiteral("(ohne Grund)") : grund;
+    return grund.isNull() ? QStringLiteral("(ohne Grund)") : Employees::printable(grund);
 }
 
 QString RecordHistory::employeeText() const
 {
-    return employee.id != 0 ? QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon)
-                            : employee.nameFor(maid);
+    return Employees::printable(employee.id != 0
+                                    ? QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon)
+                                    : employee.nameFor(maid));
 }
 
 QString OfficeChange::description() const
@@ -229,7 +233,8 @@ namespace AuditTrail {
 void change(const QSqlDatabase &db, const ChangeContext &context, const QString &reason,
             const std::function<void()> &work)
 {
-    const ChangeNote note {reason, context.osUser, context.program,
+    // Every change passes here: no reason reaches the trail that the office would refuse.
+    const ChangeNote note {requireReason(reason), context.osUser, context.program,
                            WallClock::utcValue(context.now())};
     Database::inTransaction(db, [&] {
         AuditContext::begin(db, note);

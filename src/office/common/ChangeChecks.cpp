@@ -2,9 +2,10 @@
 
 #include "data/Failure.h"
 #include "office/common/OfficeTime.h"
+#include "office/employees/Employees.h"
 
 ReasonMissing::ReasonMissing()
-    : Failure(QStringLiteral("Eine Änderung braucht einen Grund"))
+    : ReasonRefused(QStringLiteral("Eine Änderung braucht einen Grund"))
 {
 }
 
@@ -13,6 +14,9 @@ QString requireReason(const QString &reason)
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
         throw ReasonMissing();
+    // Blanks and line breaks at the ends go with the trimming; one inside stays and is refused.
+    if (const std::optional<TextProblem> problem = Employees::characterProblem(trimmed))
+        throw ReasonRefused(Employees::problemText(QStringLiteral("Der Grund"), trimmed, *problem));
     return trimmed;
 }
 

@@ -24,6 +24,20 @@ namespace Employees {
 
 namespace {
 
+bool refused(char32_t c)
+{
+    const bool direction = c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+    return direction || QChar::category(c) == QChar::Other_Control;
+}
+
+// "U+202E", as character tables name a character.
+QString codeOf(char32_t c)
+{
+    return QStringLiteral("U+")
+        + QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
 QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVariantList &bindings,
                          Order order = Order::ByName)
 {
@@ -79,6 +93,9 @@ QString problemText(const QString &subject, const QString &text, const TextProbl
     case TextProblem::ControlCharacter:
         return QStringLiteral("%1 enthält ein Steuerzeichen (Tabulator, Zeilenumbruch)")
             .arg(subject);
+    case TextProblem::DirectionCharacter:
+        return QStringLiteral("%1 enthält ein Steuerzeichen der Schreibrichtung (%2)")
+            .arg(subject, codeOf(problem.character));
     case TextProblem::TooLong:
         return QStringLiteral("%1 hat %2 Zeichen; erlaubt sind höchstens %3")
             .arg(subject)
@@ -91,12 +108,39 @@ QString problemText(const QString &subject, const QString &text, const TextProbl
         .arg(subject, text);
 }
 
+std::optional<TextProblem> characterProblem(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (!refused(c))
+            continue;
+        TextProblem problem {QChar::category(c) == QChar::Other_Control
+                                 ? TextProblem::ControlCharacter
+                                 : TextProblem::DirectionCharacter};
+        problem.character = c;
+        return problem;
+    }
+    return std::nullopt;
+}
+
+QString printable(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.begin(), characters.end(), [](uint c) { return refused(c); }))
+        return text;
+    QString shown;
+    for (const char32_t c : characters) {
+        if (refused(c))
+            shown += QLatin1Char('<') + codeOf(c) + QLatin1Char('>');
+        else
+            shown += QString::fromUcs4(&c, 1);
+    }
+    return shown;
+}
+
 std::optional<TextProblem> textProblem(const QString &text, int limit)
 {
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return TextProblem {TextProblem::ControlCharacter};
-    }
+    if (const std::optional<TextProblem> problem = characterProblem(text))
+        return problem;
     // Characters as the engines count them, not UTF-16 units.
     const qsizetype length = text.toUcs4().size();
     if (length > limit)

@@ -21,17 +21,19 @@ struct Employee
     QString nameFor(int maid) const;
 };
 
-// What keeps a text from being stored as a name or a login name.
+// What keeps a text from being stored as a name, a login name, a remark or a reason.
 struct TextProblem
 {
     enum Kind {
         ControlCharacter, // a tab or a line break would also break a one-a-line listing
+        DirectionCharacter, // turns the text around as it is shown (U+202E and its kin)
         TooLong, // more characters than the column holds, or than the clock reads
         BlankAtEnd, // login names never begin or end with blanks: it would match nobody
     };
     Kind kind;
     qsizetype length = 0; // characters, as the engines count them
     qsizetype limit = 0;
+    char32_t character = 0; // the character refused
 };
 
 namespace Employees {
@@ -48,9 +50,18 @@ bool namesInOrder(const Employee &a, const Employee &b);
 // Every employee, by last and first name, or by ID.
 QVector<Employee> all(const QSqlDatabase &db, Order order = Order::ByName);
 
-// What keeps a text of at most `limit` characters from being stored: a control character,
-// or its length.
+// What keeps a text of any length from being stored: a control character (an escape
+// sequence, a line break, a tab, U+0001) or one that sets the direction of writing
+// (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069). Names, remarks and reasons follow
+// this one rule.
+std::optional<TextProblem> characterProblem(const QString &text);
+// What keeps a text of at most `limit` characters from being stored: a character refused as
+// above, or its length.
 std::optional<TextProblem> textProblem(const QString &text, int limit);
+// A text as it may be printed, in a terminal or a listing with a column per tab: each
+// character that characterProblem refuses written as its code ("<U+001B>"). For texts stored
+// before they were refused, or by hand.
+QString printable(const QString &text);
 // The same for a first or last name.
 std::optional<TextProblem> nameProblem(const QString &name);
 // The same for a login name, which the clock must be able to read and match.

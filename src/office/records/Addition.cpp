@@ -1,6 +1,7 @@
 #include "office/records/Addition.h"
 
 #include "data/Database.h"
+#include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/IntegerValue.h"
 #include "data/Settings.h"
@@ -8,6 +9,8 @@
 #include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
+#include "office/common/OfficeTime.h"
 #include "office/employees/Employees.h"
 #include "office/records/RecordChecks.h"
 
@@ -34,6 +37,12 @@ int Addition::add(int maid, double arrival, std::optional<double> departure, con
     }
     int id = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
+        RecordChecks::requireUnsettled(
+            m_db, {arrival},
+            QStringLiteral("der neue Datensatz am %1")
+                .arg(OfficeTime::dateText(DateTimeValue::toDate(arrival),
+                                          OfficeTime::DateForm::Weekday)));
         RecordChecks::requireBeforeLeaving(m_db, maid, arrival);
         RecordChecks::requireNoOverlap(m_db, maid, arrival, departure);
         // An open record is present, as the clock books an arrival; a remark never given is

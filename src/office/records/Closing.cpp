@@ -7,6 +7,7 @@
 #include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/RecordChecks.h"
 #include "office/records/ZeitenRecord.h"
@@ -25,12 +26,15 @@ void Closing::close(int id, double departure, const QString &reason,
     const double now = WallClock::at(m_context.now(), zone);
     requireNotFuture(departure, now);
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
         const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (!record.open())
             throw Failure(QStringLiteral("Datensatz %1 ist schon geschlossen (Gehen %2)")
                               .arg(id)
                               .arg(record.zeitgeht ? OfficeTime::format(*record.zeitgeht)
                                                    : QStringLiteral("ohne Zeit")));
+        RecordChecks::requireUnsettled(m_db, {record.zeitkommt},
+                                       QStringLiteral("das Schließen von Datensatz %1").arg(id));
         requireOrder(record.zeitkommt, departure);
         RecordChecks::requireBeforeLeaving(m_db, record.maid, record.zeitkommt);
         RecordChecks::requireNoOverlap(m_db, record.maid, record.zeitkommt, departure, record);

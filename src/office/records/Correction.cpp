@@ -7,6 +7,7 @@
 #include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/RecordChecks.h"
 #include "office/records/ZeitenRecord.h"
@@ -54,6 +55,7 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
     if (departure)
         requireNotFuture(*departure, now);
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
         const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (departure && record.open())
             throw StillOpen(id);
@@ -63,6 +65,8 @@ void Correction::correct(int id, std::optional<double> arrival, std::optional<do
         if (!newArrival && !newDeparture)
             throw Failure(QStringLiteral("Datensatz %1 hat diese Zeiten schon").arg(id));
         const double kommt = newArrival ? *arrival : record.zeitkommt;
+        RecordChecks::requireUnsettled(m_db, {record.zeitkommt, kommt},
+                                       QStringLiteral("die Korrektur von Datensatz %1").arg(id));
         const std::optional<double> geht = record.open()
             ? std::nullopt
             : std::optional<double>(newDeparture ? *departure : record.zeitgeht.value_or(kommt));

@@ -5,6 +5,7 @@
 #include "data/LatestRecord.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/records/RecordChecks.h"
 
 #include <QVariant>
@@ -19,7 +20,10 @@ void Deletion::remove(int id, const QString &reason, const std::optional<ZeitenR
 {
     const QString grund = requireReason(reason);
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
         const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
+        RecordChecks::requireUnsettled(m_db, {record.zeitkommt},
+                                       QStringLiteral("das Löschen von Datensatz %1").arg(id));
         if (record.open()) {
             // The record the clock reads as the employee's latest.
             QSqlQuery latest = Database::execute(

@@ -4,6 +4,7 @@
 #include "data/DateTimeValue.h"
 #include "data/LatestRecord.h"
 #include "data/LeavingDay.h"
+#include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/common/SeenAndNow.h"
@@ -110,6 +111,15 @@ void compare(SeenAndNow &record, const ZeitenRecord &seen, const ZeitenRecord &n
 qint64 milliseconds(double value)
 {
     return std::llround(value * DateTimeValue::msPerDay);
+}
+
+void requireUnsettled(const QSqlDatabase &db, std::initializer_list<double> arrivals,
+                      const QString &change)
+{
+    for (const double arrival : arrivals) {
+        const QDate day = DateTimeValue::toDate(arrival);
+        SettledMonths::requireUnsettledDays(db, day, day, change);
+    }
 }
 
 QString periodText(double from, std::optional<double> to)

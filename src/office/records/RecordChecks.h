@@ -35,6 +35,13 @@ void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival);
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,
                       const std::optional<ZeitenRecord> &changing = std::nullopt);
 
+// Refuses (MonthSettled) a change of records that lie, before or after it, on the days of
+// these arrivals, where one of them lies in a settled month: its payroll took the records as
+// they were. `change` names it ("die Korrektur von Datensatz 17"). Take the settled months'
+// lock (OfficeLocks::settledMonths) first in the transaction, before a record's.
+void requireUnsettled(const QSqlDatabase &db, std::initializer_list<double> arrivals,
+                      const QString &change);
+
 // "Mo 02.03.2026 08:00 bis Mo 02.03.2026 12:00", or "ab Mo 09.03.2026 08:00 (offen)".
 QString periodText(double from, std::optional<double> to);
 

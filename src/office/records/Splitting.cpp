@@ -7,6 +7,7 @@
 #include "data/WallClock.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/Correction.h"
 #include "office/records/RecordChecks.h"
@@ -31,9 +32,13 @@ int Splitting::split(int id, double at, std::optional<double> resume, const QStr
     requireNotFuture(weiter, WallClock::at(m_context.now(), Settings::timeZone(m_db)));
     int newId = 0;
     AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
         const ZeitenRecord record = RecordChecks::recordForChange(m_db, id, seen);
         if (record.open())
             throw StillOpen(id);
+        // The second part arrives at the end of the break, perhaps after midnight.
+        RecordChecks::requireUnsettled(m_db, {record.zeitkommt, weiter},
+                                       QStringLiteral("die Teilung von Datensatz %1").arg(id));
         const double geht = record.zeitgeht.value_or(record.zeitkommt);
         // Both parts keep a length: a break at the arrival or at the departure is none.
         if (!(milliseconds(record.zeitkommt) < milliseconds(at)

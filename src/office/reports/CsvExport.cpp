@@ -57,16 +57,67 @@ QString changeLines(const MonthReportData &report)
     return text;
 }
 
+// The month's totals, each in a cell of its own after the day's columns: counts as whole
+// numbers, hours and days as AccountFigures writes them, so that a spreadsheet adds them up.
+QStringList totalsHeader()
+{
+    return {QStringLiteral("Arbeitstage"),
+            QStringLiteral("Tage mit Hinweis"),
+            QStringLiteral("Offene Datensätze"),
+            QStringLiteral("Korrigierte Tage"),
+            QStringLiteral("Übertrag (Std)"),
+            QStringLiteral("Saldo gesamt (Std)"),
+            QStringLiteral("Urlaub im Monat (Tage)"),
+            QStringLiteral("Urlaub im Jahr (Tage)"),
+            QStringLiteral("Resturlaub (Tage)"),
+            QStringLiteral("Krank (Tage)"),
+            QStringLiteral("Sonderurlaub (Tage)"),
+            QStringLiteral("Freizeitausgleich (Tage)"),
+            QStringLiteral("Nachtarbeit (Std)"),
+            QStringLiteral("Sonntagsarbeit (Std)"),
+            QStringLiteral("Feiertagsarbeit (Std)"),
+            QStringLiteral("Tage mit Ruhezeit unter 11 Std")};
+}
+
+// The totals of an employee's month; the account's stay empty without one, never a zero that
+// payroll could take for one.
+QStringList totals(const EmployeeMonth &month)
+{
+    using AccountFigures::days;
+    using AccountFigures::hours;
+    QStringList cells {QString::number(month.workDays), QString::number(month.flaggedDays),
+                       QString::number(month.openRecords), QString::number(month.correctedDays)};
+    const std::optional<AccountMonth> &account = month.account;
+    if (!account) {
+        while (cells.size() < totalsHeader().size())
+            cells << QString();
+        return cells;
+    }
+    cells << hours(account->carried) << hours(account->balance)
+          << days(account->halfDays(AbsenceKind::Urlaub))
+          << (account->vacation ? days(account->vacation->taken) : QString())
+          << (account->vacation ? days(account->vacation->remaining) : QString())
+          << days(account->halfDays(AbsenceKind::Krank))
+          << days(account->halfDays(AbsenceKind::Sonderurlaub))
+          << days(account->halfDays(AbsenceKind::Freizeitausgleich)) << hours(account->nightSeconds)
+          << hours(account->sundaySeconds) << hours(account->holidaySeconds)
+          << QString::number(account->restUnder11Hours);
+    return cells;
+}
+
 } // namespace
 
 QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
 {
-    QString text = line({QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
-                         QStringLiteral("Datum"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
-                         QStringLiteral("Arbeitszeit (Std)"), QStringLiteral("Pause (Std)"),
-                         QStringLiteral("Soll (Std)"), QStringLiteral("Ist (Std)"),
-                         QStringLiteral("Saldo (Std)"), QStringLiteral("Abwesenheit/Feiertag"),
-                         QStringLiteral("Hinweise")});
+    QString text
+        = line(QStringList {QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
+                            QStringLiteral("Datum"), QStringLiteral("Kommt"),
+                            QStringLiteral("Geht"), QStringLiteral("Arbeitszeit (Std)"),
+                            QStringLiteral("Pause (Std)"), QStringLiteral("Soll (Std)"),
+                            QStringLiteral("Ist (Std)"), QStringLiteral("Saldo (Std)"),
+                            QStringLiteral("Abwesenheit/Feiertag"), QStringLiteral("Hinweise")}
+               + totalsHeader());
+    const QStringList noTotals(totalsHeader().size());
     // The account's hours where the day or the month counts in the account; empty cells
     // otherwise, never a zero that payroll could take for one.
     const auto hours = [](qint64 seconds) { return AccountFigures::hours(seconds); };
@@ -76,30 +127,26 @@ QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
         for (const DayRow &day : month.days) {
             const bool counted = day.inAccount();
             text += line(
-                {name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
-                 day.departureText(form),
-                 day.showsWorkedTime() ? OfficeTime::decimalHours(day.workedMinutes) : QString(),
-                 day.showsWorkedTime() ? OfficeTime::decimalHours(day.breakMinutes) : QString(),
-                 counted ? hours(day.account->soll) : QString(),
-                 counted ? hours(day.account->ist) : QString(),
-                 counted ? hours(day.account->saldo) : QString(), field(day.dayName()),
-                 field(day.notes().join(QStringLiteral(", ")))});
-        }
-        QStringList totals {month.totalsText()};
-        for (const QString &part :
-             {month.accountText(hours), month.absencesText(), month.lawText(hours)}) {
-            if (!part.isEmpty())
-                totals << part;
+                QStringList {
+                    name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
+                    day.departureText(form),
+                    day.showsWorkedTime() ? OfficeTime::decimalHours(day.workedMinutes) : QString(),
+                    day.showsWorkedTime() ? OfficeTime::decimalHours(day.breakMinutes) : QString(),
+                    counted ? hours(day.account->soll) : QString(),
+                    counted ? hours(day.account->ist) : QString(),
+                    counted ? hours(day.account->saldo) : QString(), field(day.dayName()),
+                    field(day.notes().join(QStringLiteral(", ")))}
+                + noTotals);
         }
         const bool counted = month.account.has_value();
-        text += line({name, logon, QString(), QString(), QString(),
-                      OfficeTime::decimalHours(month.workedMinutes), QString(),
-                      counted ? hours(month.account->soll) : QString(),
-                      counted ? hours(month.account->ist) : QString(),
-                      counted ? hours(month.account->saldo) : QString(), QString(),
-                      field(QStringLiteral("Summe %1: %2")
-                                .arg(OfficeTime::monthTitle(report.month),
-                                     totals.join(QStringLiteral("; "))))});
+        text += line(
+            QStringList {name, logon, QString(), QString(), QString(),
+                         OfficeTime::decimalHours(month.workedMinutes), QString(),
+                         counted ? hours(month.account->soll) : QString(),
+                         counted ? hours(month.account->ist) : QString(),
+                         counted ? hours(month.account->saldo) : QString(), QString(),
+                         QStringLiteral("Summe %1").arg(OfficeTime::monthTitle(report.month))}
+            + totals(month));
     }
     if (changes == MonthReport::Changes::Listed)
         text += QStringLiteral("\r\n") + changeLines(report);

@@ -8,10 +8,13 @@
 // The monthly report as a file that a spreadsheet opens as it is: UTF-8 with a byte order
 // mark, fields separated by semicolons, hours with a decimal comma, lines ended by CR LF.
 // One row per employee and day (the days the report lists), then the employee's totals in a
-// row of their own whose date cell stays empty, so that the date column holds dates alone.
-// Where the employee has a working-time account, each row holds Soll, Ist and Saldo, and the
-// totals' notes the balance carried, vacation and the law's hours. With the changes listed, a
-// second table follows after an empty line: the office's changes, one row each.
+// row of their own whose date cell stays empty, so that the date column holds dates alone,
+// and whose notes say "Summe März 2026". Where the employee has a working-time account, each
+// row holds Soll, Ist and Saldo. The month's further totals (working days, days with a note,
+// the balance carried, vacation, the law's hours, ...) follow in columns of their own, each a
+// number a spreadsheet adds up, empty in the days' rows and, for the account's, without one. With
+// the changes listed, a second table follows after an empty line: the office's changes, one row
+// each.
 namespace CsvExport {
 
 // A text as one field of such a file: quoted where it holds a semicolon, a quote or a line

@@ -4,6 +4,7 @@
 #include "data/DateTimeValue.h"
 #include "data/Settings.h"
 #include "office/account/AccountFigures.h"
+#include "office/account/WorkedTime.h"
 #include "office/accountdb/AccountBook.h"
 #include "office/accountdb/AccountSettings.h"
 #include "office/accountdb/CompanySettings.h"
@@ -24,18 +25,28 @@ namespace {
 // of break, more than 9 hours 45 minutes, and a day may not exceed 10 hours.
 constexpr qint64 shortestBreak = 15;
 
-DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTimeZone &zone)
+// A record with how it counts (WorkedTime.h).
+struct CountedRecord
+{
+    ZeitenRecord record;
+    WorkedTime::Counted counted;
+};
+
+DayRow dayOf(const QDate &date, const QVector<CountedRecord> &records, const QTimeZone &zone)
 {
     DayRow day;
     day.date = date;
     day.records = records.size();
     if (!records.isEmpty())
-        day.firstArrival = records.first().zeitkommt;
+        day.firstArrival = records.first().record.zeitkommt;
     // The latest known departure so far; none before the first record and after an open one.
     bool known = false;
     double end = 0;
     double last = 0;
-    for (const ZeitenRecord &record : records) {
+    for (const CountedRecord &counted : records) {
+        const ZeitenRecord &record = counted.record;
+        if (counted.counted.overlaps)
+            day.flags |= DayRow::RecordsOverlap;
         if (known) {
             const qint64 gap = OfficeTime::minutesBetween(end, record.zeitkommt, zone);
             if (gap >= shortestBreak)
@@ -47,13 +58,21 @@ DayRow dayOf(const QDate &date, const QVector<ZeitenRecord> &records, const QTim
             known = false; // nobody knows when this one ended
             continue;
         }
+        if (counted.counted.state == WorkedTime::Counted::State::TooLong) {
+            day.flags |= DayRow::RecordTooLong;
+            known = false; // its departure is a slip
+            continue;
+        }
         const double geht = record.zeitgeht.value_or(record.zeitkommt);
         const qint64 minutes = OfficeTime::minutesBetween(record.zeitkommt, geht, zone);
         if (minutes < 0) {
             day.flags |= DayRow::DepartureBeforeArrival;
             continue;
         }
-        day.workedMinutes += minutes;
+        // An overlapped record counts what reaches beyond the records before it.
+        day.workedMinutes += counted.counted.state == WorkedTime::Counted::State::Counts
+            ? OfficeTime::minutesBetween(counted.counted.from, geht, zone)
+            : 0;
         end = known ? std::max(end, geht) : geht;
         known = true;
         last = day.lastDeparture ? std::max(last, geht) : geht;
@@ -108,6 +127,8 @@ struct AccountOfMonth
     const CompanyCalendar *calendar = nullptr;
 };
 
+// records: the employee's records of the month, and of the days before and after it, which
+// may overlap them.
 EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records,
                       const QVector<OfficeChange> &changes, const QDate &first,
                       const QTimeZone &zone, const AccountOfMonth &account)
@@ -115,9 +136,20 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
     EmployeeMonth month;
     month.employee = employee;
     month.changes = changes;
-    QMap<QDate, QVector<ZeitenRecord>> byDay;
+    std::vector<WorkedTime::Times> times;
+    times.reserve(static_cast<std::size_t>(records.size()));
     for (const ZeitenRecord &record : records)
-        byDay[DateTimeValue::toDate(record.zeitkommt)].append(record);
+        times.push_back({record.zeitkommt,
+                         record.open()
+                             ? std::nullopt
+                             : std::optional<double>(record.zeitgeht.value_or(record.zeitkommt))});
+    const std::vector<WorkedTime::Counted> counted = WorkedTime::count(times);
+    QMap<QDate, QVector<CountedRecord>> byDay;
+    for (int i = 0; i < records.size(); ++i) {
+        const QDate day = DateTimeValue::toDate(records.at(i).zeitkommt);
+        if (day >= first && day < first.addMonths(1))
+            byDay[day].append({records.at(i), counted.at(static_cast<std::size_t>(i))});
+    }
     // A day the office changed is shown even when no record is left on it: a deleted
     // duplicate, a record moved to another day.
     QSet<QDate> corrected;
@@ -230,6 +262,10 @@ QStringList DayRow::notes() const
         notes.append(QStringLiteral("vor Kontobeginn"));
     if (flags & RecordsAfterLeaving)
         notes.append(QStringLiteral("nach Austritt"));
+    if (flags & RecordsOverlap)
+        notes.append(QStringLiteral("Buchungen überschneiden sich (einmal gezählt)"));
+    if (flags & RecordTooLong)
+        notes.append(QStringLiteral("Gehen über 24 Std nach dem Kommen (nicht gezählt)"));
     if (corrected)
         notes.append(QStringLiteral("korrigiert"));
     if (account) {
@@ -327,8 +363,9 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
     report.companyName = CompanySettings::companyName(db);
     QVector<Employee> employees;
     QString where;
-    QVariantList bindings {DateTimeValue::fromDate(report.month),
-                           DateTimeValue::fromDate(report.month.addMonths(1))};
+    // A day before and after the month: their records may overlap those of the month.
+    QVariantList bindings {DateTimeValue::fromDate(report.month.addDays(-1)),
+                           DateTimeValue::fromDate(report.month.addMonths(1).addDays(1))};
     if (!logon.isEmpty()) {
         employees.append(Employees::byLogon(db, logon));
         where = QStringLiteral(" and z.maid=?");
@@ -337,6 +374,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         employees = Employees::all(db);
     }
     QMap<int, QVector<ZeitenRecord>> byEmployee;
+    QSet<int> withRecords; // in the month
     {
         QSqlQuery query = Database::execute(
             db,
@@ -347,6 +385,9 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         while (query.next()) {
             const ZeitenRecord record = ZeitenRecords::fromQuery(query);
             byEmployee[record.maid].append(record);
+            const QDate day = DateTimeValue::toDate(record.zeitkommt);
+            if (day >= report.month && day < report.month.addMonths(1))
+                withRecords.insert(record.maid);
         }
     }
     QHash<int, QVector<OfficeChange>> changesOf;
@@ -365,7 +406,8 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
 
     // The accounts, where the company's state tells the holidays (known from 1991 on).
     std::optional<AccountBook> book;
-    if (CompanySettings::state(db) && PublicHolidays::covers(report.month.year())) {
+    const bool stateKnown = CompanySettings::state(db).has_value();
+    if (stateKnown && PublicHolidays::covers(report.month.year())) {
         QHash<int, std::optional<QDate>> left;
         for (const EmployeeRecord &record : EmployeeRecords::all(db))
             left.insert(record.employee.id, record.ausgetretenAb);
@@ -374,8 +416,14 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
             counted.append({employee, left.value(employee.id)});
         book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days);
     } else if (AccountSettings::anyAccount(db)) {
-        report.accountNote = QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage "
-                                            "rechnet der Bericht kein Soll");
+        report.accountNeedsState = !stateKnown;
+        report.accountNote = stateKnown
+            ? QStringLiteral("Für %1 sind keine Feiertage bekannt (erst ab %2): ohne sie rechnet "
+                             "der Bericht kein Soll")
+                  .arg(OfficeTime::monthTitle(report.month))
+                  .arg(PublicHolidays::firstYear)
+            : QStringLiteral("Kein Bundesland eingetragen: ohne seine Feiertage rechnet der "
+                             "Bericht kein Soll");
     }
 
     for (int i = 0; i < employees.size(); ++i) {
@@ -391,8 +439,8 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
             = std::any_of(month.days.cbegin(), month.days.cend(), [](const DayRow &day) {
                   return day.account && day.account->absenceCount > 0;
               });
-        if (logon.isEmpty() && !byEmployee.contains(employee.id) && !changesOf.contains(employee.id)
-            && !month.account && !absent)
+        if (logon.isEmpty() && !withRecords.contains(employee.id)
+            && !changesOf.contains(employee.id) && !month.account && !absent)
             continue;
         report.employees.append(month);
     }

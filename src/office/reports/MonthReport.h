@@ -33,12 +33,16 @@ struct DayRow
         // day on.
         RecordsBeforeStart = 256,
         RecordsAfterLeaving = 512,
+        // Records of the employee that overlap, counted once (WorkedTime.h).
+        RecordsOverlap = 1024,
+        // A departure more than 24 hours after its arrival: not counted in the worked time.
+        RecordTooLong = 2048,
     };
 
     QDate date;
     std::optional<double> firstArrival; // none when the office left the day without records
     std::optional<double> lastDeparture; // none while no record of the day is closed
-    qint64 workedMinutes = 0; // the closed records
+    qint64 workedMinutes = 0; // what the closed records count (WorkedTime.h)
     qint64 breakMinutes = 0; // gaps of 15 minutes or more between the records
     int records = 0;
     int openRecords = 0;
@@ -74,8 +78,8 @@ struct DayRow
     // The last departure's time (OfficeTime::timeOnDay); empty while none is known.
     QString departureText(OfficeTime::DateForm form) const;
     // The flags in words, and "korrigiert" for a day the office changed ("offen", "über 10
-    // Std", ..., "vor Kontobeginn", "nach Austritt"), then the hours the working-time law looks at
-    // ("Nachtarbeit 2:00 Std").
+    // Std", ..., "Buchungen überschneiden sich", "vor Kontobeginn", "nach Austritt"), then the
+    // hours the working-time law looks at ("Nachtarbeit 2:00 Std").
     QStringList notes() const;
 };
 
@@ -122,9 +126,12 @@ struct MonthReportData
     QVector<EmployeeMonth> employees;
     // The company's name, for the timesheet's head; empty when none is set.
     QString companyName = {};
-    // Why the report counts no account, where contracted hours are entered but the company's
-    // state is not: "Kein Bundesland eingetragen: ...". Empty otherwise.
+    // Why the report counts no account where contracted hours are entered: the company's state
+    // is not ("Kein Bundesland eingetragen: ...", accountNeedsState), or the month lies before
+    // the years whose holidays are known ("Für März 1990 sind keine Feiertage bekannt: ...").
+    // Empty otherwise.
     QString accountNote = {};
+    bool accountNeedsState = false;
 
     // "Keine Buchungen im Dezember 2026": what the report says of a month without records.
     QString emptyText() const;

@@ -4,7 +4,10 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/OutputFile.h"
+#include "data/Settings.h"
+#include "data/WallClock.h"
 #include "office/account/AccountFigures.h"
+#include "office/account/WorkedTime.h"
 #include "office/accountdb/AccountBook.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
@@ -12,6 +15,7 @@
 #include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/EmployeeChanges.h"
+#include "office/records/ZeitenRecord.h"
 #include "office/reports/CsvExport.h"
 
 #include <QHash>
@@ -20,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 QStringList PayrollRow::cells() const
 {
@@ -61,6 +66,50 @@ QString uncounted(const char *where, const std::vector<QDate> &days)
 
 const char *afterLeaving = "nach Austritt";
 
+// Refuses the month while a record of it is open, ends more than 24 hours after it began or
+// ends after now: payroll would get its time missing, or time nobody worked.
+void requireRecordsPutRight(const QSqlDatabase &db, const QDate &first, const QDate &last,
+                            double now, const QHash<int, Employee> &employees)
+{
+    // A rough choice by the database; what counts is decided below, to the millisecond.
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select %1 from zeiten where zeitkommt>=? and zeitkommt<? and (anwesend "
+                       "or zeitgeht > ? or zeitgeht - zeitkommt > 0.99) order by zeitkommt, id")
+            .arg(ZeitenRecords::columns()),
+        {DateTimeValue::fromDate(first), DateTimeValue::fromDate(last.addDays(1)), now - 1});
+    QStringList wrong;
+    const auto ms = [](double value) { return std::llround(value * 86400000.0); };
+    while (query.next()) {
+        const ZeitenRecord record = ZeitenRecords::fromQuery(query);
+        QString what;
+        if (record.open())
+            what = QStringLiteral("ist offen");
+        else if (!record.zeitgeht)
+            continue;
+        else if (WorkedTime::tooLong(record.zeitkommt, *record.zeitgeht))
+            what = QStringLiteral("geht %1, mehr als 24 Std nach dem Kommen")
+                       .arg(OfficeTime::format(*record.zeitgeht));
+        else if (ms(*record.zeitgeht) > ms(now))
+            what = QStringLiteral("geht %1, in der Zukunft")
+                       .arg(OfficeTime::format(*record.zeitgeht));
+        else
+            continue;
+        const Employee employee = employees.value(record.maid);
+        const QString who = employee.id == 0
+            ? employee.nameFor(record.maid)
+            : QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon);
+        wrong << QStringLiteral("Datensatz %1 von %2, Kommen %3, %4")
+                     .arg(QString::number(record.id), who, OfficeTime::format(record.zeitkommt),
+                          what);
+    }
+    if (!wrong.isEmpty())
+        throw Failure(QStringLiteral("%1 wird nicht abgerechnet, solange ein Datensatz offen ist "
+                                     "oder sein Gehen nicht stimmt: %2. Bitte zuerst das Gehen "
+                                     "nachtragen oder berichtigen")
+                          .arg(OfficeTime::monthTitle(first), wrong.join(QStringLiteral("; "))));
+}
+
 } // namespace
 
 QStringList PayrollData::notes() const
@@ -87,6 +136,11 @@ QStringList PayrollData::notes() const
             what << uncounted("vor Kontobeginn", row.month.recordsBeforeStart);
         if (!row.month.recordsAfterLeaving.empty())
             what << uncounted(afterLeaving, row.month.recordsAfterLeaving);
+        if (row.month.overlapDays > 0)
+            what << OfficeTime::counted(
+                row.month.overlapDays,
+                QStringLiteral("Tag mit überschneidenden Buchungen (einmal gezählt)"),
+                QStringLiteral("Tage mit überschneidenden Buchungen (einmal gezählt)"));
         note(row.employee, what);
     }
     for (const PayrollLeftOut &left : leftOut)
@@ -123,14 +177,16 @@ QString defaultName(const QDate &month)
         .arg(OfficeTime::dateText(month, OfficeTime::DateForm::Iso).left(7));
 }
 
-PayrollData build(const QSqlDatabase &db, const QDate &month)
+PayrollData build(const QSqlDatabase &db, const QDate &month, double now)
 {
     PayrollData data;
     data.month = QDate(month.year(), month.month(), 1);
     const QDate last = data.month.addMonths(1).addDays(-1);
     QVector<EmployeeRecord> employees;
     QHash<int, Employee> left; // before the month
+    QHash<int, Employee> everyone;
     for (const EmployeeRecord &employee : EmployeeRecords::all(db)) {
+        everyone.insert(employee.employee.id, employee.employee);
         if (!employee.ausgetretenAb || *employee.ausgetretenAb > data.month)
             employees.append(employee);
         else
@@ -189,6 +245,7 @@ PayrollData build(const QSqlDatabase &db, const QDate &month)
                                      "Zahlen; bitte zuerst ihre Sollstunden eintragen")
                           .arg(OfficeTime::monthTitle(data.month),
                                withoutAccount.join(QStringLiteral(", "))));
+    requireRecordsPutRight(db, data.month, last, now, everyone);
     std::sort(data.rows.begin(), data.rows.end(), [](const PayrollRow &a, const PayrollRow &b) {
         return a.employee.id < b.employee.id;
     });
@@ -223,20 +280,42 @@ void requireBegun(const QDate &month, const QDate &today)
 }
 
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
-                   const QString &path)
+                   const QString &path, const std::function<void(Step)> &reached)
 {
+    const auto done = [&](Step step) {
+        if (reached)
+            reached(step);
+    };
     requireBegun(month, CompanyDay::today(db, context));
+    // A place that takes no file is refused before the month is settled.
+    OutputFile::Target file(path);
     Export result;
-    const QString reason = QStringLiteral("Lohnexport %1").arg(OfficeTime::monthTitle(month));
-    AuditTrail::change(db, context, reason, [&] {
+    QByteArray csv;
+    const QString title = OfficeTime::monthTitle(month);
+    AuditTrail::change(db, context, QStringLiteral("Lohnexport %1").arg(title), [&] {
         // No change of the month's Soll slips in between its figures and its settling.
         OfficeLocks::settledMonths(db);
-        result.data = build(db, month);
+        result.data = build(db, month, WallClock::at(context.now(), Settings::timeZone(db)));
+        done(Step::Computed);
         result.settledNow = SettledMonths::settle(db, context, month);
-        // Last, so that a file is written only with figures whose settling will be stored; a
-        // file that cannot be written leaves the month open.
-        OutputFile::write(path, render(result.data));
+        csv = render(result.data);
     });
+    done(Step::Settled);
+    // Written once the settling is stored, never inside its transaction: a named pipe keeps
+    // the writer waiting until someone reads it, and the clock may not wait with it. An
+    // export that ends in between leaves the month settled without a file, and exporting
+    // again writes the file with the figures that were settled; never is a file handed on for
+    // a month that stays open.
+    try {
+        file.write(csv);
+    } catch (const Failure &failure) {
+        throw Failure(
+            QStringLiteral("%1. %2 ist %3 abgeschlossen; ein neuer Export schreibt die "
+                           "Datei")
+                .arg(failure.message(), title,
+                     result.settledNow ? QStringLiteral("trotzdem") : QStringLiteral("weiter")));
+    }
+    done(Step::Written);
     return result;
 }
 

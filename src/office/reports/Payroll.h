@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <vector>
 
 // The month's export for payroll: one row per employee whose account runs in the month, with
@@ -37,7 +39,8 @@ struct PayrollData
     std::vector<PayrollRow> rows; // by Personalnummer
     std::vector<PayrollLeftOut> leftOut; // by Personalnummer
 
-    // "Anna Berg (anna): 2 Tage mit Konflikt der Abwesenheiten", "Hanna Hilfe (hanna):
+    // "Anna Berg (anna): 2 Tage mit Konflikt der Abwesenheiten, 1 Tag mit überschneidenden
+    // Buchungen (einmal gezählt)", "Hanna Hilfe (hanna):
     // Buchungen vor Kontobeginn (nicht gezählt) am 02.03.2026 und 03.03.2026": what the office
     // should look at in the month's report before payroll takes the figures, one text per
     // employee, by Personalnummer. Records outside an account count nothing; the office may
@@ -55,10 +58,12 @@ QString defaultName(const QDate &month);
 
 // The month (any day of it). Every employee who has not left before the month and whose
 // account has started by its end has a row; one who left before it with records in it is
-// among leftOut. Refuses (Failure) without the company's state,
-// and when an employee with records in the month has no account (no contracted hours and no
-// opening balance): payroll would get no figures for time that was worked.
-PayrollData build(const QSqlDatabase &db, const QDate &month);
+// among leftOut. Refuses (Failure) without the company's state; when an employee with
+// records in the month has no account (no contracted hours and no opening balance), since
+// payroll would get no figures for time that was worked; and, naming each, while a record of
+// the month is open, ends more than 24 hours after it began (WorkedTime.h) or ends after
+// `now` (the company's wall clock): its time would be missing or wrong in the figures.
+PayrollData build(const QSqlDatabase &db, const QDate &month, double now);
 
 QByteArray render(const PayrollData &data);
 
@@ -81,7 +86,10 @@ struct Export
     // "war schon abgeschlossen").
     QString text(const QString &path) const;
 };
+// The steps of an export, in the order they happen; `reached` is told of each as it is done,
+// so that a test can stop the export between two of them, as a kill would.
+enum class Step { Computed, Settled, Written };
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
-                   const QString &path);
+                   const QString &path, const std::function<void(Step)> &reached = {});
 
 } // namespace Payroll

@@ -63,6 +63,36 @@ QStringList figures(const AccountTotals &totals, const std::optional<VacationBal
             hours(totals.holidaySeconds)};
 }
 
+QStringList figures(const AccountMonth &month)
+{
+    return month.span == AccountSpan::Within ? figures(month, month.vacation)
+                                             : QStringList(columns().size() - 2);
+}
+
+QStringList figures(const AccountYear &year)
+{
+    return year.span == AccountSpan::Within ? figures(year, year.vacation)
+                                            : QStringList(columns().size() - 2);
+}
+
+namespace {
+
+// "vor Kontobeginn", "nach Austritt"; nothing within the account.
+QStringList spanNote(AccountSpan span)
+{
+    switch (span) {
+    case AccountSpan::BeforeStart:
+        return {QStringLiteral("vor Kontobeginn")};
+    case AccountSpan::AfterLeaving:
+        return {QStringLiteral("nach Austritt")};
+    case AccountSpan::Within:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 QStringList notes(const AccountTotals &totals)
 {
     QStringList notes;
@@ -74,6 +104,14 @@ QStringList notes(const AccountTotals &totals)
         notes << OfficeTime::counted(totals.conflictDays,
                                      QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
                                      QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
+    if (totals.overlapDays > 0)
+        notes << OfficeTime::counted(totals.overlapDays,
+                                     QStringLiteral("Tag mit überschneidenden Buchungen"),
+                                     QStringLiteral("Tage mit überschneidenden Buchungen"));
+    if (totals.tooLongDays > 0)
+        notes << OfficeTime::counted(
+            totals.tooLongDays, QStringLiteral("Tag mit Datensatz über 24 Std (nicht gezählt)"),
+            QStringLiteral("Tage mit Datensatz über 24 Std (nicht gezählt)"));
     return notes;
 }
 
@@ -82,7 +120,12 @@ QStringList monthNotes(const AccountMonth &month, const QDate &today)
     QStringList notes = YearReport::notes(month);
     if (month.first.year() == today.year() && month.first.month() == today.month())
         notes.prepend(QStringLiteral("laufend"));
-    return notes;
+    return spanNote(month.span) + notes;
+}
+
+QStringList yearNotes(const AccountYear &year)
+{
+    return spanNote(year.span) + notes(year);
 }
 
 QStringList spanTexts(const EmployeeAccountOf &of)
@@ -95,6 +138,16 @@ QStringList spanTexts(const EmployeeAccountOf &of)
         texts << QStringLiteral("Konto ab %1").arg(day(*of.account.start));
     if (of.employee.ausgetretenAb)
         texts << LastWorkingDay::text(*of.employee.ausgetretenAb);
+    const std::vector<int> &before = of.account.vacationBeforeStart;
+    if (!before.empty()) {
+        QStringList years;
+        for (const int year : before)
+            years << QString::number(year);
+        texts << QStringLiteral("%1 %2 vor Kontobeginn (nicht gezählt)")
+                     .arg(before.size() == 1 ? QStringLiteral("Urlaubsanspruch")
+                                             : QStringLiteral("Urlaubsansprüche"),
+                          years.join(QStringLiteral(", ")));
+    }
     return texts;
 }
 

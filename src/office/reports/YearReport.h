@@ -32,13 +32,22 @@ QStringList columns();
 // decimals, days with one, a decimal comma; the remaining vacation empty before the first
 // entitlement.
 QStringList figures(const AccountTotals &totals, const std::optional<VacationBalance> &vacation);
+// The same of a month or a year as the account shows it: every figure empty where it lies
+// wholly outside the account (AccountSpan), which its notes name.
+QStringList figures(const AccountMonth &month);
+QStringList figures(const AccountYear &year);
 
-// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten".
+// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten", "1 Tag mit
+// überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
-// The same of a month, "laufend" first for the month of today.
+// The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
+// and "laufend" for the month of today.
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
+// The same of the year.
+QStringList yearNotes(const AccountYear &year);
 
-// "Konto ab Mo 02.03.2026" and, for one who left, "ausgetreten ab Di 01.09.2026".
+// "Konto ab Mo 02.03.2026", for one who left "letzter Arbeitstag Mo 31.08.2026", and for
+// entitlements before the account "Urlaubsanspruch 2016 vor Kontobeginn (nicht gezählt)".
 QStringList spanTexts(const EmployeeAccountOf &of);
 // "Anna Berg (anna) hat kein Arbeitszeitkonto: keine Sollstunden und kein Anfangssaldo
 // eingetragen".

@@ -48,13 +48,11 @@ QStringList AccountModel::rowTexts(int row) const
     }
     if (row <= months) {
         const AccountMonth &month = m_of->account.months.at(static_cast<std::size_t>(row - 1));
-        return QStringList {YearReport::monthName(month.first)}
-        + YearReport::figures(month, month.vacation)
+        return QStringList {YearReport::monthName(month.first)} + YearReport::figures(month)
             + QStringList {YearReport::monthNotes(month, m_today).join(QStringLiteral(", "))};
     }
-    return QStringList {QStringLiteral("Jahr %1").arg(m_year)}
-    + YearReport::figures(total, total.vacation)
-        + QStringList {YearReport::notes(total).join(QStringLiteral(", "))};
+    return QStringList {QStringLiteral("Jahr %1").arg(m_year)} + YearReport::figures(total)
+        + QStringList {YearReport::yearNotes(total).join(QStringLiteral(", "))};
 }
 
 QVariant AccountModel::cell(int row, int column, int role) const

@@ -292,7 +292,9 @@ void tst_Account::vacationCarriedAcrossYears()
 {
     AccountInput input;
     input.contracts = contracts("2024-01-01 40");
-    input.vacation = {{2025, 60}, {2027, 56}}; // 30 days, none for 2026, then 28
+    // 30 days, none for 2026, then 28; and one from before the account, which counts nothing
+    // (it would carry into every year) and is named.
+    input.vacation = {{2025, 60}, {2027, 56}, {1990, 60}};
     input.absences = AccountFixture::absences(
         "2024-03-04..2024-03-08 Urlaub;" // before the first entitlement: 5 days
         "2025-08-18..2025-09-26 Urlaub; 2025-10-27..2025-10-28 Urlaub;" // 32 days
@@ -300,6 +302,7 @@ void tst_Account::vacationCarriedAcrossYears()
     const EmployeeAccount account
         = Account::compute(input, m_calendar, date("2024-01-01"), date("2027-12-01"));
     QCOMPARE(account.years.size(), std::size_t(4));
+    QCOMPARE(account.vacationBeforeStart, std::vector<int> {1990});
 
     const AccountYear &y2024 = account.years[0];
     QCOMPARE(y2024.halfDays(AbsenceKind::Urlaub), 10);
@@ -495,10 +498,6 @@ void tst_Account::refusesWhatItCannotCount_data()
         << 1
         << "Das Arbeitszeitkonto beginnt am 01.12.1990: Jahre vor 1991 können nicht gerechnet "
            "werden, für sie sind keine Feiertage bekannt";
-    QTest::newRow("vacation before 1991")
-        << 2
-        << "Der Urlaubsanspruch beginnt 1990: Jahre vor 1991 können nicht gerechnet werden, für "
-           "sie sind keine Feiertage bekannt";
     QTest::newRow("contract without workdays")
         << 3 << "Die Sollstunden ab 01.07.2026 haben keine Arbeitstage";
     QTest::newRow("two contracts from one day")
@@ -521,9 +520,6 @@ void tst_Account::refusesWhatItCannotCount()
         break;
     case 1:
         input.opening = OpeningBalance {date("1990-12-01"), 0};
-        break;
-    case 2:
-        input.vacation = {{1990, 60}};
         break;
     case 3:
         input.contracts.push_back({date("2026-07-01"), hours(20), Workdays()});
