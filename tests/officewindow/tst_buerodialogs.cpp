@@ -111,7 +111,10 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Austritt, schon eingetragen",
          [] { return new LeaveDialog(annaRecord(QDate(2026, 4, 1)), march9); }},
         {"Firma",
-         [] { return new CompanyDialog(FederalState::BY, QStringLiteral("Muster GmbH")); }},
+         [] {
+             return new CompanyDialog(FederalState::BY, QStringLiteral("Muster GmbH"),
+                                      QStringLiteral("Europe/Berlin"));
+         }},
         {"Feiertage", [] { return new HolidaysDialog(2026); }},
         {"Feiertag hinzufügen", [] { return new HolidayAddDialog(march9); }},
         {"Feiertag löschen", [] { return new HolidayDeleteDialog(heiligabend()); }},

@@ -350,6 +350,18 @@ void tst_BueroSettings::changesAsTheCommandLine()
     QVERIFY(office.start(byWindow));
     ChangeDialog *dialog = openDialog(office, company, drive);
     QVERIFY(dialog);
+    if (drive == Drive::Company) {
+        // The zone the company's days are counted in, which only IT changes.
+        QLabel *zone = nullptr;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->accessibleName() == QLatin1String("Zeitzone"))
+                zone = label;
+        }
+        QVERIFY(zone);
+        QCOMPARE(zone->text(),
+                 QStringLiteral("Europe/Berlin (ändert die IT: "
+                                "zeiterfassung-admin settings --timezone)"));
+    }
     fill(dialog, inputs);
     QLineEdit *why = reasonOf(dialog);
     const QString proposed = why->text();
@@ -589,7 +601,7 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     showAbsences(office);
     const Employee anna {company.anna, QStringLiteral("Anna"), QStringLiteral("Berg"),
                          QStringLiteral("anna")};
-    CompanyDialog firm(std::nullopt, QString());
+    CompanyDialog firm(std::nullopt, QString(), QStringLiteral("Europe/Berlin"));
     HolidaysDialog holidays(2026);
     CompanySettings::HolidayOfYear eve {QDate(2026, 12, 24), QStringLiteral("Heiligabend"),
                                         CompanyCalendar::Holiday::CompanyHalf, false};

@@ -46,7 +46,7 @@ QString contractText(const ContractHours &contract)
 // --- Firma ------------------------------------------------------------------------------
 
 CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                             QWidget *parent)
+                             const QString &timeZone, QWidget *parent)
     : ChangeDialog(QStringLiteral("Firma"), Reason::Required, parent)
     , m_stateBefore(state)
     , m_nameBefore(name)
@@ -69,6 +69,11 @@ CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QSt
     m_name->setMaxLength(TextLimits::companyNameLength);
     addInput(QStringLiteral("&Bundesland:"), m_state);
     addInput(QStringLiteral("&Firmenname:"), m_name);
+    // The zone decides the hours of the nights the clocks change and of every moment shown;
+    // only the database's owner may change it, so the office sees it here and whom to ask.
+    addFact(QStringLiteral("Zeitzone"),
+            QStringLiteral("%1 (ändert die IT: zeiterfassung-admin settings --timezone)")
+                .arg(timeZone.isEmpty() ? QStringLiteral("keine eingetragen") : timeZone));
     connect(m_state, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
     connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Einstellung geändert"));

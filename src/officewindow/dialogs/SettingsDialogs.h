@@ -24,15 +24,17 @@ class QSpinBox;
 // command line gives a reason of its own when none is given, the dialog proposes it.
 
 // "Firma": the state whose public holidays count, and the name on the timesheets
-// (CompanyChanges::setState, setCompanyName). The library keeps no company without a state
-// once one is set, so "kein Bundesland" is only shown while none is.
+// (CompanyChanges::setState, setCompanyName), with the company's time zone beside them. The library
+// keeps no company without a state once one is set, so "kein Bundesland" is only shown while none
+// is.
 class CompanyDialog : public ChangeDialog
 {
     Q_OBJECT
 
 public:
+    // timeZone is the company's ("Europe/Berlin"), shown only: IT changes it.
     CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                  QWidget *parent = nullptr);
+                  const QString &timeZone, QWidget *parent = nullptr);
 
     QComboBox *stateBox() const { return m_state; }
     QLineEdit *nameEdit() const { return m_name; }
