@@ -9,6 +9,7 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "office/accountdb/SettledMonths.h"
+#include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/YearReport.h"
 #include "officewindow/BueroProgram.h"
@@ -451,6 +452,8 @@ private slots:
     void accountAndPayrollOnTheCompanysDay_data();
     void accountAndPayrollOnTheCompanysDay();
     void namesSortAsGermanReadersDo();
+    void settledMonthShowsAsSettled();
+    void overlappingRecordsAreFlagged();
 };
 
 void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
@@ -1425,6 +1428,16 @@ void tst_BueroWindow::accountIsTheCommandsAccount()
     };
     compare(QStringLiteral("anna"), 2026);
     auto *model = static_cast<AccountModel *>(page.view()->model());
+    // January and February lie before Anna's account: shown as such, not as empty months.
+    for (int column : {int(AccountModel::Month), int(AccountModel::Soll)}) {
+        QVERIFY(model->index(1, column).data(Qt::ForegroundRole).isValid());
+        QVERIFY(model->index(1, column)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("Vor Kontobeginn")));
+        QVERIFY(!model->index(3, column).data(Qt::ForegroundRole).isValid());
+        QVERIFY(model->index(3, column).data(Qt::ToolTipRole).isNull());
+    }
     QCOMPARE(model->index(0, AccountModel::Balance).data().toString(), QStringLiteral("12,50"));
     QCOMPARE(model->index(3, AccountModel::Month).data().toString(), QStringLiteral("März"));
     QVERIFY(model->index(3, AccountModel::Notes)
@@ -1716,6 +1729,90 @@ void tst_BueroWindow::namesSortAsGermanReadersDo()
     for (int row = 0; row < list->rowCount(); ++row)
         onEmployees << list->index(row, EmployeesModel::Nachname).data().toString();
     QCOMPARE(onEmployees, sorted);
+}
+
+void tst_BueroWindow::settledMonthShowsAsSettled()
+{
+    // March exported for payroll: the month says so above its days, and the record actions
+    // refuse as the library would, saying why; the history stays open.
+    TestDatabase db;
+    const March march(db);
+    const QSqlDatabase connection = db.connection();
+    const ChangeContext clerk = TestSupport::officeContext();
+    AuditTrail::change(connection, clerk, QStringLiteral("Lohnexport"),
+                       [&] { SettledMonths::settle(connection, clerk, QDate(2026, 3, 1)); });
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+    chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaMorning);
+    MonthPage &page = office.monthPage();
+    auto *settled = page.findChild<QLabel *>(QStringLiteral("Abschluss"));
+    QVERIFY(settled);
+    QVERIFY(settled->isVisible());
+    QVERIFY2(
+        settled->text().startsWith(QStringLiteral("März 2026 ist abgeschlossen (Lohnexport am ")),
+        qPrintable(settled->text()));
+    QVERIFY(settled->text().contains(QStringLiteral(" von ilka)")));
+    QVERIFY(settled->text().contains(QStringLiteral("„Abschluss aufheben“")));
+    for (const char *name : {"Korrigieren", "Teilen", "Loeschen", "Hinzufuegen"}) {
+        QAction *action = office.action(name);
+        QVERIFY2(!action->isEnabled(), name);
+        QVERIFY2(action->toolTip().contains(QStringLiteral("März 2026 ist abgeschlossen")),
+                 qPrintable(action->toolTip()));
+    }
+    QVERIFY(office.action("VerlaufDatensatz")->isEnabled());
+    // Enter on the record says why instead of opening the correction.
+    QTest::keyClick(page.recordsView(), Qt::Key_Return);
+    QVERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
+    QCOMPARE(office.prompts.informations.size(), 1);
+    QVERIFY(office.prompts.informations.first().startsWith(
+        QStringLiteral("März 2026 ist abgeschlossen")));
+
+    // February is open: nothing said, the actions as always.
+    page.stepMonth(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(page.showsChoice(), 20000);
+    QVERIFY(settled->isHidden());
+    QVERIFY(office.action("Hinzufuegen")->isEnabled());
+    QVERIFY(!office.action("Hinzufuegen")->toolTip().contains(QStringLiteral("abgeschlossen")));
+    QCOMPARE(office.prompts.errors, QStringList());
+}
+
+void tst_BueroWindow::overlappingRecordsAreFlagged()
+{
+    // A record booked across Anna's two of 2 March (as a clock opened before a split books
+    // it): the day says so, and so does each record of the overlap.
+    TestDatabase db;
+    const March march(db);
+    ZeitenRow row;
+    row.maid = march.anna;
+    row.anwesend = false;
+    row.zeitkommt = at(QStringLiteral("2026-03-02 11:00"));
+    row.zeitgeht = at(QStringLiteral("2026-03-02 13:00"));
+    const int across = db.addZeiten(row);
+    row.zeitkommt = at(QStringLiteral("2026-03-02 17:00"));
+    row.zeitgeht = at(QStringLiteral("2026-03-02 18:00"));
+    const int later = db.addZeiten(row);
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    chooseDay(office, march.anna, QDate(2026, 3, 2));
+    MonthPage &page = office.monthPage();
+    QVERIFY(page.daysView()
+                ->currentIndex()
+                .siblingAtColumn(MonthModel::Notes)
+                .data()
+                .toString()
+                .contains(QStringLiteral("Buchungen überschneiden sich")));
+    auto *records = static_cast<DayRecordsModel *>(page.recordsView()->model());
+    const auto note = [&](int id) {
+        return records->index(records->rowOfKey(id), DayRecordsModel::Note).data().toString();
+    };
+    for (int id : {march.annaMorning, across, march.annaAfternoon})
+        QCOMPARE(note(id), QStringLiteral("überschneidet sich (einmal gezählt)"));
+    QCOMPARE(note(later), QString());
+    QCOMPARE(office.prompts.errors, QStringList());
 }
 
 #include "tst_buerowindow.moc"
