@@ -983,7 +983,7 @@ void tst_Edits::commandLine_data()
     // A change by hand, in the office's words.
     QTest::newRow("employee history's rows")
         << QStringList {"employee", "history", "erik"} << 0
-        << "\tLetzter Arbeitstag\t(leer) -> Sa 28.02.2026\t(ohne Grund)\n";
+        << "\tLetzter Arbeitstag: (leer) -> Sa 28.02.2026\t(ohne Grund)\n";
 }
 
 void tst_Edits::commandLine()

@@ -832,12 +832,12 @@ void tst_Office::commandsReadTheIni()
     run = runTool({"history", id, "--ini", ini});
     QCOMPARE(run.status, 0);
     // Time of the change on the company's clock, who (with the database role on a server),
-    // column, old and new value, reason.
+    // what happened, reason.
     const QString who = db.engine() == Database::Engine::SQLite
         ? QStringLiteral("ilka (zeiterfassung-admin)")
         : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
               .arg(TestSupport::clusterAccess().role);
-    QVERIFY2(run.out.contains(QStringLiteral("%2\t%1\tGeht\t(leer) -> "
+    QVERIFY2(run.out.contains(QStringLiteral("%2\t%1\tGeht: (leer) -> "
                                              "Mo 09.03.2026 16:45\tvergessen\n")
                                   .arg(who,
                                        TestSupport::officeMomentText(
@@ -846,7 +846,7 @@ void tst_Office::commandsReadTheIni()
                                                .first()
                                                .zeitpunktUtc))),
              qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("\t%1\tAnwesend\tja -> nein\tvergessen\n").arg(who)),
+    QVERIFY2(run.out.contains(QStringLiteral("\t%1\tGehen gebucht\tvergessen\n").arg(who)),
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
     QVERIFY(!run.out.contains(QStringLiteral("sperrt die Uhr")));
@@ -1073,8 +1073,7 @@ void tst_Office::historyOfADeletedRecord()
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.first(),
              QStringLiteral("Datensatz %1 ist gelöscht\tAnna Berg (anna)").arg(month.annaMorning));
-    QVERIFY2(lines.at(2).endsWith(
-                 QStringLiteral("\tKommt\tMo 02.03.2026 08:00 -> (gelöscht)\t(ohne Grund)")),
+    QVERIFY2(lines.at(2).endsWith(QStringLiteral("\tKommt war Mo 02.03.2026 08:00\t(ohne Grund)")),
              qPrintable(lines.at(2)));
 
     const ToolRun none = runTool(QStringList {"history", "9999"} + dbOptions(db));
@@ -1103,7 +1102,7 @@ void tst_Office::storedTextsArePrintedSafely()
         = runTool(QStringList {"history", QString::number(month.annaMorning)} + dbOptions(db));
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.contains(
-                 QStringLiteral("\tBemerkung Kommt\t(leer) -> %1\t(ohne Grund)\n").arg(shown)),
+                 QStringLiteral("\tBemerkung Kommt: (leer) -> %1\t(ohne Grund)\n").arg(shown)),
              qPrintable(run.out));
     run = runTool(QStringList {"bookings", "--employee", "anna"} + dbOptions(db));
     QCOMPARE(run.status, 0);

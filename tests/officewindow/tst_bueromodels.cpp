@@ -238,14 +238,10 @@ void tst_BueroModels::history()
     // As the office reads the trail everywhere: the library's words and times.
     QCOMPARE(text(model, 0, HistoryModel::Day), QString());
     QCOMPARE(text(model, 0, HistoryModel::Moment), QStringLiteral("Di 10.03.2026 09:00:00"));
-    QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("geändert"));
-    QCOMPARE(text(model, 0, HistoryModel::Field), QStringLiteral("Geht"));
-    QCOMPARE(text(model, 0, HistoryModel::Before), QStringLiteral("Mo 02.02.2026 12:00"));
-    QCOMPARE(text(model, 0, HistoryModel::After), QStringLiteral("Mo 02.02.2026 12:15"));
+    QCOMPARE(text(model, 0, HistoryModel::Change),
+             QStringLiteral("Geht: Mo 02.02.2026 12:00 -> Mo 02.02.2026 12:15"));
     QCOMPARE(text(model, 0, HistoryModel::Who), QStringLiteral("ilka (zeiterfassung-buero)"));
-    QCOMPARE(text(model, 1, HistoryModel::Field), QStringLiteral("Bemerkung Kommt"));
-    QCOMPARE(text(model, 1, HistoryModel::Before), QStringLiteral("(leer)"));
-    QCOMPARE(text(model, 1, HistoryModel::After), QStringLiteral("(gelöscht)"));
+    QCOMPARE(text(model, 1, HistoryModel::Change), QStringLiteral("Bemerkung Kommt war (leer)"));
     QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("(ohne Grund)"));
     QCOMPARE(text(model, 1, HistoryModel::Who), QStringLiteral("unbekannt"));
 
@@ -263,12 +259,12 @@ void tst_BueroModels::history()
     deletion.entries = {arrival, arrival};
     deletion.entries[1].spalte = QStringLiteral("MAid");
     deletion.entries[1].alterWert = QStringLiteral("1");
-    model.setChanges({deletion}, berlin);
+    model.setChanges({deletion}, berlin, QStringLiteral("Anna Berg (anna)"));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(text(model, 0, HistoryModel::Day), QStringLiteral("Mo 02.02.2026"));
-    QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("gelöscht"));
-    QCOMPARE(text(model, 0, HistoryModel::Before), QStringLiteral("Mo 02.02.2026 12:30"));
-    QCOMPARE(text(model, 1, HistoryModel::Field), QStringLiteral("Mitarbeiter"));
+    QCOMPARE(text(model, 0, HistoryModel::Change), QStringLiteral("Kommt war Mo 02.02.2026 12:30"));
+    QCOMPARE(text(model, 1, HistoryModel::Change),
+             QStringLiteral("Datensatz von Anna Berg (anna) gelöscht"));
     QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("doppelt"));
 }
 

@@ -874,9 +874,8 @@ void tst_BueroWindow::historyOfARecordAndOfTheMonth()
     const auto cell = [entries](int row, HistoryModel::Column column) {
         return entries->index(row, column).data().toString();
     };
-    QCOMPARE(cell(0, HistoryModel::Field), QStringLiteral("Geht"));
-    QCOMPARE(cell(0, HistoryModel::Before), QStringLiteral("Mo 02.03.2026 12:00"));
-    QCOMPARE(cell(0, HistoryModel::After), QStringLiteral("Mo 02.03.2026 12:10"));
+    QCOMPARE(cell(0, HistoryModel::Change),
+             QStringLiteral("Geht: Mo 02.03.2026 12:00 -> Mo 02.03.2026 12:10"));
     QCOMPARE(cell(0, HistoryModel::Moment),
              TestSupport::officeMomentText(
                  db,

@@ -294,7 +294,7 @@ public:
     {
         return QStringLiteral(
             "Zeigt den Mitarbeiter ANMELDENAME, wie er steht, dann die Änderungen an ihm, "
-            "älteste zuerst: Zeitpunkt, wer, Spalte, alter und neuer Wert und Grund.");
+            "älteste zuerst: Zeitpunkt, wer, was geschah (\"Nachname: alt -> neu\") und Grund.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {

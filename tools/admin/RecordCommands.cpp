@@ -297,7 +297,8 @@ public:
     {
         return QStringLiteral(
             "Zeigt den Datensatz ID, wie er steht, mit seinem Mitarbeiter, dann seine Änderungen, "
-            "älteste zuerst: Zeitpunkt, wer, Spalte, alter und neuer Wert und Grund. Ein "
+            "älteste zuerst: Zeitpunkt, wer, was geschah (\"Datensatz angelegt für …\", \"Gehen "
+            "gebucht\", \"Geht: alt -> neu\") und Grund. Ein "
             "gelöschter Datensatz lebt in seinen Änderungen fort.");
     }
     void addOptions(QCommandLineParser &parser) const override
@@ -326,7 +327,7 @@ public:
             out << QStringLiteral("Datensatz %1 ist gelöscht\t%2\n")
                        .arg(QString::number(id), found.employeeText());
         }
-        printTrail(found.entries, zone, out);
+        printTrail(found.entries, zone, out, found.employeeText());
     }
 };
 

@@ -192,6 +192,41 @@ QString AuditEntry::reasonText() const
     return grund.isNull() ? QStringLiteral("(ohne Grund)") : Employees::printable(grund);
 }
 
+QString AuditEntry::happened(const QString &employee) const
+{
+    const auto who = [&](const QString &id) {
+        return employee.isEmpty() ? QStringLiteral("Mitarbeiter %1").arg(Employees::printable(id))
+                                  : employee;
+    };
+    const bool staff = spalte == QLatin1String("MAid");
+    const bool present = spalte == QLatin1String("Anwesend");
+    switch (vorgang) {
+    case Insert:
+        if (staff)
+            return QStringLiteral("Datensatz angelegt für %1").arg(who(neuerWert));
+        if (present)
+            return newText() == QLatin1String("ja") ? QStringLiteral("Datensatz offen")
+                                                    : QStringLiteral("Datensatz geschlossen");
+        return columnTitle() + QLatin1Char(' ') + newText();
+    case Delete:
+        if (staff)
+            return QStringLiteral("Datensatz von %1 gelöscht").arg(who(alterWert));
+        if (present)
+            return oldText() == QLatin1String("ja") ? QStringLiteral("Datensatz war offen")
+                                                    : QStringLiteral("Datensatz war geschlossen");
+        return QStringLiteral("%1 war %2").arg(columnTitle(), oldText());
+    case Update:
+        // The clock and "Gehen nachtragen" close a record; reopening one takes its departure
+        // back.
+        if (present && oldText() == QLatin1String("ja") && newText() == QLatin1String("nein"))
+            return QStringLiteral("Gehen gebucht");
+        if (present && oldText() == QLatin1String("nein") && newText() == QLatin1String("ja"))
+            return QStringLiteral("Datensatz wieder offen");
+        break;
+    }
+    return QStringLiteral("%1: %2 -> %3").arg(columnTitle(), oldText(), newText());
+}
+
 QString RecordHistory::employeeText() const
 {
     return Employees::printable(employee.id != 0

@@ -44,6 +44,14 @@ struct AuditEntry
     QString afterText() const;
     // The reason, or "(ohne Grund)" for a change made outside the office's commands.
     QString reasonText() const;
+    // What happened, as the office reads it, for every trail shown (history, employee history,
+    // the window's "Verlauf"): "Datensatz angelegt für Anna Berg (anna)", "Gehen gebucht",
+    // "Datensatz wieder offen", "Datensatz von Anna Berg (anna) gelöscht"; a value set when
+    // a row was made "Kommt Mo 02.03.2026 08:00", a change "Geht: Mo 02.03.2026 12:00 -> Mo
+    // 02.03.2026 12:10", a value of a deleted row "Kommt war Mo 02.03.2026 08:00".
+    // `employee` names the record's employee ("Anna Berg (anna)"); without it the ID is
+    // named.
+    QString happened(const QString &employee = QString()) const;
 };
 
 // One change the office made to one record under one change note (a reason, a person, a
