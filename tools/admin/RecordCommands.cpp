@@ -297,8 +297,8 @@ public:
     {
         return QStringLiteral(
             "Zeigt den Datensatz ID, wie er steht, mit seinem Mitarbeiter, dann seine Änderungen, "
-            "älteste zuerst: Zeitpunkt, wer, was geschah (\"Datensatz angelegt für …\", \"Gehen "
-            "gebucht\", \"Geht: alt -> neu\") und Grund. Ein "
+            "älteste zuerst: Zeitpunkt, wer, was geschah (\"Datensatz angelegt für Anna Berg\", "
+            "\"Gehen gebucht\", \"Geht: alt -> neu\") und Grund. Ein "
             "gelöschter Datensatz lebt in seinen Änderungen fort.");
     }
     void addOptions(QCommandLineParser &parser) const override
