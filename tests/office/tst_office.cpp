@@ -353,12 +353,12 @@ void tst_Office::daysTheOfficeChangedAreMarked()
         return TestSupport::officeMomentText(
             db, AuditTrail::history(connection, id).last().zeitpunktUtc);
     };
-    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;%4;%2;"
-                                         "gelöscht: Mitarbeiter %3, Kommt Do 05.03.2026 10:00, "
-                                         "Geht Do 05.03.2026 12:00, Anwesend nein;doppelt")
+    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;%3;%2;"
+                                         "Datensatz von Carl Zahn (carl) gelöscht, Kommt war Do "
+                                         "05.03.2026 10:00, Geht war Do 05.03.2026 12:00, "
+                                         "Datensatz war geschlossen;doppelt")
                               .arg(month.carlShort)
                               .arg(who)
-                              .arg(month.carl)
                               .arg(changed(month.carlShort))),
              qPrintable(csv.join(QLatin1Char('\n'))));
     QVERIFY(csv.contains(QStringLiteral("Anna Berg;anna;02.03.2026;%1;%3;%2;"

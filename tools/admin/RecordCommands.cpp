@@ -502,7 +502,8 @@ private:
                         : QString())
                 << '\t' << QStringLiteral("Datensatz %1").arg(change.zeitenId) << '\t'
                 << AuditTrail::momentText(change.first(), zone) << '\t' << change.first().who()
-                << '\t' << change.description() << '\t' << change.first().reasonText() << '\n';
+                << '\t' << change.description(AuditTrail::employeeText(month.employee)) << '\t'
+                << change.first().reasonText() << '\n';
         }
     }
 };

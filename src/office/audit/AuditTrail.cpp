@@ -234,33 +234,13 @@ QString RecordHistory::employeeText() const
                                     : employee.nameFor(maid));
 }
 
-QString OfficeChange::description() const
+QString OfficeChange::description(const QString &employee) const
 {
+    // Each changed column in the words of the record's history.
     QStringList parts;
-    for (const AuditEntry &entry : entries) {
-        switch (vorgang) {
-        case AuditEntry::Update:
-            parts << QStringLiteral("%1: %2 -> %3")
-                         .arg(entry.columnTitle(), entry.oldText(), entry.newText());
-            break;
-        case AuditEntry::Insert:
-            parts << entry.columnTitle() + QLatin1Char(' ') + entry.newText();
-            break;
-        case AuditEntry::Delete:
-            parts << entry.columnTitle() + QLatin1Char(' ') + entry.oldText();
-            break;
-        }
-    }
-    const QString columns = parts.join(QStringLiteral(", "));
-    switch (vorgang) {
-    case AuditEntry::Insert:
-        return QStringLiteral("angelegt: ") + columns;
-    case AuditEntry::Delete:
-        return QStringLiteral("gelöscht: ") + columns;
-    case AuditEntry::Update:
-        break;
-    }
-    return columns;
+    for (const AuditEntry &entry : entries)
+        parts << entry.happened(employee);
+    return parts.join(QStringLiteral(", "));
 }
 
 namespace AuditTrail {
@@ -421,6 +401,11 @@ QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, 
     std::stable_sort(changes.begin(), changes.end(),
                      [](const OfficeChange &a, const OfficeChange &b) { return a.day < b.day; });
     return changes;
+}
+
+QString employeeText(const Employee &employee)
+{
+    return Employees::printable(QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon));
 }
 
 QString momentText(const AuditEntry &entry, const QTimeZone &zone)

@@ -71,9 +71,11 @@ struct OfficeChange
     QVector<AuditEntry> entries; // the changed columns, in the order of the trail
 
     const AuditEntry &first() const { return entries.first(); }
-    // What was changed, for people: "Geht: (leer) -> Mo 09.03.2026 17:00, Anwesend: ja ->
-    // nein"; "angelegt: Kommt Mo 02.03.2026 08:00, ..."; "gelöscht: Kommt ...".
-    QString description() const;
+    // What was changed, for people, as history says it (AuditEntry::happened): "Geht: (leer)
+    // -> Mo 09.03.2026 17:00, Gehen gebucht"; "Datensatz angelegt für Anna Berg (anna), Kommt
+    // Mo 02.03.2026 08:00, ..."; "Datensatz von Anna Berg (anna) gelöscht, Kommt war ...".
+    // `employee` names the record's employee ("Anna Berg (anna)").
+    QString description(const QString &employee = QString()) const;
 };
 
 // A record with its employee and its changes, as the office looks it up; a deleted record
@@ -121,5 +123,7 @@ QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, 
 
 // The moment of an entry as the company's wall clock showed it: "Di 10.03.2026 09:00:00".
 QString momentText(const AuditEntry &entry, const QTimeZone &zone);
+// "Anna Berg (anna)", printable: an employee as the trail's texts name the records' employee.
+QString employeeText(const Employee &employee);
 
 } // namespace AuditTrail

@@ -53,8 +53,7 @@ HistoryPage::Data HistoryPage::read(const QSqlDatabase &db, const Scope &scope)
         data.changes = MonthSheets::build(db, scope.month, scope.employee).totals.changes;
         data.title = QStringLiteral("Änderungen des Büros: %1, %2")
                          .arg(scope.employee.name(), OfficeTime::monthTitle(scope.month));
-        data.employee = Employees::printable(
-            QStringLiteral("%1 (%2)").arg(scope.employee.name(), scope.employee.logon));
+        data.employee = AuditTrail::employeeText(scope.employee);
         return data;
     }
     const RecordHistory found = AuditTrail::recordHistory(db, scope.recordId);
