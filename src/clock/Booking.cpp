@@ -37,4 +37,12 @@ QString departureRemark(const QString &text)
     return remark;
 }
 
+QString nothingOpenMessage(const QString &contact)
+{
+    // In the words of the stale-record message, which employees know.
+    return QStringLiteral("Es ist nicht eingestempelt worden, daher wurde kein Gehen gebucht. "
+                          "Bitte bei %1 melden")
+        .arg(contact);
+}
+
 } // namespace Booking

@@ -4,7 +4,7 @@
 #include <QTime>
 
 // The arithmetic of a booking: the corrected time, the booking time and the departure
-// statement. Plain functions, so every rule is checked without a window.
+// statement, and what a departure without an open record says. Plain functions, so every rule is checked without a window.
 namespace Booking {
 
 // The time of day that Zeit shows for a correction in minutes, worked out afresh from the
@@ -23,5 +23,9 @@ QString departureStatement(double bookingTime, int correction, qint32 offenId);
 // The remark as the departure binds it: its first 50 characters, and an empty remark as
 // empty text, never as NULL.
 QString departureRemark(const QString &text);
+
+// What the clock says when "Geht" finds no open record: nothing was booked, and whom to see
+// (contact, ClockSettings::contact).
+QString nothingOpenMessage(const QString &contact);
 
 } // namespace Booking

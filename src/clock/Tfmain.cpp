@@ -227,7 +227,7 @@ void Tfmain::FormCreate()
         FOffenID = m_data.FieldAsInteger(QStringLiteral("id"));
         const ClockSettings &settings = m_data.clockSettings();
         if (StaleRecord::stopsTheClock(zeitkommt, FHeute, FStartzeit, settings.nachtschicht)) {
-            m_seams.showMessage(StaleRecord::message(settings.ansprechpartner));
+            m_seams.showMessage(StaleRecord::message(settings.contact()));
             m_seams.requestEnd();
         }
     }
@@ -254,13 +254,18 @@ void Tfmain::BitBtn1Click()
     case 0:
         m_data.InsertZeiten({FMAid, true, readBookingTime(), correction, Bemerkung->text()});
         break;
-    case 1: {
-        const QString statement
-            = Booking::departureStatement(readBookingTime(), correction, FOffenID);
-        if (FOffenID != 0)
-            m_data.ExecuteStatement(statement, {Booking::departureRemark(Bemerkung->text())});
+    case 1:
+        if (FOffenID == 0) {
+            // Nothing is open, so nothing can be booked. Closing without a word would send the
+            // employee home believing the departure booked: the clock says so, and stays
+            // open for the arrival or the close box.
+            m_seams.showMessage(Booking::nothingOpenMessage(m_data.clockSettings().contact()));
+            return;
+        }
+        m_data.ExecuteStatement(
+            Booking::departureStatement(readBookingTime(), correction, FOffenID),
+            {Booking::departureRemark(Bemerkung->text())});
         break;
-    }
     default:
         break;
     }

@@ -25,7 +25,8 @@ public:
     void FormCreate();
     // Shows the captured time moved by the correction.
     void UpDown1Click();
-    // Books the arrival or the departure and closes the window.
+    // Books the arrival or the departure and closes the window; a departure without an
+    // open record books nothing, says so and leaves the window open.
     void BitBtn1Click();
 
     // The text of a status bar panel (0 caption, 1 employee, 2 presence).

@@ -15,6 +15,12 @@ constexpr char ScrambleKey = char(0xA5);
 
 } // namespace
 
+QString ClockSettings::contact() const
+{
+    return ansprechpartner.isEmpty() ? QStringLiteral("Ilka Torwegge oder Jost Brandl")
+                                     : ansprechpartner;
+}
+
 QString configurationPathFor(const QString &executablePath)
 {
     // As on Windows, ":" and "\" end a folder or drive name as well as "/", so a "." in a

@@ -14,12 +14,15 @@ struct ClockSettings
     // The longest night shift the key "nachtschicht" may give, in hours.
     static constexpr int longestNightShift = 16;
 
-    // Who the stale-record message asks the employee to report to; empty: the two people it
-    // has always named.
+    // Who the clock's messages ask the employee to report to; empty: the two people they have
+    // always named.
     QString ansprechpartner;
     // Hours after its arrival during which a record left open from the day before still
     // counts as present; 0: off.
     int nachtschicht = 0;
+
+    // Whom the clock's messages name: ansprechpartner, or the two people named by default.
+    QString contact() const;
 };
 
 // What the configuration file beside the executable says: where the database is and its

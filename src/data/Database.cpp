@@ -170,7 +170,7 @@ void checkPassword(QSqlDatabase &db, const QByteArray &password)
     if (!verifier.isKnownAlgorithm())
         throw Failure(QStringLiteral("Unknown password protection: %1").arg(verifier.algorithm));
     if (!verifier.matches(password))
-        throw Failure(QStringLiteral("Not a valid password"));
+        throw SignInRefused(QStringLiteral("Not a valid password"));
 }
 
 QString existingFile(const QString &databasePath, const QString &programDirectory)

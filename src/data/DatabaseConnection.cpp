@@ -5,18 +5,12 @@
 #include "data/Database.h"
 #include "data/Failure.h"
 #include "data/Schema.h"
+#include "data/SignInRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
-
-bool wantsPassword(const QString &message)
-{
-    return message == QLatin1String("Not a valid password")
-        || message.contains(QLatin1String("fe_sendauth"))
-        || message.contains(QLatin1String("password authentication failed"));
-}
 
 DatabaseTarget DatabaseTarget::fromConfiguration(const QString &iniPath)
 {
@@ -53,8 +47,8 @@ DatabaseConnection::DatabaseConnection(const DatabaseTarget &target, const Passw
 {
     try {
         open();
-    } catch (const Failure &failure) {
-        if (m_target.passwordGiven || !ask || !wantsPassword(failure.message()))
+    } catch (const SignInRefused &) {
+        if (m_target.passwordGiven || !ask)
             throw;
         const std::optional<QByteArray> answer = ask(m_target.shown());
         if (!answer)
@@ -74,7 +68,17 @@ DatabaseConnection::DatabaseConnection(const DatabaseTarget &target, const Passw
 
 void DatabaseConnection::open() const
 {
-    Database::open(m_name, m_target.path, m_target.password, m_target.programDirectory);
+    try {
+        Database::open(m_name, m_target.path, m_target.password, m_target.programDirectory);
+    } catch (const SignInRefused &) {
+        throw;
+    } catch (const Failure &failure) {
+        // The server's words are its own language's; its code tells a refused sign-in.
+        if (Database::engineOf(m_target.path) == Database::Engine::PostgreSQL
+            && SignInRefusal::refusedByPostgreSQL(m_target.path, m_target.password))
+            throw SignInRefused(failure.message());
+        throw;
+    }
 }
 
 void DatabaseConnection::run(const std::function<void(const QSqlDatabase &db)> &work) const

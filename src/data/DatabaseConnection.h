@@ -46,19 +46,15 @@ struct DatabaseTarget
     QString shown() const;
 };
 
-// Whether opening failed because a password is missing or wrong, so that asking for one may
-// help: the file's own check, or PostgreSQL's client library finding none to send or the
-// server refusing the one sent.
-bool wantsPassword(const QString &message);
-
 // Asks the person at the program for the password of a database (named as
 // DatabaseTarget::shown() names it); nothing when nobody can be asked. The command line asks
 // on its terminal, a window in a dialog.
 using PasswordQuestion = std::function<std::optional<QByteArray>(const QString &database)>;
 
 // An open connection to a target for as long as the object lives; closed and unregistered
-// again at its end, so that nothing leaves a Qt connection behind. When the database refuses
-// to open for want of a password that nobody gave, the person is asked once.
+// again at its end, so that nothing leaves a Qt connection behind. A database that refuses
+// the sign-in throws SignInRefused (a password missing or wrong, a user it does not admit);
+// where nobody gave a password, the person is asked once.
 class DatabaseConnection
 {
 public:

@@ -24,6 +24,14 @@ private:
     QByteArray m_utf8;
 };
 
+// A database that refused to let the user in: a password missing or wrong, or a user it
+// does not know or admit. Asking for another user name or password may help.
+class SignInRefused : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
 // A commit that was sent but whose answer never came, because the connection broke: the
 // change may or may not be stored, so it must never be made a second time. The text says so,
 // with the engine's words; a front end names where to look whether the change is there.

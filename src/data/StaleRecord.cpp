@@ -21,11 +21,10 @@ bool stopsTheClock(double zeitkommt, double heute, double startzeit, int nachtsc
     return sinceArrival >= nachtschicht * msPerHour;
 }
 
-QString message(const QString &ansprechpartner)
+QString message(const QString &contact)
 {
     return QStringLiteral("Gestern ist nicht ausgestempelt worden. Bitte bei %1 melden")
-        .arg(ansprechpartner.isEmpty() ? QStringLiteral("Ilka Torwegge oder Jost Brandl")
-                                       : ansprechpartner);
+        .arg(contact);
 }
 
 } // namespace StaleRecord

@@ -14,8 +14,7 @@ namespace StaleRecord {
 // face, as the times are stored, to the millisecond.
 bool stopsTheClock(double zeitkommt, double heute, double startzeit, int nachtschicht);
 
-// The stale-record message. It names ansprechpartner when one is configured, and otherwise
-// the two people it has always named.
-QString message(const QString &ansprechpartner);
+// The stale-record message, naming contact (ClockSettings::contact).
+QString message(const QString &contact);
 
 } // namespace StaleRecord

@@ -35,8 +35,8 @@ namespace {
 QString clockRoleText(const QString &role)
 {
     return QStringLiteral(
-               "Die Rolle „%1“ aus der Konfigurationsdatei darf nur Kommen und Gehen buchen. "
-               "Melden Sie sich mit der Rolle des Büros an.")
+               "Der Benutzer „%1“ aus der Konfigurationsdatei darf nur Kommen und Gehen buchen. "
+               "Melden Sie sich mit dem Benutzernamen des Büros an.")
         .arg(role);
 }
 
@@ -315,7 +315,7 @@ void BueroWindow::connected(const OpenResult &result)
     m_connection->setText(
         result.role.isEmpty()
             ? QStringLiteral("Datenbank: %1").arg(result.database)
-            : QStringLiteral("Datenbank: %1 (Rolle %2)").arg(result.database, result.role));
+            : QStringLiteral("Datenbank: %1, angemeldet als %2").arg(result.database, result.role));
     const ChangeContext context = m_session->context();
     const int nachtschicht = m_session->nachtschicht();
     m_session->worker().fetch<StartData>(

@@ -84,10 +84,13 @@ void OfficeWorker::open(const DatabaseTarget &target, std::function<void(const O
             if (result.officeRights)
                 Schema::requireCurrent(db);
             result.opened = true;
+        } catch (const SignInRefused &refused) {
+            m_connection.reset();
+            result.failure = refused.message();
+            result.passwordRefused = true;
         } catch (...) {
             m_connection.reset();
             result.failure = messageOf(std::current_exception());
-            result.passwordRefused = wantsPassword(result.failure);
         }
         deliver([this, result, done] {
             finished();

@@ -312,7 +312,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"history", QString::number(closedId)} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     if (origin == Origin::FirstInitWithAuditTable)
-        QVERIFY2(run.out.contains("\nDi 10.03.2026 09:00:00\tilka (zeiterfassung-admin)\tGeht\t"
+        QVERIFY2(run.out.contains("\nDi 10.03.2026 09:00:00\tilka (zeiterfassung-admin)\tGeht: "
                                   "(leer) -> Mo 09.03.2026 17:00\tvergessen\n"),
                  qPrintable(run.out));
     else

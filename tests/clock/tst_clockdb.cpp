@@ -39,7 +39,8 @@ private slots:
     void arrivalBooksTheShownMinute_data();
     void arrivalBooksTheShownMinute();
     void arrivalThenDeparture();
-    void departureWithoutOpenRecordChangesNothing();
+    void departureWithoutOpenRecordSaysSo_data();
+    void departureWithoutOpenRecordSaysSo();
     void arrivalWhilePresentAddsSecondOpenRecord();
     void failedBookingCanBeRepeated_data();
     void failedBookingCanBeRepeated();
@@ -491,15 +492,53 @@ void TestClockDb::arrivalThenDeparture()
     QCOMPARE(office.row(office.jostsOpen).anwesend.toBool(), true);
 }
 
-void TestClockDb::departureWithoutOpenRecordChangesNothing()
+void TestClockDb::departureWithoutOpenRecordSaysSo_data()
 {
+    QTest::addColumn<QByteArray>("uhr");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("the people it has always named")
+        << QByteArray()
+        << QStringLiteral("Es ist nicht eingestempelt worden, daher wurde kein "
+                          "Gehen gebucht. Bitte bei Ilka Torwegge oder Jost "
+                          "Brandl melden");
+    QTest::newRow("contact people configured")
+        << QByteArray("ansprechpartner=\"Frau Weber im B\xC3\xBCro\"")
+        << QStringLiteral("Es ist nicht eingestempelt worden, daher wurde kein Gehen gebucht. "
+                          "Bitte bei Frau Weber im Büro melden");
+}
+
+void TestClockDb::departureWithoutOpenRecordSaysSo()
+{
+    QFETCH(QByteArray, uhr);
+    QFETCH(QString, message);
+
+    // The morning's arrival was forgotten: "Geht" books nothing, and the employee is told so
+    // instead of leaving in the belief that it was booked.
     Office office;
+    const int morning = office.closed(office.ilka, at(0, 7, 0));
+    const ZeitenRow morningBefore = office.row(morning);
     const QList<ZeitenRow> before = office.db.zeiten();
-    Session session;
-    QVERIFY(session.start(office.exe));
+    Session session(QStringLiteral("ilka"), QTime(16, 30, 10));
+    QVERIFY(session.start(uhr.isEmpty() ? office.exe : withClockSettings(office, uhr)));
+    QCOMPARE(session.window->Richtung->currentText(), QStringLiteral("Kommt"));
     session.book(1, QStringLiteral("vergessen"));
-    QCOMPARE(session.recorder.events, QStringList {QStringLiteral("end")});
+    QCOMPARE(session.recorder.messages, QStringList {message});
+    QCOMPARE(session.recorder.events, QStringList {QStringLiteral("message")});
     QCOMPARE(office.db.zeiten(), before);
+
+    // The window stays with everything as it was; the arrival can still be booked.
+    QCOMPARE(session.window->Richtung->currentText(), QStringLiteral("Geht"));
+    QCOMPARE(session.window->Zeit->text(), QStringLiteral("16:30"));
+    QCOMPARE(session.window->Bemerkung->text(), QStringLiteral("vergessen"));
+    session.book(0, QStringLiteral("nachgetragen"));
+    QCOMPARE(session.recorder.events,
+             (QStringList {QStringLiteral("message"), QStringLiteral("end")}));
+    const QList<ZeitenRow> after = office.db.zeiten();
+    QCOMPARE(after.size(), before.size() + 1);
+    QCOMPARE(after.last().anwesend.toBool(), true);
+    QVERIFY(near(after.last().zeitkommt, at(0, 16, 30), 0.5));
+    QCOMPARE(office.row(morning), morningBefore);
 }
 
 void TestClockDb::arrivalWhilePresentAddsSecondOpenRecord()

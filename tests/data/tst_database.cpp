@@ -2,6 +2,7 @@
 // protection. The same cases on SQLite and on PostgreSQL where both have them.
 
 #include "data/Database.h"
+#include "data/DatabaseConnection.h"
 #include "data/Failure.h"
 #include "support/TestDatabase.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QtTest/QtTest>
 
 using TestSupport::failureOf;
@@ -63,6 +65,8 @@ private slots:
     void sqlitePasswordIsNotStored();
     void sqliteDamagedProtection_data();
     void sqliteDamagedProtection();
+    void signInRefusals_data();
+    void signInRefusals();
 };
 
 void TestDatabaseTables::engineOf_data()
@@ -250,6 +254,59 @@ void TestDatabaseTables::sqliteDamagedProtection()
                  withConnection(QString::fromUtf8(db.main()), "geheim", [](QSqlDatabase &) {});
              }),
              message);
+}
+
+void TestDatabaseTables::signInRefusals_data()
+{
+    QTest::addColumn<QString>("change"); // from what opens the database
+    QTest::addColumn<QString>("outcome");
+    // A refused sign-in is worth asking again for another user name or password; a database
+    // that is not there is not, whatever language the server speaks.
+    QTest::newRow("as made") << ""
+                             << "opens";
+    QTest::newRow("wrong password") << "password"
+                                    << "refused";
+    QTest::newRow("no password") << "no password"
+                                 << "refused";
+    if (!isSQLite())
+        QTest::newRow("unknown user") << "user"
+                                      << "refused";
+    QTest::newRow("no such database") << "database"
+                                      << "fails";
+}
+
+void TestDatabaseTables::signInRefusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, outcome);
+    TestDatabase db(QByteArray("Geheim!1"));
+    QString path = QString::fromUtf8(db.main());
+    QByteArray password = db.password();
+    if (change == QLatin1String("password"))
+        password = "geheim!1";
+    else if (change == QLatin1String("no password"))
+        password.clear();
+    if (change == QLatin1String("user") || change == QLatin1String("database")) {
+        QUrl url(path);
+        if (isSQLite())
+            path = db.directory() + QStringLiteral("/fehlt.db");
+        else if (change == QLatin1String("user"))
+            url.setUserName(QStringLiteral("niemand"));
+        else
+            url.setPath(QStringLiteral("/gibtsnicht"));
+        if (!isSQLite())
+            path = url.toString();
+    }
+    QString got = QStringLiteral("opens");
+    try {
+        DatabaseConnection connection(DatabaseTarget::named(path, password), {},
+                                      DatabaseConnection::SchemaNeed::AnyVersion);
+    } catch (const SignInRefused &) {
+        got = QStringLiteral("refused");
+    } catch (const Failure &failure) {
+        got = QStringLiteral("fails: ") + failure.message();
+    }
+    QVERIFY2(got.startsWith(outcome), qPrintable(got));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseTables)

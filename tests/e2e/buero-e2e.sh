@@ -106,8 +106,8 @@ if focus_window "$title"; then
         wait_sql "the departure in the database" "$id|0|16:30:00" \
             "select ID, Anwesend, time(Zeitgeht + 2415018.5) from Zeiten"
         history=$("$admin" history "$id" --db "$db" </dev/null)
-        # As the trail is read: "Geht", the old and the new departure, the reason.
-        echo "$history" | grep -q "	Geht	.* 16:00 -> .* 16:30	Zettel vom Schichtleiter" ||
+        # As the trail is read: "Geht:", the old and the new departure, the reason.
+        echo "$history" | grep -q "	Geht: .* 16:00 -> .* 16:30	Zettel vom Schichtleiter" ||
             fail "history shows no corrected departure with its reason: $history"
         echo "$history" | grep -q "(zeiterfassung-buero)" ||
             fail "history does not name the office window: $history"

@@ -136,6 +136,41 @@ else
     fail "departure: no window"
 fi
 
+step "departure without an arrival: message, Enter, the window stays; Kommt, Enter books"
+# The latest record is closed: the clock offers "Kommt", and "Geht" finds nothing to close.
+launched=$(x11_now)
+launch
+if wid=$(x11_wait_window Zeiterfassung "$clock_pid"); then
+    shown=$(x11_now)
+    if x11_focus "$wid"; then
+        # Richtung has the focus: Down picks "Geht", Return books it.
+        xdotool key Down Return
+        box=$(x11_wait_other_window Zeiterfassung "$wid" "$clock_pid") ||
+            fail "no departure: no message box"
+        if [ -n "$box" ]; then
+            xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+                fail "no departure: the window is no message box"
+            x11_focus "$box" && xdotool key Return
+            x11_wait_gone "$box" || fail "no departure: the message box stayed"
+            kill -0 "$clock_pid" 2>/dev/null || fail "no departure: the clock ended"
+            [ "$(sql "select count(*) from Zeiten")" = 1 ] || fail "no departure: something was booked"
+            if x11_focus "$wid"; then
+                xdotool key Up Return
+            else
+                fail "no departure: no focus after the message"
+            fi
+        fi
+    else
+        fail "no departure: no focus"
+    fi
+    expect_exit_zero "no departure"
+    expect_sql "no departure: then the arrival, at the window's minute" 1 \
+        "select count(*) from Zeiten where ID=2 and Anwesend=1
+           and $(time_within Zeitkommt 0 "$launched" "$shown" 1e-9)"
+else
+    fail "no departure: no window"
+fi
+
 step "an open record from yesterday: message, Enter, end, nothing changed"
 # The employee's latest record decides, so yesterday's open record is the only one.
 sql "delete from Zeiten"

@@ -7,6 +7,11 @@
 #   x11_wait_window NAME PID [SECONDS]
 #                         waits until a visible window whose title is exactly NAME is
 #                         mapped and prints its id; fails when PID ends first or time runs out
+#   x11_wait_other_window NAME WID PID [SECONDS]
+#                         the same for a window titled NAME other than WID (a message box
+#                         over the window of the same title)
+#   x11_wait_gone WID [SECONDS]
+#                         waits until the window WID is no longer visible
 #   x11_focus WID         gives WID the keyboard focus (there is no window manager to do it)
 #   x11_wait_exit PID [SECONDS]
 #                         waits for the background job PID to end; its exit status becomes
@@ -69,6 +74,39 @@ x11_wait_window() {
         tries=$((tries + 1))
         if [ $tries -gt $((seconds * 20)) ]; then
             echo "no window \"$name\" within $seconds s" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+x11_wait_other_window() {
+    local name=$1 other=$2 pid=$3 seconds=${4:-30} tries=0 wid
+    while :; do
+        wid=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | grep -vx "$other" |
+            head -n1 || true)
+        if [ -n "$wid" ]; then
+            echo "$wid"
+            return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "the program ended before a second window \"$name\" appeared" >&2
+            return 1
+        fi
+        tries=$((tries + 1))
+        if [ $tries -gt $((seconds * 20)) ]; then
+            echo "no second window \"$name\" within $seconds s" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+x11_wait_gone() {
+    local wid=$1 seconds=${2:-20} tries=0
+    while xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$wid"; do
+        tries=$((tries + 1))
+        if [ $tries -gt $((seconds * 20)) ]; then
             return 1
         fi
         sleep 0.05

@@ -1173,7 +1173,7 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
          "Die Zeitzone Europe/Lisbon ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
         {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
-         "Der Austritt ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026 "
+         "Der letzte Arbeitstag So 15.02.2026 ändert den abgerechneten Monat Februar 2026 "
          "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
     };
     for (const auto &change : refused) {

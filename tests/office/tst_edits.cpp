@@ -357,8 +357,8 @@ void tst_Edits::refusals_data()
     row("add for an unknown employee", "add", "nobody", "2026-03-03 08:00", "2026-03-03 16:00",
         "Es gibt keinen Mitarbeiter mit der ID 9999");
     row("add on the leaving day", "add", "erik", "2026-03-01 08:00", "2026-03-01 09:00",
-        "Erik Falk ist ab So 01.03.2026 ausgetreten; ein Datensatz am So 01.03.2026 passt nicht "
-        "dazu");
+        "Der letzte Arbeitstag von Erik Falk ist Sa 28.02.2026; ein Datensatz am So 01.03.2026 "
+        "passt nicht dazu");
     QTest::newRow("add without a reason") << "add"
                                           << "anna"
                                           << "2026-03-03 08:00"
@@ -538,8 +538,8 @@ void tst_Edits::leavingDay()
         return;
     }
     QCOMPARE(refusal,
-             QStringLiteral("Erik Falk ist ab So 01.03.2026 ausgetreten; ein Datensatz am %1 "
-                            "passt nicht dazu")
+             QStringLiteral("Der letzte Arbeitstag von Erik Falk ist Sa 28.02.2026; ein Datensatz "
+                            "am %1 passt nicht dazu")
                  .arg(day));
     QCOMPARE(office.db.zeiten(), before);
     QCOMPARE(office.auditRows(), auditRows);
@@ -614,10 +614,10 @@ void tst_Edits::employeeRefusals_data()
         "Anna Berg hat den Anmeldenamen 'anna' schon");
     row("a login name ending in a blank", "logon", "anna", "anna2 ", "=logon");
     row("leaving before a record", "leave", "anna", "2026-03-09",
-        "Anna Berg hat einen Datensatz am Mo 09.03.2026 (ID {annaForgotten}); ein Austritt ab "
-        "Mo 09.03.2026 passt nicht dazu");
+        "Anna Berg hat einen Datensatz am Mo 09.03.2026 (ID {annaForgotten}); der letzte "
+        "Arbeitstag So 08.03.2026 passt nicht dazu");
     row("leaving on the day already entered", "leave", "erik", "2026-03-01",
-        "Erik Falk ist schon ab So 01.03.2026 ausgetreten");
+        "Für Erik Falk ist schon der letzte Arbeitstag Sa 28.02.2026 eingetragen");
     row("taking back a leaving day never entered", "cancel", "anna", "",
         "Für Anna Berg ist kein Austritt eingetragen");
     QTest::newRow("leaving without a reason") << "leave"
@@ -803,8 +803,8 @@ void tst_Edits::changedMeanwhile_data()
     QTest::newRow("new login name for an employee who left meanwhile")
         << "logon"
         << "update mitarbeiter set ausgetretenab=46113 where id={id}"
-        << "Mitarbeiter {id} wurde inzwischen geändert; nichts wurde gespeichert. ausgetreten "
-           "ab: gesehen (kein), jetzt Mi 01.04.2026";
+        << "Mitarbeiter {id} wurde inzwischen geändert; nichts wurde gespeichert. letzter "
+           "Arbeitstag: gesehen (kein), jetzt Di 31.03.2026";
 }
 
 void tst_Edits::changedMeanwhile()
@@ -949,10 +949,17 @@ void tst_Edits::commandLine_data()
     QTest::newRow("employee logon without the new one")
         << QStringList {"employee", "logon", "anna", "--reason", "Heirat"} << 2
         << "zeiterfassung-admin employee logon: neuer Anmeldename fehlt";
+    // Payroll reads the day as the last one worked; scripts keep the first day away.
     QTest::newRow("employee leave")
+        << QStringList {"employee",   "leave",    "bob",      "--last-day",
+                        "2026-03-31", "--reason", "Kündigung"}
+        << 0
+        << "Bert Ohm arbeitet bis Di 31.03.2026; vom Mi 01.04.2026 an kennt die Uhr 'bob' nicht "
+           "mehr\n";
+    QTest::newRow("employee leave from the first day away")
         << QStringList {"employee", "leave", "bob", "--from", "2026-04-01", "--reason", "Kündigung"}
         << 0
-        << "Bert Ohm ist ab Mi 01.04.2026 ausgetreten; von diesem Tag an kennt die Uhr 'bob' nicht "
+        << "Bert Ohm arbeitet bis Di 31.03.2026; vom Mi 01.04.2026 an kennt die Uhr 'bob' nicht "
            "mehr\n";
     QTest::newRow("employee leave taken back")
         << QStringList {"employee", "leave", "erik", "--cancel", "--reason", "Irrtum"} << 0
@@ -960,17 +967,23 @@ void tst_Edits::commandLine_data()
     QTest::newRow("employee leave with a day and taken back")
         << QStringList {"employee", "leave",      "erik",     "--cancel",
                         "--from",   "2026-04-01", "--reason", "Irrtum"}
-        << 2 << "zeiterfassung-admin employee leave: entweder --from oder --cancel angeben";
+        << 2
+        << "zeiterfassung-admin employee leave: entweder --last-day, --from oder --cancel angeben";
+    QTest::newRow("employee leave with both days")
+        << QStringList {"employee", "leave",      "erik",     "--last-day", "2026-03-31",
+                        "--from",   "2026-04-01", "--reason", "Irrtum"}
+        << 2
+        << "zeiterfassung-admin employee leave: entweder --last-day, --from oder --cancel angeben";
     QTest::newRow("employee leave on a day that is none")
         << QStringList {"employee", "leave", "bob", "--from", "2026-02-30", "--reason", "r"} << 2
         << "--from '2026-02-30' nennt einen Tag, den es nicht gibt";
     QTest::newRow("employee history")
         << QStringList {"employee", "history", "erik"} << 0
-        << "Mitarbeiter {erik}\terik\tErik Falk\tausgetreten ab So 01.03.2026\n";
+        << "Mitarbeiter {erik}\terik\tErik Falk\tletzter Arbeitstag Sa 28.02.2026\n";
     // A change by hand, in the office's words.
     QTest::newRow("employee history's rows")
         << QStringList {"employee", "history", "erik"} << 0
-        << "\tAusgetreten ab\t(leer) -> So 01.03.2026\t(ohne Grund)\n";
+        << "\tLetzter Arbeitstag: (leer) -> Sa 28.02.2026\t(ohne Grund)\n";
 }
 
 void tst_Edits::commandLine()

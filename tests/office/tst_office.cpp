@@ -203,6 +203,7 @@ private slots:
     void commandsOpenADroppedConnectionAgain();
     void changeWhoseCommitAnswerWasLostIsNotRepeated_data();
     void changeWhoseCommitAnswerWasLostIsNotRepeated();
+    void namesSortAsGermanReadersDo();
 };
 
 void tst_Office::reportCsvCellByCell()
@@ -352,12 +353,12 @@ void tst_Office::daysTheOfficeChangedAreMarked()
         return TestSupport::officeMomentText(
             db, AuditTrail::history(connection, id).last().zeitpunktUtc);
     };
-    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;%4;%2;"
-                                         "gelöscht: Mitarbeiter %3, Kommt Do 05.03.2026 10:00, "
-                                         "Geht Do 05.03.2026 12:00, Anwesend nein;doppelt")
+    QVERIFY2(csv.contains(QStringLiteral("Carl Zahn;carl;05.03.2026;%1;%3;%2;"
+                                         "Datensatz von Carl Zahn (carl) gelöscht, Kommt war Do "
+                                         "05.03.2026 10:00, Geht war Do 05.03.2026 12:00, "
+                                         "Datensatz war geschlossen;doppelt")
                               .arg(month.carlShort)
                               .arg(who)
-                              .arg(month.carl)
                               .arg(changed(month.carlShort))),
              qPrintable(csv.join(QLatin1Char('\n'))));
     QVERIFY(csv.contains(QStringLiteral("Anna Berg;anna;02.03.2026;%1;%3;%2;"
@@ -831,12 +832,12 @@ void tst_Office::commandsReadTheIni()
     run = runTool({"history", id, "--ini", ini});
     QCOMPARE(run.status, 0);
     // Time of the change on the company's clock, who (with the database role on a server),
-    // column, old and new value, reason.
+    // what happened, reason.
     const QString who = db.engine() == Database::Engine::SQLite
         ? QStringLiteral("ilka (zeiterfassung-admin)")
         : QStringLiteral("ilka (zeiterfassung-admin, Rolle %1)")
               .arg(TestSupport::clusterAccess().role);
-    QVERIFY2(run.out.contains(QStringLiteral("%2\t%1\tGeht\t(leer) -> "
+    QVERIFY2(run.out.contains(QStringLiteral("%2\t%1\tGeht: (leer) -> "
                                              "Mo 09.03.2026 16:45\tvergessen\n")
                                   .arg(who,
                                        TestSupport::officeMomentText(
@@ -845,7 +846,7 @@ void tst_Office::commandsReadTheIni()
                                                .first()
                                                .zeitpunktUtc))),
              qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("\t%1\tAnwesend\tja -> nein\tvergessen\n").arg(who)),
+    QVERIFY2(run.out.contains(QStringLiteral("\t%1\tGehen gebucht\tvergessen\n").arg(who)),
              qPrintable(run.out));
     run = runTool({"open", "--ini", ini});
     QVERIFY(!run.out.contains(QStringLiteral("sperrt die Uhr")));
@@ -1072,8 +1073,7 @@ void tst_Office::historyOfADeletedRecord()
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.first(),
              QStringLiteral("Datensatz %1 ist gelöscht\tAnna Berg (anna)").arg(month.annaMorning));
-    QVERIFY2(lines.at(2).endsWith(
-                 QStringLiteral("\tKommt\tMo 02.03.2026 08:00 -> (gelöscht)\t(ohne Grund)")),
+    QVERIFY2(lines.at(2).endsWith(QStringLiteral("\tKommt war Mo 02.03.2026 08:00\t(ohne Grund)")),
              qPrintable(lines.at(2)));
 
     const ToolRun none = runTool(QStringList {"history", "9999"} + dbOptions(db));
@@ -1102,7 +1102,7 @@ void tst_Office::storedTextsArePrintedSafely()
         = runTool(QStringList {"history", QString::number(month.annaMorning)} + dbOptions(db));
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.contains(
-                 QStringLiteral("\tBemerkung Kommt\t(leer) -> %1\t(ohne Grund)\n").arg(shown)),
+                 QStringLiteral("\tBemerkung Kommt: (leer) -> %1\t(ohne Grund)\n").arg(shown)),
              qPrintable(run.out));
     run = runTool(QStringList {"bookings", "--employee", "anna"} + dbOptions(db));
     QCOMPARE(run.status, 0);
@@ -1312,6 +1312,41 @@ void tst_Office::changeWhoseCommitAnswerWasLostIsNotRepeated()
     // Made again, it is refused: the change is there already.
     run = runTool(command + dbOptions(db));
     QCOMPARE(run.status, 1);
+}
+
+void tst_Office::namesSortAsGermanReadersDo()
+{
+    // An umlaut sorts with its vowel, as in a German dictionary, not after "Z" by its code.
+    TestDatabase db;
+    const QStringList added {QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                             QStringLiteral("Ärger"), QStringLiteral("Zander"),
+                             QStringLiteral("Abel")};
+    for (const QString &name : added) {
+        ZeitenRow day;
+        day.maid = db.addEmployee(QStringLiteral("m%1").arg(added.indexOf(name)),
+                                  QStringLiteral("Eva"), name);
+        day.anwesend = false;
+        day.zeitkommt = TestSupport::at(QStringLiteral("2026-03-02 08:00"));
+        day.zeitgeht = TestSupport::at(QStringLiteral("2026-03-02 16:00"));
+        db.addZeiten(day);
+    }
+    const QStringList sorted {QStringLiteral("Abel"), QStringLiteral("Ärger"),
+                              QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                              QStringLiteral("Zander")};
+    QStringList listed;
+    for (const Employee &employee : Employees::all(db.connection()))
+        listed << employee.nachname;
+    QCOMPARE(listed, sorted);
+
+    // The month report of everybody, in the same order.
+    const ToolRun run = runTool(QStringList {"report", "--month", "03.2026"} + dbOptions(db));
+    QCOMPARE(run.status, 0);
+    qsizetype last = -1;
+    for (const QString &name : sorted) {
+        const qsizetype at = run.out.indexOf(QStringLiteral("Eva ") + name + QLatin1Char('\t'));
+        QVERIFY2(at > last, qPrintable(name + QStringLiteral("\n") + run.out));
+        last = at;
+    }
 }
 
 QTEST_MAIN(tst_Office)

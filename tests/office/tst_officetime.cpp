@@ -1,4 +1,5 @@
 #include "data/DateTimeValue.h"
+#include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/MonthReport.h"
 #include "support/MachineTimeZone.h"
@@ -21,8 +22,12 @@ private slots:
     void wallClockInEveryMachineZone();
     void hours_data();
     void hours();
+    void openFor_data();
+    void openFor();
     void minutesAcrossSummerTime_data();
     void minutesAcrossSummerTime();
+    void trailInTheOfficesWords_data();
+    void trailInTheOfficesWords();
 };
 
 void tst_OfficeTime::parse_data()
@@ -245,6 +250,32 @@ void tst_OfficeTime::hours()
     QCOMPARE(OfficeTime::hoursMinutes(minutes), clock);
 }
 
+void tst_OfficeTime::openFor_data()
+{
+    QTest::addColumn<qint64>("minutes");
+    QTest::addColumn<QString>("text");
+
+    // How long a record has been open, after "Offen seit": hours and minutes within a day,
+    // whole days from then on.
+    QTest::newRow("just now") << qint64(0) << "0:00 Std";
+    QTest::newRow("one minute") << qint64(1) << "0:01 Std";
+    QTest::newRow("a morning") << qint64(75) << "1:15 Std";
+    QTest::newRow("a day less a minute") << qint64(1439) << "23:59 Std";
+    QTest::newRow("a day") << qint64(1440) << "1 Tag";
+    QTest::newRow("two days less a minute") << qint64(2879) << "1 Tag";
+    QTest::newRow("two days") << qint64(2880) << "2 Tagen";
+    QTest::newRow("937:22") << qint64(937 * 60 + 22) << "39 Tagen";
+    // An arrival in the future (a clock set wrong) is not open for a negative time.
+    QTest::newRow("arrival ahead") << qint64(-10) << "-0:10 Std";
+}
+
+void tst_OfficeTime::openFor()
+{
+    QFETCH(qint64, minutes);
+    QFETCH(QString, text);
+    QCOMPARE(OfficeTime::openFor(minutes), text);
+}
+
 void tst_OfficeTime::minutesAcrossSummerTime_data()
 {
     QTest::addColumn<QString>("from");
@@ -288,6 +319,74 @@ void tst_OfficeTime::minutesAcrossSummerTime()
             OfficeTime::minutesBetween(*OfficeTime::parse(from), *OfficeTime::parse(to), company),
             minutes);
     }
+}
+
+void tst_OfficeTime::trailInTheOfficesWords_data()
+{
+    // A row of the audit trail as history and the window's "Verlauf" say what happened.
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("happened");
+    const int insert = AuditEntry::Insert;
+    const int update = AuditEntry::Update;
+    const int remove = AuditEntry::Delete;
+    const QString anna = QStringLiteral("Anna Berg (anna)");
+    QTest::newRow("record added") << insert << "MAid" << QString() << "2" << anna
+                                  << "Datensatz angelegt für Anna Berg (anna)";
+    QTest::newRow("record added, employee unknown")
+        << insert << "MAid" << QString() << "7" << QString()
+        << "Datensatz angelegt für Mitarbeiter 7";
+    QTest::newRow("added open") << insert << "Anwesend" << QString() << "ja" << anna
+                                << "Datensatz offen";
+    QTest::newRow("added closed") << insert << "Anwesend" << QString() << "nein" << anna
+                                  << "Datensatz geschlossen";
+    QTest::newRow("arrival of an added record")
+        << insert << "Zeitkommt" << QString() << "2026-03-02 08:00:00" << anna
+        << "Kommt Mo 02.03.2026 08:00";
+    QTest::newRow("departure booked") << update << "Anwesend"
+                                      << "ja"
+                                      << "nein" << anna << "Gehen gebucht";
+    QTest::newRow("reopened") << update << "Anwesend"
+                              << "nein"
+                              << "ja" << anna << "Datensatz wieder offen";
+    QTest::newRow("departure changed")
+        << update << "Zeitgeht"
+        << "2026-03-02 12:00:00"
+        << "2026-03-02 12:10:00" << anna << "Geht: Mo 02.03.2026 12:00 -> Mo 02.03.2026 12:10";
+    QTest::newRow("departure set") << update << "Zeitgeht" << QString() << "2026-03-02 12:10:00"
+                                   << anna << "Geht: (leer) -> Mo 02.03.2026 12:10";
+    QTest::newRow("record deleted")
+        << remove << "MAid"
+        << "2" << QString() << anna << "Datensatz von Anna Berg (anna) gelöscht";
+    QTest::newRow("value of a deleted record")
+        << remove << "Zeitkommt"
+        << "2026-03-02 08:00:00" << QString() << anna << "Kommt war Mo 02.03.2026 08:00";
+    QTest::newRow("deleted open") << remove << "Anwesend"
+                                  << "ja" << QString() << anna << "Datensatz war offen";
+    QTest::newRow("empty remark of a deleted record")
+        << remove << "Bemerkung" << QString() << QString() << anna << "Bemerkung Kommt war (leer)";
+    QTest::newRow("employee renamed") << update << "Nachname"
+                                      << "Weiß"
+                                      << "Weiss" << QString() << "Nachname: Weiß -> Weiss";
+}
+
+void tst_OfficeTime::trailInTheOfficesWords()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, column);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, employee);
+    QFETCH(QString, happened);
+    AuditEntry entry;
+    entry.vorgang = static_cast<AuditEntry::Operation>(operation);
+    entry.spalte = column;
+    entry.alterWert = before;
+    entry.neuerWert = after;
+    QCOMPARE(entry.happened(employee), happened);
 }
 
 QTEST_APPLESS_MAIN(tst_OfficeTime)

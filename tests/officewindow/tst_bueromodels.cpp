@@ -174,19 +174,24 @@ void tst_BueroModels::openRecordsThatBlockTheClockComeFirst()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const Employee bob {2, QStringLiteral("Bert"), QStringLiteral("Ohm"), QStringLiteral("bob")};
     const Employee nobody;
-    // Oldest first, as the library lists them.
-    model.setRecords({openRecord(5, nobody, at(2026, 3, 2, 8, 0), false, true),
-                      openRecord(6, anna, at(2026, 3, 9, 8, 0), true, true),
+    // Oldest first, as the library lists them. A later arrival follows the first and the
+    // third: the clock books on neither.
+    OpenRecord older = openRecord(5, nobody, at(2026, 3, 2, 8, 0), false, true);
+    older.latest = false;
+    OpenRecord twiceToday = openRecord(8, bob, at(2026, 3, 10, 8, 0), false, false);
+    twiceToday.latest = false;
+    model.setRecords({older, openRecord(6, anna, at(2026, 3, 9, 8, 0), true, true), twiceToday,
                       openRecord(7, bob, at(2026, 3, 10, 8, 30), false, false)});
-    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.rowCount(), 4);
     QCOMPARE(text(model, 0, OpenRecordsModel::Id), QStringLiteral("6"));
     QCOMPARE(text(model, 0, OpenRecordsModel::State), QStringLiteral("sperrt die Uhr"));
     QCOMPARE(text(model, 0, OpenRecordsModel::Arrival), QStringLiteral("Mo 09.03.2026 08:00"));
-    QCOMPARE(text(model, 0, OpenRecordsModel::Age), QStringLiteral("1:15"));
+    QCOMPARE(text(model, 0, OpenRecordsModel::Age), QStringLiteral("1:15 Std"));
     QCOMPARE(text(model, 1, OpenRecordsModel::Name), QStringLiteral("(kein Mitarbeiter mit ID 0)"));
-    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("älter"));
-    QCOMPARE(text(model, 2, OpenRecordsModel::State), QStringLiteral("heute"));
-    QCOMPARE(model.record(2).employee.logon, QStringLiteral("bob"));
+    QCOMPARE(text(model, 1, OpenRecordsModel::State), QStringLiteral("späteres Kommen folgt"));
+    QCOMPARE(text(model, 2, OpenRecordsModel::State), QStringLiteral("späteres Kommen folgt"));
+    QCOMPARE(text(model, 3, OpenRecordsModel::State), QStringLiteral("heute"));
+    QCOMPARE(model.record(3).employee.logon, QStringLiteral("bob"));
     model.setRecords({});
     QCOMPARE(model.rowCount(), 0);
 }
@@ -197,8 +202,16 @@ void tst_BueroModels::presence()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setPresent({openRecord(7, anna, at(2026, 3, 10, 7, 45), false, false)});
     QCOMPARE(text(model, 0, PresenceModel::Name), QStringLiteral("Anna Berg"));
+    // "Anwesend seit" the arrival, not a duration that reads like a time of day.
+    QCOMPARE(model.headerData(PresenceModel::Arrival, Qt::Horizontal).toString(),
+             QStringLiteral("Anwesend seit"));
     QCOMPARE(text(model, 0, PresenceModel::Arrival), QStringLiteral("07:45"));
-    QCOMPARE(text(model, 0, PresenceModel::Present), QStringLiteral("1:15"));
+    QCOMPARE(model.headerData(PresenceModel::Present, Qt::Horizontal).toString(),
+             QStringLiteral("Dauer"));
+    QCOMPARE(text(model, 0, PresenceModel::Present), QStringLiteral("1:15 Std"));
+    // A night shift came on the day before: its date shows.
+    model.setPresent({openRecord(8, anna, at(2026, 3, 9, 22, 0), false, true)});
+    QCOMPARE(text(model, 0, PresenceModel::Arrival), QStringLiteral("Mo 09.03.2026 22:00"));
 }
 
 void tst_BueroModels::history()
@@ -225,14 +238,10 @@ void tst_BueroModels::history()
     // As the office reads the trail everywhere: the library's words and times.
     QCOMPARE(text(model, 0, HistoryModel::Day), QString());
     QCOMPARE(text(model, 0, HistoryModel::Moment), QStringLiteral("Di 10.03.2026 09:00:00"));
-    QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("geändert"));
-    QCOMPARE(text(model, 0, HistoryModel::Field), QStringLiteral("Geht"));
-    QCOMPARE(text(model, 0, HistoryModel::Before), QStringLiteral("Mo 02.02.2026 12:00"));
-    QCOMPARE(text(model, 0, HistoryModel::After), QStringLiteral("Mo 02.02.2026 12:15"));
+    QCOMPARE(text(model, 0, HistoryModel::Change),
+             QStringLiteral("Geht: Mo 02.02.2026 12:00 -> Mo 02.02.2026 12:15"));
     QCOMPARE(text(model, 0, HistoryModel::Who), QStringLiteral("ilka (zeiterfassung-buero)"));
-    QCOMPARE(text(model, 1, HistoryModel::Field), QStringLiteral("Bemerkung Kommt"));
-    QCOMPARE(text(model, 1, HistoryModel::Before), QStringLiteral("(leer)"));
-    QCOMPARE(text(model, 1, HistoryModel::After), QStringLiteral("(gelöscht)"));
+    QCOMPARE(text(model, 1, HistoryModel::Change), QStringLiteral("Bemerkung Kommt war (leer)"));
     QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("(ohne Grund)"));
     QCOMPARE(text(model, 1, HistoryModel::Who), QStringLiteral("unbekannt"));
 
@@ -250,12 +259,12 @@ void tst_BueroModels::history()
     deletion.entries = {arrival, arrival};
     deletion.entries[1].spalte = QStringLiteral("MAid");
     deletion.entries[1].alterWert = QStringLiteral("1");
-    model.setChanges({deletion}, berlin);
+    model.setChanges({deletion}, berlin, QStringLiteral("Anna Berg (anna)"));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(text(model, 0, HistoryModel::Day), QStringLiteral("Mo 02.02.2026"));
-    QCOMPARE(text(model, 0, HistoryModel::Operation), QStringLiteral("gelöscht"));
-    QCOMPARE(text(model, 0, HistoryModel::Before), QStringLiteral("Mo 02.02.2026 12:30"));
-    QCOMPARE(text(model, 1, HistoryModel::Field), QStringLiteral("Mitarbeiter"));
+    QCOMPARE(text(model, 0, HistoryModel::Change), QStringLiteral("Kommt war Mo 02.02.2026 12:30"));
+    QCOMPARE(text(model, 1, HistoryModel::Change),
+             QStringLiteral("Datensatz von Anna Berg (anna) gelöscht"));
     QCOMPARE(text(model, 1, HistoryModel::Reason), QStringLiteral("doppelt"));
 }
 
@@ -272,13 +281,16 @@ void tst_BueroModels::employeesSortAndSearch()
     const Employee dora {9, QStringLiteral("Dora"), QStringLiteral("Abel"), QStringLiteral("dora")};
     model.setEmployees(
         {{anna, std::nullopt}, {bob, QDate(2026, 12, 1)}, {dora, QDate(2026, 3, 31)}});
-    QCOMPARE(text(proxy, 1, EmployeesModel::AusgetretenAb), QStringLiteral("Di 01.12.2026"));
-    QCOMPARE(text(proxy, 0, EmployeesModel::AusgetretenAb), QString());
+    // Bert's clock knows him no more from 01.12.: he works until the day before.
+    QCOMPARE(model.headerData(EmployeesModel::LastWorkingDay, Qt::Horizontal).toString(),
+             QStringLiteral("Letzter Arbeitstag"));
+    QCOMPARE(text(proxy, 1, EmployeesModel::LastWorkingDay), QStringLiteral("Mo 30.11.2026"));
+    QCOMPARE(text(proxy, 0, EmployeesModel::LastWorkingDay), QString());
     // IDs sort as numbers: 9 before 10; leaving days as days, those who stay last.
     proxy.sort(EmployeesModel::Id);
     QCOMPARE(text(proxy, 0, EmployeesModel::Id), QStringLiteral("1"));
     QCOMPARE(text(proxy, 1, EmployeesModel::Id), QStringLiteral("9"));
-    proxy.sort(EmployeesModel::AusgetretenAb);
+    proxy.sort(EmployeesModel::LastWorkingDay);
     QCOMPARE(text(proxy, 0, EmployeesModel::Logon), QStringLiteral("dora"));
     QCOMPARE(text(proxy, 2, EmployeesModel::Logon), QStringLiteral("anna"));
     proxy.setFilterFixedString(QStringLiteral("OHM"));

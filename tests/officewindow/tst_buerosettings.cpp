@@ -350,6 +350,18 @@ void tst_BueroSettings::changesAsTheCommandLine()
     QVERIFY(office.start(byWindow));
     ChangeDialog *dialog = openDialog(office, company, drive);
     QVERIFY(dialog);
+    if (drive == Drive::Company) {
+        // The zone the company's days are counted in, which only IT changes.
+        QLabel *zone = nullptr;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->accessibleName() == QLatin1String("Zeitzone"))
+                zone = label;
+        }
+        QVERIFY(zone);
+        QCOMPARE(zone->text(),
+                 QStringLiteral("Europe/Berlin (ändert die IT: "
+                                "zeiterfassung-admin settings --timezone)"));
+    }
     fill(dialog, inputs);
     QLineEdit *why = reasonOf(dialog);
     const QString proposed = why->text();
@@ -440,9 +452,9 @@ void tst_BueroSettings::refusedChangesLeaveNothing_data()
         << QStringList {"170,00 Stunden in der Woche gibt es nicht"};
     QTest::newRow("Sollstunden keine Zahl")
         << Drive::Hours << false << QStringList {"StundenProWoche=viele"} << QStringList();
+    // The library refuses it as well; the dialog does not let it be saved.
     QTest::newRow("derselbe Urlaubsanspruch")
-        << Drive::Vacation << false << QStringList {"Jahr=2026", "Tage=30"}
-        << QStringList {"Für 2026 sind schon 30,0 Urlaubstage eingetragen"};
+        << Drive::Vacation << false << QStringList {"Jahr=2026", "Tage=30"} << QStringList();
     QTest::newRow("Urlaub in Vierteltagen")
         << Drive::Vacation << false << QStringList {"Tage=27,25"} << QStringList();
     QTest::newRow("Anfangssaldo im abgerechneten Monat")
@@ -589,7 +601,7 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     showAbsences(office);
     const Employee anna {company.anna, QStringLiteral("Anna"), QStringLiteral("Berg"),
                          QStringLiteral("anna")};
-    CompanyDialog firm(std::nullopt, QString());
+    CompanyDialog firm(std::nullopt, QString(), QStringLiteral("Europe/Berlin"));
     HolidaysDialog holidays(2026);
     CompanySettings::HolidayOfYear eve {QDate(2026, 12, 24), QStringLiteral("Heiligabend"),
                                         CompanyCalendar::Holiday::CompanyHalf, false};

@@ -9,6 +9,7 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "office/accountdb/SettledMonths.h"
+#include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/YearReport.h"
 #include "officewindow/BueroProgram.h"
@@ -20,6 +21,7 @@
 #include "officewindow/dialogs/RecordDialogs.h"
 #include "officewindow/models/AccountModel.h"
 #include "officewindow/models/DayRecordsModel.h"
+#include "officewindow/models/EmployeesModel.h"
 #include "officewindow/models/HistoryModel.h"
 #include "officewindow/models/MonthModel.h"
 #include "officewindow/models/OpenRecordsModel.h"
@@ -449,6 +451,9 @@ private slots:
     void refusedPayrollLeavesNothing();
     void accountAndPayrollOnTheCompanysDay_data();
     void accountAndPayrollOnTheCompanysDay();
+    void namesSortAsGermanReadersDo();
+    void settledMonthShowsAsSettled();
+    void overlappingRecordsAreFlagged();
 };
 
 void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
@@ -471,7 +476,8 @@ void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
     QAbstractItemModel *present = office.window.todayPage()->presentView()->model();
     QCOMPARE(present->rowCount(), 1);
     QCOMPARE(present->index(0, PresenceModel::Name).data().toString(), QStringLiteral("Bert Ohm"));
-    QCOMPARE(present->index(0, PresenceModel::Present).data().toString(), QStringLiteral("0:30"));
+    QCOMPARE(present->index(0, PresenceModel::Present).data().toString(),
+             QStringLiteral("0:30 Std"));
 
     // The month of the first employee by name is there before the office turns to it.
     ZE_WAIT_FOR(office.month, 0);
@@ -579,9 +585,10 @@ void tst_BueroWindow::changesAsTheCommandLine_data()
     QTest::newRow("neuer Anmeldename")
         << Drive::NewLogonForAnna << QStringList {"Anmeldename=akurz"} << why
         << QStringList {"employee", "logon", "anna", "akurz"} + because;
-    QTest::newRow("Austritt") << Drive::AnnaLeaves << QStringList {"AusgetretenAb=31.03.2026"}
+    QTest::newRow("Austritt") << Drive::AnnaLeaves << QStringList {"LetzterArbeitstag=31.03.2026"}
                               << why
-                              << QStringList {"employee", "leave", "anna", "--from", "31.03.2026"}
+                              << QStringList {"employee", "leave", "anna", "--last-day",
+                                              "31.03.2026"}
             + because;
 }
 
@@ -667,8 +674,8 @@ void tst_BueroWindow::refusedChangesLeaveNothing_data()
         << Drive::NewLogonForAnna << QStringList {"Anmeldename=bob"} << "Heirat"
         << QStringList {"bob"};
     QTest::newRow("Austritt vor dem letzten Datensatz")
-        << Drive::AnnaLeaves << QStringList {"AusgetretenAb=09.03.2026"} << "Vertrag endet"
-        << QStringList {"Mo 09.03.2026", "passt nicht"};
+        << Drive::AnnaLeaves << QStringList {"LetzterArbeitstag=08.03.2026"} << "Vertrag endet"
+        << QStringList {"Mo 09.03.2026", "letzte Arbeitstag So 08.03.2026 passt nicht"};
 }
 
 void tst_BueroWindow::refusedChangesLeaveNothing()
@@ -867,9 +874,8 @@ void tst_BueroWindow::historyOfARecordAndOfTheMonth()
     const auto cell = [entries](int row, HistoryModel::Column column) {
         return entries->index(row, column).data().toString();
     };
-    QCOMPARE(cell(0, HistoryModel::Field), QStringLiteral("Geht"));
-    QCOMPARE(cell(0, HistoryModel::Before), QStringLiteral("Mo 02.03.2026 12:00"));
-    QCOMPARE(cell(0, HistoryModel::After), QStringLiteral("Mo 02.03.2026 12:10"));
+    QCOMPARE(cell(0, HistoryModel::Change),
+             QStringLiteral("Geht: Mo 02.03.2026 12:00 -> Mo 02.03.2026 12:10"));
     QCOMPARE(cell(0, HistoryModel::Moment),
              TestSupport::officeMomentText(
                  db,
@@ -1245,20 +1251,20 @@ void tst_BueroWindow::officeRoleWhereTheClocksIsConfigured()
         QCOMPARE(office.prompts.errors.size(), 1);
     }
 
-    // A wrong password is asked again, with the server's answer; then the office works as
-    // its role, which the audit trail names.
+    // A wrong password is asked again, with the server's answer in the server's language;
+    // then the office works as its role, which the audit trail names.
     Office office;
     office.prompts.logins = {OfficeLogin {buero, "falsch"}, OfficeLogin {buero, "Buero-Pw"}};
     office.start(configured);
     ZE_WAIT_FOR(office.month, 0);
     QCOMPARE(office.prompts.loginProblems.size(), 2);
-    QVERIFY2(office.prompts.loginProblems.at(1).contains(QStringLiteral("password")),
+    QVERIFY2(office.prompts.loginProblems.at(1).contains(buero),
              qPrintable(office.prompts.loginProblems.at(1)));
     QCOMPARE(office.prompts.loginRoles.at(1), buero);
     QCOMPARE(office.prompts.errors, QStringList());
     QVERIFY(office.window.findChild<QLabel *>(QStringLiteral("Verbindung"))
                 ->text()
-                .contains(QStringLiteral("Rolle %1").arg(buero)));
+                .contains(QStringLiteral("angemeldet als %1").arg(buero)));
 
     chooseOpen(office, march.annaForgotten);
     office.action("GehenNachtragen")->trigger();
@@ -1421,6 +1427,16 @@ void tst_BueroWindow::accountIsTheCommandsAccount()
     };
     compare(QStringLiteral("anna"), 2026);
     auto *model = static_cast<AccountModel *>(page.view()->model());
+    // January and February lie before Anna's account: shown as such, not as empty months.
+    for (int column : {int(AccountModel::Month), int(AccountModel::Soll)}) {
+        QVERIFY(model->index(1, column).data(Qt::ForegroundRole).isValid());
+        QVERIFY(model->index(1, column)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("Vor Kontobeginn")));
+        QVERIFY(!model->index(3, column).data(Qt::ForegroundRole).isValid());
+        QVERIFY(model->index(3, column).data(Qt::ToolTipRole).isNull());
+    }
     QCOMPARE(model->index(0, AccountModel::Balance).data().toString(), QStringLiteral("12,50"));
     QCOMPARE(model->index(3, AccountModel::Month).data().toString(), QStringLiteral("März"));
     QVERIFY(model->index(3, AccountModel::Notes)
@@ -1557,9 +1573,9 @@ void tst_BueroWindow::refusedPayrollLeavesNothing_data()
     QTest::addColumn<bool>("everyone");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("Monat nicht begonnen")
-        << "Lohnabrechnung" << 1 << true << "April 2026 hat noch nicht begonnen";
+        << "Lohnexport" << 1 << true << "April 2026 hat noch nicht begonnen";
     QTest::newRow("Buchungen ohne Konto")
-        << "Lohnabrechnung" << 0 << false
+        << "Lohnexport" << 0 << false
         << "Ohne Arbeitszeitkonto (Sollstunden oder Anfangssaldo) im März 2026, aber mit "
            "Buchungen: Bert Ohm (bob), Carl Zahn (carl). Der Lohn bekäme für ihre Zeit keine "
            "Zahlen; bitte zuerst ihre Sollstunden eintragen";
@@ -1666,8 +1682,10 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     }
     QCOMPARE(running, QStringList {YearReport::monthName(month)});
 
-    // The running month is exported; the next one has not begun.
-    office.action("Lohnabrechnung")->trigger();
+    // The running month is exported; the next one has not begun. The menu says what it does:
+    // it writes the file that payroll works from.
+    QCOMPARE(office.action("Lohnexport")->text(), QStringLiteral("&Lohnexport…"));
+    office.action("Lohnexport")->trigger();
     auto *dialog = openedDialog<PayrollDialog>(office);
     QVERIFY2(dialog, qPrintable(office.prompts.errors.join('\n')));
     QCOMPARE(dialog->month(), month);
@@ -1677,8 +1695,123 @@ void tst_BueroWindow::accountAndPayrollOnTheCompanysDay()
     QVERIFY(QFile::exists(office.prompts.savePath));
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     office.monthPage().stepMonth(1);
-    office.action("Lohnabrechnung")->trigger();
+    office.action("Lohnexport")->trigger();
     QCOMPARE(office.prompts.errors, QStringList {next});
+}
+
+void tst_BueroWindow::namesSortAsGermanReadersDo()
+{
+    // Every list of employees, as a German reader looks a name up: an umlaut with its vowel.
+    TestDatabase db;
+    const QStringList added {QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                             QStringLiteral("Ärger"), QStringLiteral("Zander"),
+                             QStringLiteral("Abel")};
+    for (const QString &name : added)
+        db.addEmployee(QStringLiteral("m%1").arg(added.indexOf(name)), QStringLiteral("Eva"), name);
+    const QStringList sorted {QStringLiteral("Abel"), QStringLiteral("Ärger"),
+                              QStringLiteral("Özdemir"), QStringLiteral("Weber"),
+                              QStringLiteral("Zander")};
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    ZE_SETTLED(office);
+
+    QStringList onMonth;
+    QComboBox *box = office.monthPage().employeeBox();
+    for (int i = 0; i < box->count(); ++i)
+        onMonth << box->itemText(i).section(QLatin1Char(','), 0, 0);
+    QCOMPARE(onMonth, sorted);
+
+    office.window.showPage(BueroWindow::Page::Employees);
+    const QAbstractItemModel *list = office.window.employeesPage()->view()->model();
+    QStringList onEmployees;
+    for (int row = 0; row < list->rowCount(); ++row)
+        onEmployees << list->index(row, EmployeesModel::Nachname).data().toString();
+    QCOMPARE(onEmployees, sorted);
+}
+
+void tst_BueroWindow::settledMonthShowsAsSettled()
+{
+    // March exported for payroll: the month says so above its days, and the record actions
+    // refuse as the library would, saying why; the history stays open.
+    TestDatabase db;
+    const March march(db);
+    const QSqlDatabase connection = db.connection();
+    const ChangeContext clerk = TestSupport::officeContext();
+    AuditTrail::change(connection, clerk, QStringLiteral("Lohnexport"),
+                       [&] { SettledMonths::settle(connection, clerk, QDate(2026, 3, 1)); });
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+    chooseRecord(office, march.anna, QDate(2026, 3, 2), march.annaMorning);
+    MonthPage &page = office.monthPage();
+    auto *settled = page.findChild<QLabel *>(QStringLiteral("Abschluss"));
+    QVERIFY(settled);
+    QVERIFY(settled->isVisible());
+    QVERIFY2(
+        settled->text().startsWith(QStringLiteral("März 2026 ist abgeschlossen (Lohnexport am ")),
+        qPrintable(settled->text()));
+    QVERIFY(settled->text().contains(QStringLiteral(" von ilka)")));
+    QVERIFY(settled->text().contains(QStringLiteral("„Abschluss aufheben“")));
+    for (const char *name : {"Korrigieren", "Teilen", "Loeschen", "Hinzufuegen"}) {
+        QAction *action = office.action(name);
+        QVERIFY2(!action->isEnabled(), name);
+        QVERIFY2(action->toolTip().contains(QStringLiteral("März 2026 ist abgeschlossen")),
+                 qPrintable(action->toolTip()));
+    }
+    QVERIFY(office.action("VerlaufDatensatz")->isEnabled());
+    // Enter on the record says why instead of opening the correction.
+    QTest::keyClick(page.recordsView(), Qt::Key_Return);
+    QVERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
+    QCOMPARE(office.prompts.informations.size(), 1);
+    QVERIFY(office.prompts.informations.first().startsWith(
+        QStringLiteral("März 2026 ist abgeschlossen")));
+
+    // February is open: nothing said, the actions as always.
+    page.stepMonth(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(page.showsChoice(), 20000);
+    QVERIFY(settled->isHidden());
+    QVERIFY(office.action("Hinzufuegen")->isEnabled());
+    QVERIFY(!office.action("Hinzufuegen")->toolTip().contains(QStringLiteral("abgeschlossen")));
+    QCOMPARE(office.prompts.errors, QStringList());
+}
+
+void tst_BueroWindow::overlappingRecordsAreFlagged()
+{
+    // A record booked across Anna's two of 2 March (as a clock opened before a split books
+    // it): the day says so, and so does each record of the overlap.
+    TestDatabase db;
+    const March march(db);
+    ZeitenRow row;
+    row.maid = march.anna;
+    row.anwesend = false;
+    row.zeitkommt = at(QStringLiteral("2026-03-02 11:00"));
+    row.zeitgeht = at(QStringLiteral("2026-03-02 13:00"));
+    const int across = db.addZeiten(row);
+    row.zeitkommt = at(QStringLiteral("2026-03-02 17:00"));
+    row.zeitgeht = at(QStringLiteral("2026-03-02 18:00"));
+    const int later = db.addZeiten(row);
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    chooseDay(office, march.anna, QDate(2026, 3, 2));
+    MonthPage &page = office.monthPage();
+    QVERIFY(page.daysView()
+                ->currentIndex()
+                .siblingAtColumn(MonthModel::Notes)
+                .data()
+                .toString()
+                .contains(QStringLiteral("Buchungen überschneiden sich")));
+    auto *records = static_cast<DayRecordsModel *>(page.recordsView()->model());
+    const auto note = [&](int id) {
+        return records->index(records->rowOfKey(id), DayRecordsModel::Note).data().toString();
+    };
+    for (int id : {march.annaMorning, across, march.annaAfternoon})
+        QCOMPARE(note(id), QStringLiteral("überschneidet sich (einmal gezählt)"));
+    QCOMPARE(note(later), QString());
+    QCOMPARE(office.prompts.errors, QStringList());
 }
 
 #include "tst_buerowindow.moc"

@@ -84,8 +84,8 @@ public:
     QString synopsis() const override { return databaseSynopsis(); }
     QString summary() const override
     {
-        return QStringLiteral("Gibt ID, Anmeldename, Namen und Austrittstag (JJJJ-MM-TT, leer "
-                              "ohne Austritt) jedes Mitarbeiters aus, einen je Zeile, durch "
+        return QStringLiteral("Gibt ID, Anmeldename, Namen und letzten Arbeitstag (JJJJ-MM-TT, "
+                              "leer ohne Austritt) jedes Mitarbeiters aus, einen je Zeile, durch "
                               "Tabulatoren getrennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
@@ -103,7 +103,7 @@ public:
             out << employee.id << '\t' << Employees::printable(employee.logon) << '\t'
                 << Employees::printable(employee.name()) << '\t'
                 << (record.ausgetretenAb
-                        ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Iso)
+                        ? OfficeTime::dateText(*record.lastWorkingDay(), OfficeTime::DateForm::Iso)
                         : QString())
                 << '\n';
         }
@@ -223,22 +223,25 @@ public:
     QString synopsis() const override
     {
         return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
-            + QStringLiteral(" (--from %1 | --cancel) --reason TEXT").arg(dateForm);
+            + QStringLiteral(" (--last-day %1 | --from %1 | --cancel) --reason TEXT").arg(dateForm);
     }
     QString summary() const override
     {
         return QStringLiteral(
-            "Trägt den Austritt des Mitarbeiters ANMELDENAME ein: von diesem Tag an kennt die "
-            "Uhr den Anmeldenamen nicht mehr. Abgelehnt wird ein Tag, an oder nach dem der "
-            "Mitarbeiter Datensätze hat. --cancel nimmt einen Austritt zurück. Die Änderung kommt "
-            "mit ihrem Grund ins Änderungsprotokoll.");
+            "Trägt den Austritt des Mitarbeiters ANMELDENAME ein: seinen letzten Arbeitstag; vom "
+            "Tag danach an kennt die Uhr den Anmeldenamen nicht mehr. Abgelehnt wird ein Austritt, "
+            "nach dem der Mitarbeiter Datensätze hat. --cancel nimmt einen Austritt zurück. Die "
+            "Änderung kommt mit ihrem Grund ins Änderungsprotokoll.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
         addLogonArgument(parser);
         addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("last-day"),
+                       QStringLiteral("Der letzte Arbeitstag des Mitarbeiters."), dateForm);
         addValueOption(parser, QStringLiteral("from"),
-                       QStringLiteral("Der erste Tag, an dem der Mitarbeiter nicht mehr da ist."),
+                       QStringLiteral("Der erste Tag, an dem der Mitarbeiter nicht mehr da ist "
+                                      "(der Tag nach dem letzten Arbeitstag)."),
                        dateForm);
         parser.addOption(QCommandLineOption(QStringLiteral("cancel"),
                                             QStringLiteral("Nimmt den Austritt zurück.")));
@@ -248,10 +251,15 @@ public:
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const QString logon = logonArgument(parser);
-        const bool cancel = parser.isSet(QStringLiteral("cancel"));
-        if (cancel == parser.isSet(QStringLiteral("from")))
-            throw UsageError(QStringLiteral("entweder --from oder --cancel angeben"));
-        const std::optional<QDate> from = dateValue(parser, QStringLiteral("from"));
+        const int given = int(parser.isSet(QStringLiteral("cancel")))
+            + int(parser.isSet(QStringLiteral("from")))
+            + int(parser.isSet(QStringLiteral("last-day")));
+        if (given != 1)
+            throw UsageError(QStringLiteral("entweder --last-day, --from oder --cancel angeben"));
+        // Stored is the first day away, as --from has always given it.
+        std::optional<QDate> from = dateValue(parser, QStringLiteral("from"));
+        if (const std::optional<QDate> last = dateValue(parser, QStringLiteral("last-day")))
+            from = LastWorkingDay::firstDayAway(*last);
         const QString why = reason(parser);
         Employee employee;
         change(parser, QStringLiteral("employee history ") + logon, [&](const QSqlDatabase &db) {
@@ -259,9 +267,10 @@ public:
             EmployeeChanges(db, m_context).leave(employee.id, from, why);
         });
         if (from)
-            out << QStringLiteral("%1 ist ab %2 ausgetreten; von diesem Tag an kennt die "
-                                  "Uhr '%3' nicht mehr\n")
+            out << QStringLiteral("%1 arbeitet bis %2; vom %3 an kennt die Uhr '%4' nicht mehr\n")
                        .arg(employee.name(),
+                            OfficeTime::dateText(LastWorkingDay::before(*from),
+                                                 OfficeTime::DateForm::Weekday),
                             OfficeTime::dateText(*from, OfficeTime::DateForm::Weekday), logon);
         else
             out << QStringLiteral("Der Austritt von %1 ist zurückgenommen\n").arg(employee.name());
@@ -285,7 +294,7 @@ public:
     {
         return QStringLiteral(
             "Zeigt den Mitarbeiter ANMELDENAME, wie er steht, dann die Änderungen an ihm, "
-            "älteste zuerst: Zeitpunkt, wer, Spalte, alter und neuer Wert und Grund.");
+            "älteste zuerst: Zeitpunkt, wer, was geschah (\"Nachname: alt -> neu\") und Grund.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -309,9 +318,7 @@ public:
                         Employees::printable(employee.employee.logon),
                         Employees::printable(employee.employee.name()));
         if (employee.ausgetretenAb)
-            out << QStringLiteral("\tausgetreten ab %1")
-                       .arg(OfficeTime::dateText(*employee.ausgetretenAb,
-                                                 OfficeTime::DateForm::Weekday));
+            out << QLatin1Char('\t') << LastWorkingDay::text(*employee.ausgetretenAb);
         out << '\n';
         printTrail(entries, zone, out);
     }

@@ -146,12 +146,11 @@ void OfficeCommand::checkOption(const QString &option, const QString &value,
 }
 
 void OfficeCommand::printTrail(const QVector<AuditEntry> &entries, const QTimeZone &zone,
-                               QTextStream &out)
+                               QTextStream &out, const QString &employee)
 {
     for (const AuditEntry &entry : entries) {
         out << AuditTrail::momentText(entry, zone) << '\t' << entry.who() << '\t'
-            << entry.columnTitle() << '\t' << entry.oldText() << " -> " << entry.afterText() << '\t'
-            << entry.reasonText() << '\n';
+            << entry.happened(employee) << '\t' << entry.reasonText() << '\n';
     }
 }
 

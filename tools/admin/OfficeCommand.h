@@ -73,10 +73,10 @@ protected:
     static void checkOption(const QString &option, const QString &value,
                             const std::optional<TextProblem> &problem);
 
-    // The rows of an audit trail, one a line in the order given: moment, who, column, old and
-    // new value, reason.
+    // The rows of an audit trail, one a line in the order given: moment, who, what happened
+    // (AuditEntry::happened, of the records of `employee`), reason.
     static void printTrail(const QVector<AuditEntry> &entries, const QTimeZone &zone,
-                           QTextStream &out);
+                           QTextStream &out, const QString &employee = QString());
 
     // Runs change; the office refuses some changes in its own words, which here point at the
     // option or the command that does it. A change whose commit lost its answer names

@@ -43,8 +43,9 @@ public:
             "Listet die offenen Datensätze, älteste zuerst: ID, Anmeldename, Name, Kommen, Alter "
             "in Stunden und Minuten und 'sperrt die Uhr' für den letzten Datensatz eines "
             "Mitarbeiters von einem früheren Tag, 'Nachtschicht' für einen vom Vortag, den die "
-            "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'älter' "
-            "für einen, auf den ein späterer folgt, 'heute' und 'ausgetreten' für den eines "
+            "Uhr nach [uhr] nachtschicht der Datei von --ini noch als anwesend zählt, 'späteres "
+            "Kommen folgt' für einen, auf den ein späterer folgt, 'heute' und 'ausgetreten' für "
+            "den eines "
             "Mitarbeiters, den die Uhr nach seinem Austritt nicht mehr kennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
@@ -296,7 +297,8 @@ public:
     {
         return QStringLiteral(
             "Zeigt den Datensatz ID, wie er steht, mit seinem Mitarbeiter, dann seine Änderungen, "
-            "älteste zuerst: Zeitpunkt, wer, Spalte, alter und neuer Wert und Grund. Ein "
+            "älteste zuerst: Zeitpunkt, wer, was geschah (\"Datensatz angelegt für Anna Berg\", "
+            "\"Gehen gebucht\", \"Geht: alt -> neu\") und Grund. Ein "
             "gelöschter Datensatz lebt in seinen Änderungen fort.");
     }
     void addOptions(QCommandLineParser &parser) const override
@@ -325,7 +327,7 @@ public:
             out << QStringLiteral("Datensatz %1 ist gelöscht\t%2\n")
                        .arg(QString::number(id), found.employeeText());
         }
-        printTrail(found.entries, zone, out);
+        printTrail(found.entries, zone, out, found.employeeText());
     }
 };
 
@@ -500,7 +502,8 @@ private:
                         : QString())
                 << '\t' << QStringLiteral("Datensatz %1").arg(change.zeitenId) << '\t'
                 << AuditTrail::momentText(change.first(), zone) << '\t' << change.first().who()
-                << '\t' << change.description() << '\t' << change.first().reasonText() << '\n';
+                << '\t' << change.description(AuditTrail::employeeText(month.employee)) << '\t'
+                << change.first().reasonText() << '\n';
         }
     }
 };

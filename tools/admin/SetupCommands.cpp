@@ -334,7 +334,8 @@ void ConfigCommand::addOptions(QCommandLineParser &parser) const
     parser.addOption(QCommandLineOption(
         QStringLiteral("ansprechpartner"),
         QStringLiteral("Bei wem sich Mitarbeiter melden sollen, wenn ein Datensatz seit einem "
-                       "früheren Tag offen ist (Vorgabe: \"Ilka Torwegge oder Jost Brandl\")."),
+                       "früheren Tag offen ist oder \"Geht\" kein Kommen findet (Vorgabe: "
+                       "\"Ilka Torwegge oder Jost Brandl\")."),
         QStringLiteral("TEXT")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("nachtschicht"),

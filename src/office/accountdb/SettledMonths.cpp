@@ -24,8 +24,9 @@ namespace SettledMonths {
 
 QString heldBack()
 {
-    return QStringLiteral("Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, Austrittstag, "
-                          "Betriebsfeiertage, Bundesland und Zeitzone");
+    return QStringLiteral(
+        "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag, "
+        "Betriebsfeiertage, Bundesland und Zeitzone");
 }
 
 QVector<SettledMonth> all(const QSqlDatabase &db)
@@ -39,6 +40,23 @@ QVector<SettledMonth> all(const QSqlDatabase &db)
         months.append({DateTimeValue::toDate(query.value(0).toDouble()), query.value(1).toString(),
                        query.value(2).toDouble()});
     return months;
+}
+
+std::optional<SettledMonth> of(const QSqlDatabase &db, const QDate &month)
+{
+    for (const SettledMonth &settled : all(db)) {
+        if (settled.month == firstOfMonth(month))
+            return settled;
+    }
+    return std::nullopt;
+}
+
+QString text(const SettledMonth &settled, const QTimeZone &zone)
+{
+    const QDate exported = WallClock::fromUtcValue(settled.momentUtc).toTimeZone(zone).date();
+    return QStringLiteral("%1 ist abgeschlossen (Lohnexport am %2 von %3)")
+        .arg(OfficeTime::monthTitle(settled.month),
+             OfficeTime::dateText(exported, OfficeTime::DateForm::Weekday), settled.user);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTimeZone>
 #include <QVector>
 
 #include <optional>
@@ -37,12 +38,18 @@ public:
 namespace SettledMonths {
 
 // What a settled month holds back, as the office names it, for every text that explains
-// settling: "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, Austrittstag,
+// settling: "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag,
 // Betriebsfeiertage, Bundesland und Zeitzone".
 QString heldBack();
 
 // Every settled month, in order.
 QVector<SettledMonth> all(const QSqlDatabase &db);
+// The month (any day of it) if it is settled.
+std::optional<SettledMonth> of(const QSqlDatabase &db, const QDate &month);
+
+// "März 2026 ist abgeschlossen (Lohnexport am Di 10.03.2026 von ilka)", the day of the export
+// in the company's zone.
+QString text(const SettledMonth &settled, const QTimeZone &zone);
 
 // Refuses (MonthSettled) a change that takes effect on `from` when a month from the one of
 // `from` on is settled; `change` names what would change them, as the subject of a sentence

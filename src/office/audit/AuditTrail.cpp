@@ -5,10 +5,12 @@
 
 #include "data/Database.h"
 #include "data/DateTimeValue.h"
+#include "data/Schema.h"
 #include "data/SchemaAudit.h"
 #include "data/WallClock.h"
 #include "office/common/ChangeChecks.h"
 #include "office/common/OfficeTime.h"
+#include "office/employees/EmployeeChanges.h"
 
 #include <QHash>
 #include <QStringList>
@@ -106,10 +108,14 @@ QString valueText(const QString &spalte, const QString &value)
     if (const std::optional<QString> account = accountValueText(spalte, value))
         return *account;
     if (isTimeColumn(spalte) || isDayColumn(spalte)) {
-        if (const std::optional<double> time = storedTime(value))
-            return isDayColumn(spalte)
-                ? OfficeTime::dateText(DateTimeValue::toDate(*time), OfficeTime::DateForm::Weekday)
-                : OfficeTime::formatPrecise(*time);
+        if (const std::optional<double> time = storedTime(value)) {
+            QDate day = DateTimeValue::toDate(*time);
+            // Stored is the first day away; the office reads the last day worked.
+            if (spalte == QLatin1String(Schema::leftFromColumn))
+                day = LastWorkingDay::before(day);
+            return isDayColumn(spalte) ? OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)
+                                       : OfficeTime::formatPrecise(*time);
+        }
     }
     return Employees::printable(value);
 }
@@ -156,7 +162,7 @@ QString AuditEntry::columnTitle() const
         {QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung Kommt")},
         {QStringLiteral("Bemerkung2"), QStringLiteral("Bemerkung Geht")},
         {QStringLiteral("logon"), QStringLiteral("Anmeldename")},
-        {QStringLiteral("AusgetretenAb"), QStringLiteral("Ausgetreten ab")},
+        {QStringLiteral("AusgetretenAb"), QStringLiteral("Letzter Arbeitstag")},
         {QStringLiteral("GueltigAb"), QStringLiteral("Gültig ab")},
         {QStringLiteral("Wochensekunden"), QStringLiteral("Wochenstunden")},
         {QStringLiteral("Halbtage"), QStringLiteral("Urlaubstage")},
@@ -186,6 +192,41 @@ QString AuditEntry::reasonText() const
     return grund.isNull() ? QStringLiteral("(ohne Grund)") : Employees::printable(grund);
 }
 
+QString AuditEntry::happened(const QString &employee) const
+{
+    const auto who = [&](const QString &id) {
+        return employee.isEmpty() ? QStringLiteral("Mitarbeiter %1").arg(Employees::printable(id))
+                                  : employee;
+    };
+    const bool staff = spalte == QLatin1String("MAid");
+    const bool present = spalte == QLatin1String("Anwesend");
+    switch (vorgang) {
+    case Insert:
+        if (staff)
+            return QStringLiteral("Datensatz angelegt für %1").arg(who(neuerWert));
+        if (present)
+            return newText() == QLatin1String("ja") ? QStringLiteral("Datensatz offen")
+                                                    : QStringLiteral("Datensatz geschlossen");
+        return columnTitle() + QLatin1Char(' ') + newText();
+    case Delete:
+        if (staff)
+            return QStringLiteral("Datensatz von %1 gelöscht").arg(who(alterWert));
+        if (present)
+            return oldText() == QLatin1String("ja") ? QStringLiteral("Datensatz war offen")
+                                                    : QStringLiteral("Datensatz war geschlossen");
+        return QStringLiteral("%1 war %2").arg(columnTitle(), oldText());
+    case Update:
+        // The clock and "Gehen nachtragen" close a record; reopening one takes its departure
+        // back.
+        if (present && oldText() == QLatin1String("ja") && newText() == QLatin1String("nein"))
+            return QStringLiteral("Gehen gebucht");
+        if (present && oldText() == QLatin1String("nein") && newText() == QLatin1String("ja"))
+            return QStringLiteral("Datensatz wieder offen");
+        break;
+    }
+    return QStringLiteral("%1: %2 -> %3").arg(columnTitle(), oldText(), newText());
+}
+
 QString RecordHistory::employeeText() const
 {
     return Employees::printable(employee.id != 0
@@ -193,33 +234,13 @@ QString RecordHistory::employeeText() const
                                     : employee.nameFor(maid));
 }
 
-QString OfficeChange::description() const
+QString OfficeChange::description(const QString &employee) const
 {
+    // Each changed column in the words of the record's history.
     QStringList parts;
-    for (const AuditEntry &entry : entries) {
-        switch (vorgang) {
-        case AuditEntry::Update:
-            parts << QStringLiteral("%1: %2 -> %3")
-                         .arg(entry.columnTitle(), entry.oldText(), entry.newText());
-            break;
-        case AuditEntry::Insert:
-            parts << entry.columnTitle() + QLatin1Char(' ') + entry.newText();
-            break;
-        case AuditEntry::Delete:
-            parts << entry.columnTitle() + QLatin1Char(' ') + entry.oldText();
-            break;
-        }
-    }
-    const QString columns = parts.join(QStringLiteral(", "));
-    switch (vorgang) {
-    case AuditEntry::Insert:
-        return QStringLiteral("angelegt: ") + columns;
-    case AuditEntry::Delete:
-        return QStringLiteral("gelöscht: ") + columns;
-    case AuditEntry::Update:
-        break;
-    }
-    return columns;
+    for (const AuditEntry &entry : entries)
+        parts << entry.happened(employee);
+    return parts.join(QStringLiteral(", "));
 }
 
 namespace AuditTrail {
@@ -380,6 +401,11 @@ QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, 
     std::stable_sort(changes.begin(), changes.end(),
                      [](const OfficeChange &a, const OfficeChange &b) { return a.day < b.day; });
     return changes;
+}
+
+QString employeeText(const Employee &employee)
+{
+    return Employees::printable(QStringLiteral("%1 (%2)").arg(employee.name(), employee.logon));
 }
 
 QString momentText(const AuditEntry &entry, const QTimeZone &zone)

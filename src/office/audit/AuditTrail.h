@@ -44,6 +44,14 @@ struct AuditEntry
     QString afterText() const;
     // The reason, or "(ohne Grund)" for a change made outside the office's commands.
     QString reasonText() const;
+    // What happened, as the office reads it, for every trail shown (history, employee history,
+    // the window's "Verlauf"): "Datensatz angelegt für Anna Berg (anna)", "Gehen gebucht",
+    // "Datensatz wieder offen", "Datensatz von Anna Berg (anna) gelöscht"; a value set when
+    // a row was made "Kommt Mo 02.03.2026 08:00", a change "Geht: Mo 02.03.2026 12:00 -> Mo
+    // 02.03.2026 12:10", a value of a deleted row "Kommt war Mo 02.03.2026 08:00".
+    // `employee` names the record's employee ("Anna Berg (anna)"); without it the ID is
+    // named.
+    QString happened(const QString &employee = QString()) const;
 };
 
 // One change the office made to one record under one change note (a reason, a person, a
@@ -63,9 +71,11 @@ struct OfficeChange
     QVector<AuditEntry> entries; // the changed columns, in the order of the trail
 
     const AuditEntry &first() const { return entries.first(); }
-    // What was changed, for people: "Geht: (leer) -> Mo 09.03.2026 17:00, Anwesend: ja ->
-    // nein"; "angelegt: Kommt Mo 02.03.2026 08:00, ..."; "gelöscht: Kommt ...".
-    QString description() const;
+    // What was changed, for people, as history says it (AuditEntry::happened): "Geht: (leer)
+    // -> Mo 09.03.2026 17:00, Gehen gebucht"; "Datensatz angelegt für Anna Berg (anna), Kommt
+    // Mo 02.03.2026 08:00, ..."; "Datensatz von Anna Berg (anna) gelöscht, Kommt war ...".
+    // `employee` names the record's employee ("Anna Berg (anna)").
+    QString description(const QString &employee = QString()) const;
 };
 
 // A record with its employee and its changes, as the office looks it up; a deleted record
@@ -113,5 +123,7 @@ QVector<OfficeChange> officeChanges(const QSqlDatabase &db, const QDate &first, 
 
 // The moment of an entry as the company's wall clock showed it: "Di 10.03.2026 09:00:00".
 QString momentText(const AuditEntry &entry, const QTimeZone &zone);
+// "Anna Berg (anna)", printable: an employee as the trail's texts name the records' employee.
+QString employeeText(const Employee &employee);
 
 } // namespace AuditTrail

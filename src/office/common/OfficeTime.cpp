@@ -237,6 +237,16 @@ QString hoursMinutesOfSeconds(qint64 seconds)
     return hoursMinutes(seconds < 0 ? -minutes : minutes);
 }
 
+QString openFor(qint64 minutes)
+{
+    constexpr qint64 minutesPerDay = 24 * 60;
+    if (minutes < minutesPerDay)
+        return hoursMinutes(minutes) + QStringLiteral(" Std");
+    // Dative after "seit": one day, many days.
+    const qint64 days = minutes / minutesPerDay;
+    return days == 1 ? QStringLiteral("1 Tag") : QStringLiteral("%1 Tagen").arg(days);
+}
+
 QString decimalHours(qint64 minutes)
 {
     // Whole hundredths, rounded half away from zero, written without the locale so the

@@ -70,6 +70,9 @@ QString hoursMinutes(qint64 minutes);
 // The same for seconds, rounded to the minute half away from zero: the working-time account
 // counts in seconds ("9:38" for a Soll of 9 hours 37 minutes 30 seconds).
 QString hoursMinutesOfSeconds(qint64 seconds);
+// How long a record has been open, after "Offen seit": "5:30 Std" within a day, then whole
+// days, "1 Tag", "39 Tagen" (937:22 in hours would read like a time of day).
+QString openFor(qint64 minutes);
 // "8,08" for 485 minutes: decimal hours with a German decimal comma, two places.
 QString decimalHours(qint64 minutes);
 

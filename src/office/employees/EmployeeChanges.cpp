@@ -26,7 +26,7 @@ QString dateText(const QDate &date)
 
 QString leavingText(const std::optional<QDate> &day)
 {
-    return day ? dateText(*day) : QStringLiteral("(kein)");
+    return day ? dateText(LastWorkingDay::before(*day)) : QStringLiteral("(kein)");
 }
 
 void requireNoProblem(const QString &subject, const QString &text,
@@ -54,6 +54,37 @@ void decidedByTheIndex(const QSqlDatabase &db, const QString &logon, std::option
 }
 
 } // namespace
+
+std::optional<QDate> EmployeeRecord::lastWorkingDay() const
+{
+    if (!ausgetretenAb)
+        return std::nullopt;
+    return LastWorkingDay::before(*ausgetretenAb);
+}
+
+namespace LastWorkingDay {
+
+QDate before(const QDate &firstDayAway)
+{
+    return firstDayAway.addDays(-1);
+}
+
+QDate firstDayAway(const QDate &lastWorkingDay)
+{
+    return lastWorkingDay.addDays(1);
+}
+
+QString text(const QDate &firstDayAway)
+{
+    return QStringLiteral("letzter Arbeitstag %1").arg(dateText(before(firstDayAway)));
+}
+
+QString withArticle(const QDate &firstDayAway)
+{
+    return QStringLiteral("der letzte Arbeitstag %1").arg(dateText(before(firstDayAway)));
+}
+
+} // namespace LastWorkingDay
 
 bool operator==(const EmployeeRecord &a, const EmployeeRecord &b)
 {
@@ -175,7 +206,7 @@ void EmployeeChanges::change(int id, const QString &reason,
         employee.compare("Nachname", quoted(seen->employee.nachname),
                          quoted(now->employee.nachname));
         employee.compare("Anmeldename", quoted(seen->employee.logon), quoted(now->employee.logon));
-        employee.compare("ausgetreten ab", leavingText(seen->ausgetretenAb),
+        employee.compare("letzter Arbeitstag", leavingText(seen->ausgetretenAb),
                          leavingText(now->ausgetretenAb));
         employee.refuseIfChanged();
         work(*now);
@@ -228,8 +259,8 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
 {
     change(id, reason, seen, [&](const EmployeeRecord &now) {
         if (now.ausgetretenAb == from)
-            throw Failure(from ? QStringLiteral("%1 ist schon ab %2 ausgetreten")
-                                     .arg(now.employee.name(), dateText(*from))
+            throw Failure(from ? QStringLiteral("Für %1 ist schon %2 eingetragen")
+                                     .arg(now.employee.name(), LastWorkingDay::withArticle(*from))
                                : QStringLiteral("Für %1 ist kein Austritt eingetragen")
                                      .arg(now.employee.name()));
         // The days from the earlier of the two leaving days on leave or join the account.
@@ -238,9 +269,9 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
                                                         : *now.ausgetretenAb;
         SettledMonths::requireUnsettled(
             m_db, changed,
-            from ? QStringLiteral("der Austritt ab %1").arg(dateText(*from))
-                 : QStringLiteral("das Aufheben des Austritts ab %1")
-                       .arg(dateText(*now.ausgetretenAb)));
+            from ? LastWorkingDay::withArticle(*from)
+                 : QStringLiteral("das Aufheben des Austritts nach dem letzten Arbeitstag %1")
+                       .arg(dateText(LastWorkingDay::before(*now.ausgetretenAb))));
         if (from) {
             // A record on or after the leaving day would be one the clock could never have
             // booked; no office change adds one meanwhile.
@@ -251,12 +282,12 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
                                "order by zeitkommt, id"),
                 {id, DateTimeValue::fromDate(*from)});
             if (later.next())
-                throw Failure(QStringLiteral("%1 hat einen Datensatz am %2 (ID %3); ein "
-                                             "Austritt ab %4 passt nicht dazu")
+                throw Failure(QStringLiteral("%1 hat einen Datensatz am %2 (ID %3); %4 passt "
+                                             "nicht dazu")
                                   .arg(now.employee.name(),
                                        dateText(DateTimeValue::toDate(later.value(1).toDouble())))
                                   .arg(later.value(0).toLongLong())
-                                  .arg(dateText(*from)));
+                                  .arg(LastWorkingDay::withArticle(*from)));
         }
         Database::execute(m_db,
                           QStringLiteral("update mitarbeiter set %1=? where id=?")

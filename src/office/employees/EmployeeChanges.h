@@ -19,8 +19,24 @@ struct EmployeeRecord
     // employee is there.
     std::optional<QDate> ausgetretenAb;
 
+    // The last day the employee works, the day before ausgetretenAb: payroll reads a leaving
+    // day as that, so the office shows and takes it.
+    std::optional<QDate> lastWorkingDay() const;
+
     friend bool operator==(const EmployeeRecord &a, const EmployeeRecord &b);
 };
+
+namespace LastWorkingDay {
+
+// The last day worked of one who is away from `firstDayAway` on, and back.
+QDate before(const QDate &firstDayAway);
+QDate firstDayAway(const QDate &lastWorkingDay);
+// "letzter Arbeitstag Di 31.03.2026" for the first day away 01.04.2026; with the article,
+// "der letzte Arbeitstag Di 31.03.2026".
+QString text(const QDate &firstDayAway);
+QString withArticle(const QDate &firstDayAway);
+
+} // namespace LastWorkingDay
 
 namespace EmployeeRecords {
 

@@ -5,6 +5,9 @@
 #include "data/IntegerValue.h"
 #include "data/TextLimits.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 
 QString Employee::name() const
@@ -53,9 +56,35 @@ QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVa
 
 } // namespace
 
+int collate(const QString &a, const QString &b)
+{
+    // The engines compare names by their bytes, which puts "Özdemir" after "Weber": a German
+    // reader looks an umlaut up with its vowel. One collator per thread: the window sorts on
+    // its own thread while its worker reads employees.
+    thread_local const QCollator german = [] {
+        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        return collator;
+    }();
+    return german.compare(a, b);
+}
+
+bool namesInOrder(const Employee &a, const Employee &b)
+{
+    // Last name, first name, then the ID, so that two of the same name keep one order.
+    if (const int last = collate(a.nachname, b.nachname))
+        return last < 0;
+    if (const int first = collate(a.vorname, b.vorname))
+        return first < 0;
+    return a.id < b.id;
+}
+
 QVector<Employee> all(const QSqlDatabase &db, Order order)
 {
-    return select(db, QString(), {}, order);
+    QVector<Employee> employees = select(db, QString(), {}, order);
+    if (order == Order::ByName)
+        std::sort(employees.begin(), employees.end(), namesInOrder);
+    return employees;
 }
 
 QString problemText(const QString &subject, const QString &text, const TextProblem &problem)

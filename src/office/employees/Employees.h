@@ -38,7 +38,14 @@ struct TextProblem
 
 namespace Employees {
 
+// By name as German readers look names up (namesInOrder), or by ID.
 enum class Order { ByName, ById };
+
+// How a German dictionary orders two texts, an umlaut with its vowel, whatever the case:
+// negative, zero or positive, as a comes before, with or after b.
+int collate(const QString &a, const QString &b);
+// Whether a comes before b by name: last name, first name, each collated, then the ID.
+bool namesInOrder(const Employee &a, const Employee &b);
 
 // Every employee, by last and first name, or by ID.
 QVector<Employee> all(const QSqlDatabase &db, Order order = Order::ByName);

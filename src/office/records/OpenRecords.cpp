@@ -15,7 +15,7 @@ QString OpenRecord::stateText() const
     return employeeLeft ? QStringLiteral("ausgetreten")
         : blocksClock   ? QStringLiteral("sperrt die Uhr")
         : nightShift    ? QStringLiteral("Nachtschicht")
-        : fromOtherDay  ? QStringLiteral("älter")
+        : !latest       ? QStringLiteral("späteres Kommen folgt")
                         : QStringLiteral("heute");
 }
 

@@ -27,8 +27,9 @@ struct OpenRecord
     // above holds); only the office can close it.
     bool employeeLeft = false;
 
-    // The above in a word, as the office reads it: "ausgetreten", "sperrt die Uhr",
-    // "Nachtschicht", "älter" (another day, and a later record follows) or "heute".
+    // The above in words, as the office reads it: "ausgetreten", "sperrt die Uhr",
+    // "Nachtschicht", "späteres Kommen folgt" (the clock books on the later one, of any day:
+    // a departure forgotten, or an arrival booked twice) or "heute".
     QString stateText() const;
 };
 

@@ -149,11 +149,12 @@ void requireBeforeLeaving(const QSqlDatabase &db, int maid, double arrival)
     const EmployeeRecord employee = EmployeeRecords::load(db, maid);
     const QDate day = DateTimeValue::toDate(arrival);
     if (employee.ausgetretenAb && LeavingDay::hasLeft(*employee.ausgetretenAb, day))
-        throw Failure(
-            QStringLiteral("%1 ist ab %2 ausgetreten; ein Datensatz am %3 passt nicht dazu")
-                .arg(employee.employee.name(),
-                     OfficeTime::dateText(*employee.ausgetretenAb, OfficeTime::DateForm::Weekday),
-                     OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)));
+        throw Failure(QStringLiteral("Der letzte Arbeitstag von %1 ist %2; ein Datensatz am %3 "
+                                     "passt nicht dazu")
+                          .arg(employee.employee.name(),
+                               OfficeTime::dateText(*employee.lastWorkingDay(),
+                                                    OfficeTime::DateForm::Weekday),
+                               OfficeTime::dateText(day, OfficeTime::DateForm::Weekday)));
 }
 
 void requireNoOverlap(const QSqlDatabase &db, int maid, double from, std::optional<double> to,

@@ -50,7 +50,8 @@ QString changeLines(const MonthReportData &report)
                           change.day.isValid() ? OfficeTime::dateText(change.day, form) : QString(),
                           QString::number(change.zeitenId),
                           AuditTrail::momentText(change.first(), report.zone),
-                          field(change.first().who()), field(change.description()),
+                          field(change.first().who()),
+                          field(change.description(AuditTrail::employeeText(month.employee))),
                           field(change.first().grund)});
         }
     }

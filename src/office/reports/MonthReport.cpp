@@ -45,8 +45,10 @@ DayRow dayOf(const QDate &date, const QVector<CountedRecord> &records, const QTi
     double last = 0;
     for (const CountedRecord &counted : records) {
         const ZeitenRecord &record = counted.record;
-        if (counted.counted.overlaps)
+        if (counted.counted.overlaps) {
             day.flags |= DayRow::RecordsOverlap;
+            day.overlapping.append(record.id);
+        }
         if (known) {
             const qint64 gap = OfficeTime::minutesBetween(end, record.zeitkommt, zone);
             if (gap >= shortestBreak)

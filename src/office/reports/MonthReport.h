@@ -47,6 +47,8 @@ struct DayRow
     int records = 0;
     int openRecords = 0;
     int flags = 0;
+    // The day's records that overlap another record of the employee (RecordsOverlap), by ID.
+    QVector<int> overlapping = {};
     // The office changed a record of the day (added, corrected, closed, split, deleted it):
     // "korrigiert". Not one of the flags, which are the working-time rules.
     bool corrected = false;

@@ -22,6 +22,7 @@ MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &emp
     }
     sheet.totals.employee = employee;
     sheet.accountNote = report.accountNote;
+    sheet.settled = SettledMonths::of(db, sheet.month);
     for (const DayRow &day : std::as_const(sheet.totals.everyDay))
         sheet.days[day.date.day() - 1].figures = day;
     for (const DayRow &day : std::as_const(sheet.totals.days))

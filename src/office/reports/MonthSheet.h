@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/accountdb/SettledMonths.h"
 #include "office/records/ZeitenRecord.h"
 #include "office/reports/MonthReport.h"
 
@@ -39,6 +40,9 @@ struct MonthSheet
     EmployeeMonth totals; // the report's month of the employee
     // Why the report counts no account (MonthReportData::accountNote); empty otherwise.
     QString accountNote = {};
+    // The month's payroll export, once the month is settled: its records and absences are
+    // refused changes until it is reopened.
+    std::optional<SettledMonth> settled = {};
 };
 
 namespace MonthSheets {

@@ -340,7 +340,8 @@ void changesSection(Page &page, const EmployeeMonth &month, const QTimeZone &zon
                        QString::number(change.zeitenId), AuditTrail::momentText(entry, zone),
                        entry.who());
         const QString details
-            = QStringLiteral("%1. Grund: %2").arg(change.description(), entry.grund);
+            = QStringLiteral("%1. Grund: %2")
+                  .arg(change.description(AuditTrail::employeeText(month.employee)), entry.grund);
         // A change stays together on one page.
         const qreal headingHeight = QFontMetricsF(body, page.painter().device()).height() + 1;
         page.makeRoom(headingHeight + page.paragraphHeight(page.width() - 12, details, small));

@@ -137,7 +137,7 @@ QStringList spanTexts(const EmployeeAccountOf &of)
     if (of.account.start)
         texts << QStringLiteral("Konto ab %1").arg(day(*of.account.start));
     if (of.employee.ausgetretenAb)
-        texts << QStringLiteral("ausgetreten ab %1").arg(day(*of.employee.ausgetretenAb));
+        texts << LastWorkingDay::text(*of.employee.ausgetretenAb);
     const std::vector<int> &before = of.account.vacationBeforeStart;
     if (!before.empty()) {
         QStringList years;

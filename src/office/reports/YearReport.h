@@ -46,7 +46,7 @@ QStringList monthNotes(const AccountMonth &month, const QDate &today);
 // The same of the year.
 QStringList yearNotes(const AccountYear &year);
 
-// "Konto ab Mo 02.03.2026", for one who left "ausgetreten ab Di 01.09.2026", and for
+// "Konto ab Mo 02.03.2026", for one who left "letzter Arbeitstag Mo 31.08.2026", and for
 // entitlements before the account "Urlaubsanspruch 2016 vor Kontobeginn (nicht gezählt)".
 QStringList spanTexts(const EmployeeAccountOf &of);
 // "Anna Berg (anna) hat kein Arbeitszeitkonto: keine Sollstunden und kein Anfangssaldo

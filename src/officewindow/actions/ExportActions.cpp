@@ -38,7 +38,7 @@ ExportActions::ExportActions(OfficeSession &session, const MonthPage &month, QOb
     , m_employeePdf(action(QStringLiteral("ExportMitarbeiterPdf"),
                            QStringLiteral("Monat des Mitarbeiters als P&DF exportieren…"),
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)))
-    , m_payroll(action(QStringLiteral("Lohnabrechnung"), QStringLiteral("&Lohnabrechnung…"),
+    , m_payroll(action(QStringLiteral("Lohnexport"), QStringLiteral("&Lohnexport…"),
                        QKeySequence(Qt::CTRL | Qt::Key_L)))
     , m_reopen(action(QStringLiteral("AbschlussAufheben"), QStringLiteral("Abschluss a&ufheben…")))
 {
@@ -53,7 +53,7 @@ ExportActions::ExportActions(OfficeSession &session, const MonthPage &month, QOb
             [this] { exportMonth(ReportFiles::Format::Csv, true); });
     connect(m_employeePdf, &QAction::triggered, this,
             [this] { exportMonth(ReportFiles::Format::Pdf, true); });
-    m_payroll->setToolTip(QStringLiteral("Den Monat für die Lohnabrechnung als CSV-Datei "
+    m_payroll->setToolTip(QStringLiteral("Den Monat als CSV-Datei für die Lohnabrechnung "
                                          "schreiben und abschließen (Strg+L)"));
     connect(m_payroll, &QAction::triggered, this, &ExportActions::exportPayroll);
     connect(m_reopen, &QAction::triggered, this, &ExportActions::reopenMonth);
@@ -161,7 +161,7 @@ void ExportActions::exportPayroll()
     }
     QWidget *window = m_session.window();
     const QString path = m_session.prompts().saveFileName(
-        window, QStringLiteral("Lohnabrechnung %1 speichern").arg(OfficeTime::monthTitle(month)),
+        window, QStringLiteral("Lohnexport %1 speichern").arg(OfficeTime::monthTitle(month)),
         QDir(m_directory).filePath(Payroll::defaultName(month)),
         QStringLiteral("CSV-Dateien (*.csv)"));
     if (path.isEmpty())

@@ -1,5 +1,6 @@
 #include "officewindow/actions/RecordActions.h"
 
+#include "officewindow/BueroPrompts.h"
 #include "officewindow/OfficeSession.h"
 #include "officewindow/dialogs/RecordDialogs.h"
 
@@ -23,6 +24,8 @@ RecordActions::RecordActions(OfficeSession &session, QObject *parent)
     m_split->setToolTip(
         QStringLiteral("Eine Pause in den Datensatz einfügen: er wird zu zweien (Strg+T)"));
     m_remove->setToolTip(QStringLiteral("Den Datensatz löschen, etwa ein doppeltes Kommen (Entf)"));
+    for (QAction *change : {m_close, m_correct, m_split, m_remove})
+        change->setProperty("ownToolTip", change->toolTip());
     connect(m_close, &QAction::triggered, this, &RecordActions::closeRecord);
     connect(m_correct, &QAction::triggered, this, &RecordActions::correctRecord);
     connect(m_split, &QAction::triggered, this, &RecordActions::splitRecord);
@@ -61,11 +64,19 @@ std::optional<RecordChoice> RecordActions::chosen() const
 void RecordActions::updateActions()
 {
     const std::optional<RecordChoice> record = chosen();
-    m_close->setEnabled(record && record->record.open());
-    m_correct->setEnabled(record.has_value());
-    m_split->setEnabled(record && !record->record.open());
-    m_remove->setEnabled(record.has_value());
+    const bool changeable = record && record->refused.isEmpty();
+    m_close->setEnabled(changeable && record->record.open());
+    m_correct->setEnabled(changeable);
+    m_split->setEnabled(changeable && !record->record.open());
+    m_remove->setEnabled(changeable);
     m_history->setEnabled(record.has_value());
+    setRefusal(record ? record->refused : QString());
+}
+
+void RecordActions::setRefusal(const QString &refused)
+{
+    for (QAction *change : {m_close, m_correct, m_split, m_remove})
+        change->setToolTip(refused.isEmpty() ? change->property("ownToolTip").toString() : refused);
 }
 
 void RecordActions::activate()
@@ -73,6 +84,10 @@ void RecordActions::activate()
     const std::optional<RecordChoice> choice = chosen();
     if (!choice)
         return;
+    if (!choice->refused.isEmpty()) {
+        m_session.prompts().information(m_session.window(), choice->refused);
+        return;
+    }
     if (choice->record.open())
         closeRecord();
     else
@@ -82,7 +97,7 @@ void RecordActions::activate()
 void RecordActions::closeRecord()
 {
     const std::optional<RecordChoice> choice = chosen();
-    if (!choice || !choice->record.open())
+    if (!choice || !choice->refused.isEmpty() || !choice->record.open())
         return;
     m_session.openChange(
         new CloseRecordDialog(choice->record, choice->employee, m_session.window()));
@@ -91,7 +106,7 @@ void RecordActions::closeRecord()
 void RecordActions::correctRecord()
 {
     const std::optional<RecordChoice> choice = chosen();
-    if (!choice)
+    if (!choice || !choice->refused.isEmpty())
         return;
     m_session.openChange(
         new CorrectRecordDialog(choice->record, choice->employee, m_session.window()));
@@ -100,7 +115,7 @@ void RecordActions::correctRecord()
 void RecordActions::splitRecord()
 {
     const std::optional<RecordChoice> choice = chosen();
-    if (!choice || choice->record.open())
+    if (!choice || !choice->refused.isEmpty() || choice->record.open())
         return;
     m_session.openChange(
         new SplitRecordDialog(choice->record, choice->employee, m_session.window()));
@@ -109,7 +124,7 @@ void RecordActions::splitRecord()
 void RecordActions::deleteRecord()
 {
     const std::optional<RecordChoice> choice = chosen();
-    if (!choice)
+    if (!choice || !choice->refused.isEmpty())
         return;
     m_session.openChange(
         new DeleteRecordDialog(choice->record, choice->employee, m_session.window()));

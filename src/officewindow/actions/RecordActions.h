@@ -8,9 +8,10 @@ class OfficeSession;
 class QAction;
 
 // The actions on the record chosen on "Heute" or on "Monat": Gehen nachtragen, Korrigieren,
-// Teilen, Löschen and Verlauf des Datensatzes. Both pages show them and take their keys,
-// which work wherever the keyboard is on either page; they act on the record of the page
-// shown, and do nothing on the others.
+// Teilen, Löschen and Verlauf des Datensatzes. The changes are disabled for a record of a
+// settled month, their tooltips saying why; Enter on such a record says it. Both pages show them
+// and take their keys, which work wherever the keyboard is on either page; they act on the record
+// of the page shown, and do nothing on the others.
 class RecordActions : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ private:
     void splitRecord();
     void deleteRecord();
     void showHistory();
+
+    // The changes' own tooltips, shown again where a record can be changed.
+    void setRefusal(const QString &refused);
 
     OfficeSession &m_session;
     OfficePage *m_page = nullptr;

@@ -1,5 +1,6 @@
 #include "officewindow/actions/SettingsActions.h"
 
+#include "data/Failure.h"
 #include "office/accountdb/CompanySettings.h"
 #include "officewindow/BueroPrompts.h"
 #include "officewindow/dialogs/HolidaysDialog.h"
@@ -14,6 +15,7 @@ struct CompanyData
 {
     std::optional<FederalState> state;
     QString name;
+    QString timeZone; // empty where none is recorded
 };
 
 struct HolidaysData
@@ -57,10 +59,17 @@ void SettingsActions::editCompany()
         return;
     m_session.worker().fetch<CompanyData>(
         [](const QSqlDatabase &db) {
-            return CompanyData {CompanySettings::state(db), CompanySettings::companyName(db)};
+            QString zone;
+            try {
+                zone = CompanySettings::timeZone(db);
+            } catch (const Failure &) {
+                // Shown as none: the dialog changes the state and the name all the same.
+            }
+            return CompanyData {CompanySettings::state(db), CompanySettings::companyName(db), zone};
         },
         [this](const CompanyData &data) {
-            m_session.openChange(new CompanyDialog(data.state, data.name, m_session.window()));
+            m_session.openChange(
+                new CompanyDialog(data.state, data.name, data.timeZone, m_session.window()));
         },
         [this](const QString &message) { m_session.error(message); });
 }

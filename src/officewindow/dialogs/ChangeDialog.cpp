@@ -35,7 +35,6 @@ ChangeDialog::ChangeDialog(const QString &title, Reason reason, QWidget *parent)
         m_reason->setAccessibleName(QStringLiteral("Grund"));
         m_reason->setAccessibleDescription(
             QStringLiteral("Warum die Änderung nötig ist; ohne Grund wird nichts gespeichert"));
-        m_reason->setPlaceholderText(QStringLiteral("z. B. Zettel vom Schichtleiter"));
         connect(m_reason, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
         auto *reasonForm = new QFormLayout;
         reasonForm->addRow(QStringLiteral("&Grund:"), m_reason);
@@ -61,6 +60,18 @@ void ChangeDialog::proposeReason(const QString &text)
         m_reason->setText(text);
 }
 
+void ChangeDialog::exampleReason(const QString &text)
+{
+    if (m_reason)
+        m_reason->setPlaceholderText(QStringLiteral("z. B. %1").arg(text));
+}
+
+void ChangeDialog::setSaveText(const QString &text)
+{
+    m_save->setText(text);
+    m_save->setAccessibleName(text);
+}
+
 void ChangeDialog::addFact(const QString &label, const QString &text)
 {
     auto *fact = new QLabel(text, this);
@@ -80,19 +91,19 @@ void ChangeDialog::addInput(const QString &label, QWidget *input)
 void ChangeDialog::showEvent(QShowEvent *event)
 {
     // The reason is made before the inputs of the change, which come above it: Tab goes
-    // through the inputs in their order, then to the reason, Save and Cancel.
+    // through the inputs in their order, then to the reason, Save and Cancel. An input that
+    // takes the keyboard itself is one stop, a day with its own text field included; one
+    // that only holds others (a date and a time, the workdays) stops at each of them.
     QList<QWidget *> chain;
     for (QWidget *input : std::as_const(m_inputs)) {
-        const QList<QWidget *> parts = input->findChildren<QWidget *>();
-        bool partTaken = false;
-        for (QWidget *part : parts) {
-            if (part->parentWidget() == input && (part->focusPolicy() & Qt::TabFocus)) {
-                chain.append(part);
-                partTaken = true;
-            }
-        }
-        if (!partTaken)
+        if (input->focusPolicy() & Qt::TabFocus) {
             chain.append(input);
+            continue;
+        }
+        for (QWidget *part : input->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (part->focusPolicy() & Qt::TabFocus)
+                chain.append(part);
+        }
     }
     if (m_reason)
         chain.append(m_reason);

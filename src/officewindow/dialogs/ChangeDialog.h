@@ -55,6 +55,10 @@ protected:
     void focusReason();
     // Proposes a reason, which the office may keep or replace.
     void proposeReason(const QString &text);
+    // An example of a reason for this change, shown in the empty field.
+    void exampleReason(const QString &text);
+    // What Save says where the change is no plain storing ("Löschen").
+    void setSaveText(const QString &text);
 
     void showEvent(QShowEvent *event) override;
 

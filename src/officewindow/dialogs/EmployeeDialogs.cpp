@@ -13,7 +13,7 @@ namespace {
 
 QString leavingText(const std::optional<QDate> &day)
 {
-    return day ? BueroTexts::dayText(*day) : QStringLiteral("nicht ausgetreten");
+    return day ? LastWorkingDay::text(*day) : QStringLiteral("nicht ausgetreten");
 }
 
 } // namespace
@@ -68,6 +68,7 @@ RenameEmployeeDialog::RenameEmployeeDialog(const EmployeeRecord &employee, QWidg
     addInput(QStringLiteral("&Nachname:"), m_nachname);
     for (QLineEdit *edit : {m_vorname, m_nachname})
         connect(edit, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("Heirat"));
     updateSave();
     m_nachname->setFocus();
 }
@@ -107,6 +108,7 @@ LogonDialog::LogonDialog(const EmployeeRecord &employee, QWidget *parent)
     addFact(QStringLiteral("Bisher"), employee.employee.logon);
     addInput(QStringLiteral("&Anmeldename:"), m_logon);
     connect(m_logon, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("neues Konto am Rechner"));
     updateSave();
     m_logon->setFocus();
     m_logon->selectAll();
@@ -130,35 +132,39 @@ ChangeDialog::Change LogonDialog::change() const
 LeaveDialog::LeaveDialog(const EmployeeRecord &employee, const QDate &proposed, QWidget *parent)
     : ChangeDialog(QStringLiteral("Austritt"), Reason::Required, parent)
     , m_employee(employee)
-    , m_leaves(new QCheckBox(QStringLiteral("&Ausgetreten ab"), this))
-    , m_day(BueroWidgets::dayInput(QStringLiteral("AusgetretenAb"),
-                                   QStringLiteral("Ausgetreten ab"),
-                                   employee.ausgetretenAb.value_or(proposed), this))
+    , m_leaves(new QCheckBox(QStringLiteral("&Austritt"), this))
+    , m_day(BueroWidgets::dayInput(QStringLiteral("LetzterArbeitstag"),
+                                   QStringLiteral("Letzter Arbeitstag"),
+                                   employee.lastWorkingDay().value_or(proposed), this))
 {
     setObjectName(QStringLiteral("Austritt"));
     m_leaves->setObjectName(QStringLiteral("Ausgetreten"));
-    m_leaves->setAccessibleName(QStringLiteral("Ausgetreten"));
+    m_leaves->setAccessibleName(QStringLiteral("Austritt"));
     m_leaves->setAccessibleDescription(
         QStringLiteral("Ohne Haken ist der Mitarbeiter nicht ausgetreten; ein Austritt wird "
                        "zurückgenommen"));
     m_day->setAccessibleDescription(
-        QStringLiteral("Der erste Tag, an dem die Uhr den Anmeldenamen nicht mehr kennt"));
+        QStringLiteral("Der letzte Tag, an dem der Mitarbeiter arbeitet; vom Tag danach an kennt "
+                       "die Uhr den Anmeldenamen nicht mehr"));
     m_leaves->setChecked(true);
     addFact(QStringLiteral("Mitarbeiter"), employee.employee.name());
     addFact(QStringLiteral("Anmeldename"), employee.employee.logon);
     addFact(QStringLiteral("Bisher"), leavingText(employee.ausgetretenAb));
     addInput(QString(), m_leaves);
-    addInput(QStringLiteral("&Tag:"), m_day);
+    addInput(QStringLiteral("&Letzter Arbeitstag:"), m_day);
     connect(m_leaves, &QCheckBox::toggled, m_day, &QWidget::setEnabled);
     connect(m_leaves, &QCheckBox::toggled, this, &ChangeDialog::updateSave);
     connect(m_day, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("Kündigung zum 30.06."));
     updateSave();
     m_day->setFocus();
 }
 
 std::optional<QDate> LeaveDialog::chosen() const
 {
-    return m_leaves->isChecked() ? std::optional<QDate>(m_day->date()) : std::nullopt;
+    // Stored is the first day away.
+    return m_leaves->isChecked() ? std::optional<QDate>(LastWorkingDay::firstDayAway(m_day->date()))
+                                 : std::nullopt;
 }
 
 bool LeaveDialog::isComplete() const

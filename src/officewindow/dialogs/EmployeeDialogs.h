@@ -74,8 +74,8 @@ private:
     QLineEdit *m_logon;
 };
 
-// "Austritt": the day from which the clock no longer knows the login name, or a leaving day
-// taken back (EmployeeChanges::leave).
+// "Austritt": the employee's last working day, from the day after which the clock no longer
+// knows the login name, or a leaving day taken back (EmployeeChanges::leave).
 class LeaveDialog : public ChangeDialog
 {
     Q_OBJECT

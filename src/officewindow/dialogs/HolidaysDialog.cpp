@@ -62,13 +62,17 @@ HolidaysDialog::HolidaysDialog(int year, QWidget *parent)
             emit deleteRequested();
     });
 
+    QToolButton *previousButton = BueroWidgets::button(previous, this);
+    QToolButton *nextButton = BueroWidgets::button(next, this);
+    QToolButton *addButton = BueroWidgets::button(m_add, this);
+    QToolButton *deleteButton = BueroWidgets::button(m_delete, this);
     auto *top = new QHBoxLayout;
-    top->addWidget(BueroWidgets::button(previous, this));
+    top->addWidget(previousButton);
     top->addWidget(m_heading, 1, Qt::AlignCenter);
-    top->addWidget(BueroWidgets::button(next, this));
+    top->addWidget(nextButton);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BueroWidgets::button(m_add, this));
-    buttons->addWidget(BueroWidgets::button(m_delete, this));
+    buttons->addWidget(addButton);
+    buttons->addWidget(deleteButton);
     buttons->addStretch();
     auto *close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *closeButton = close->button(QDialogButtonBox::Close);
@@ -84,6 +88,12 @@ HolidaysDialog::HolidaysDialog(int year, QWidget *parent)
     layout->addWidget(m_note);
     layout->addWidget(m_view, 1);
     layout->addLayout(buttons);
+    // Tab as the eye reads the dialog: the years, the days, then the buttons below them.
+    setTabOrder(previousButton, nextButton);
+    setTabOrder(nextButton, m_view);
+    setTabOrder(m_view, addButton);
+    setTabOrder(addButton, deleteButton);
+    setTabOrder(deleteButton, closeButton);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &HolidaysDialog::updateActions);
     showYear(year, {}, std::nullopt);

@@ -25,14 +25,15 @@ OfficeLoginDialog::OfficeLoginDialog(const QString &database, const QString &rol
     auto *where = new QLabel(QStringLiteral("Datenbank: %1").arg(database), this);
     where->setTextFormat(Qt::PlainText);
 
-    m_role->setObjectName(QStringLiteral("Rolle"));
-    m_role->setAccessibleName(QStringLiteral("Rolle des Büros"));
+    // PostgreSQL calls it a role; people sign in with a user name.
+    m_role->setObjectName(QStringLiteral("Benutzername"));
+    m_role->setAccessibleName(QStringLiteral("Benutzername des Büros"));
     m_password->setObjectName(QStringLiteral("Kennwort"));
-    m_password->setAccessibleName(QStringLiteral("Kennwort der Rolle"));
+    m_password->setAccessibleName(QStringLiteral("Kennwort des Benutzers"));
     m_password->setEchoMode(QLineEdit::Password);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Rolle:"), m_role);
+    form->addRow(QStringLiteral("&Benutzername:"), m_role);
     form->addRow(QStringLiteral("&Kennwort:"), m_password);
 
     m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Anmelden"));
@@ -47,7 +48,7 @@ OfficeLoginDialog::OfficeLoginDialog(const QString &database, const QString &rol
     layout->addLayout(form);
     layout->addWidget(m_buttons);
     updateButtons();
-    // With a role proposed, the password is what is missing.
+    // With a user name proposed, the password is what is missing.
     (role.isEmpty() ? m_role : m_password)->setFocus();
 }
 

@@ -7,8 +7,8 @@
 class QDialogButtonBox;
 class QLineEdit;
 
-// Asks for the office's role and its password where the configuration file names the
-// clock's role, which may only book. The password stays in memory.
+// Asks for the office's user name (its PostgreSQL role) and its password where the
+// configuration file names the clock's, which may only book. The password stays in memory.
 class OfficeLoginDialog : public QDialog
 {
     Q_OBJECT

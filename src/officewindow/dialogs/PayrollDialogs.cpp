@@ -38,12 +38,12 @@ QLabel *explanation(const QString &name, const QString &text, QWidget *parent)
 
 PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool settledAlready,
                              QWidget *parent)
-    : ChangeDialog(QStringLiteral("Lohnabrechnung"), Reason::None, parent)
+    : ChangeDialog(QStringLiteral("Lohnexport"), Reason::None, parent)
     , m_month(QDate(month.year(), month.month(), 1))
     , m_path(path)
     , m_result(std::make_shared<Payroll::Export>())
 {
-    setObjectName(QStringLiteral("Lohnabrechnung"));
+    setObjectName(QStringLiteral("Lohnexport"));
     addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
     addFact(QStringLiteral("Datei"), path);
     form()->addRow(explanation(
@@ -55,8 +55,7 @@ PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool settl
         this));
     const QString save = settledAlready ? QStringLiteral("Exportieren")
                                         : QStringLiteral("Exportieren und abschließen");
-    saveButton()->setText(save);
-    saveButton()->setAccessibleName(save);
+    setSaveText(save);
     saveButton()->setFocus();
 }
 
@@ -82,6 +81,8 @@ ReopenMonthDialog::ReopenMonthDialog(const QDate &month, QWidget *parent)
                        "Zahlen schon: ein neuer Export schließt ihn wieder ab.")
             .arg(OfficeTime::monthTitle(m_month), SettledMonths::heldBack()),
         this));
+    exampleReason(QStringLiteral("Korrektur nach dem Lohnexport"));
+    setSaveText(QStringLiteral("Abschluss aufheben"));
     updateSave();
     focusReason();
 }

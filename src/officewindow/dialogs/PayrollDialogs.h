@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// "Lohnabrechnung": says which month goes to which file and what settling the month means,
+// "Lohnexport": says which month goes to which file and what settling the month means,
 // before anything is written. Save (also Enter) writes the month's payroll CSV and closes
 // the month, as `payroll --month … --csv` does (Payroll::exportMonth); a refusal is shown in
 // the library's words and leaves nothing, neither a file nor a settled month. Escape cancels.

@@ -46,8 +46,9 @@ CloseRecordDialog::CloseRecordDialog(const ZeitenRecord &record, const Employee 
     addFact(QStringLiteral("Gekommen"), OfficeTime::format(record.zeitkommt));
     addInput(QStringLiteral("G&ehen:"), m_departure);
     connect(m_departure, &TimeInput::changed, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("Gehen vergessen, laut Zettel vom Schichtleiter"));
     updateSave();
-    m_departure->setFocus();
+    m_departure->focusTime();
 }
 
 ChangeDialog::Change CloseRecordDialog::change() const
@@ -80,8 +81,9 @@ CorrectRecordDialog::CorrectRecordDialog(const ZeitenRecord &record, const Emplo
     } else {
         addFact(QStringLiteral("Gehen"), QStringLiteral("offen (mit „Gehen nachtragen“ buchen)"));
     }
+    exampleReason(QStringLiteral("bis 17:15 beim Kunden, laut Meister"));
     updateSave();
-    (m_departure ? m_departure : m_arrival)->setFocus();
+    (m_departure ? m_departure : m_arrival)->focusTime();
 }
 
 bool CorrectRecordDialog::departureChanged() const
@@ -129,8 +131,9 @@ AddRecordDialog::AddRecordDialog(const Employee &employee, const QDate &day, QWi
     addInput(QString(), m_open);
     addInput(QStringLiteral("&Bemerkung:"), m_remark);
     connect(m_open, &QCheckBox::toggled, m_departure, &QWidget::setDisabled);
+    exampleReason(QStringLiteral("Dienstreise, Uhr nicht erreichbar"));
     updateSave();
-    m_arrival->setFocus();
+    m_arrival->focusTime();
 }
 
 ChangeDialog::Change AddRecordDialog::change() const
@@ -168,8 +171,9 @@ SplitRecordDialog::SplitRecordDialog(const ZeitenRecord &record, const Employee 
     addFact(QStringLiteral("Gegangen"), departureText(record));
     addInput(QStringLiteral("Pause &ab:"), m_at);
     addInput(QStringLiteral("Pause &bis:"), m_resume);
+    exampleReason(QStringLiteral("Mittagspause nicht gestempelt"));
     updateSave();
-    m_at->setFocus();
+    m_at->focusTime();
 }
 
 ChangeDialog::Change SplitRecordDialog::change() const
@@ -199,6 +203,8 @@ DeleteRecordDialog::DeleteRecordDialog(const ZeitenRecord &record, const Employe
         addFact(QStringLiteral("Bemerkung beim Gehen"), record.bemerkung2);
     addFact(QStringLiteral("Hinweis"),
             QStringLiteral("Die Werte bleiben im Änderungsprotokoll (Verlauf des Datensatzes)."));
+    exampleReason(QStringLiteral("doppeltes Kommen"));
+    setSaveText(QStringLiteral("Löschen"));
     updateSave();
     focusReason();
 }

@@ -46,7 +46,7 @@ QString contractText(const ContractHours &contract)
 // --- Firma ------------------------------------------------------------------------------
 
 CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                             QWidget *parent)
+                             const QString &timeZone, QWidget *parent)
     : ChangeDialog(QStringLiteral("Firma"), Reason::Required, parent)
     , m_stateBefore(state)
     , m_nameBefore(name)
@@ -69,6 +69,11 @@ CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QSt
     m_name->setMaxLength(TextLimits::companyNameLength);
     addInput(QStringLiteral("&Bundesland:"), m_state);
     addInput(QStringLiteral("&Firmenname:"), m_name);
+    // The zone decides the hours of the nights the clocks change and of every moment shown;
+    // only the database's owner may change it, so the office sees it here and whom to ask.
+    addFact(QStringLiteral("Zeitzone"),
+            QStringLiteral("%1 (ändert die IT: zeiterfassung-admin settings --timezone)")
+                .arg(timeZone.isEmpty() ? QStringLiteral("keine eingetragen") : timeZone));
     connect(m_state, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
     connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Einstellung geändert"));
@@ -158,6 +163,7 @@ HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &h
     addFact(QStringLiteral("Name"), holiday.name);
     addFact(QStringLiteral("Art"), holiday.kindText(std::nullopt));
     proposeReason(QStringLiteral("Betriebsfeiertag gelöscht"));
+    setSaveText(QStringLiteral("Löschen"));
     updateSave();
     focusReason();
 }
@@ -177,23 +183,24 @@ HoursDialog::HoursDialog(const Employee &employee, std::vector<ContractHours> co
                          const QDate &proposed, QWidget *parent)
     : ChangeDialog(QStringLiteral("Sollstunden"), Reason::Required, parent)
     , m_employee(employee)
+    , m_contracts(std::move(contracts))
     , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Gültig ab"), proposed, this))
     , m_hours(textInput(QStringLiteral("StundenProWoche"), QString(), this))
 {
     setObjectName(QStringLiteral("Sollstunden"));
     std::sort(
-        contracts.begin(), contracts.end(),
+        m_contracts.begin(), m_contracts.end(),
         [](const ContractHours &a, const ContractHours &b) { return a.validFrom < b.validFrom; });
     QStringList lines;
-    for (const ContractHours &contract : contracts)
+    for (const ContractHours &contract : m_contracts)
         lines << contractText(contract);
     addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
     addFact(QStringLiteral("Bisher"),
             lines.isEmpty() ? QStringLiteral("keine Sollstunden eingetragen")
                             : lines.join(QLatin1Char('\n')));
     // The latest entry is where a change usually starts from.
-    const ContractHours latest = contracts.empty() ? ContractHours {} : contracts.back();
-    if (!contracts.empty())
+    const ContractHours latest = m_contracts.empty() ? ContractHours {} : m_contracts.back();
+    if (!m_contracts.empty())
         m_hours->setText(AccountFigures::hours(latest.weeklySeconds));
     m_hours->setAccessibleName(QStringLiteral("Stunden in der Woche"));
     m_hours->setPlaceholderText(QStringLiteral("z. B. 40, 38,5 oder 38:30"));
@@ -220,25 +227,40 @@ HoursDialog::HoursDialog(const Employee &employee, std::vector<ContractHours> co
     addInput(QStringLiteral("&Stunden in der Woche:"), m_hours);
     addInput(QStringLiteral("Arbeitstage:"), days);
     connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_from, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Sollstunden eingetragen"));
     updateSave();
     m_from->setFocus();
 }
 
-bool HoursDialog::isComplete() const
-{
-    return AccountFigures::parseHours(m_hours->text()).has_value();
-}
-
-ChangeDialog::Change HoursDialog::change() const
+Workdays HoursDialog::workdays() const
 {
     unsigned char mask = 0;
     for (int i = 0; i < m_days.size(); ++i) {
         if (m_days.at(i)->isChecked())
             mask |= static_cast<unsigned char>(1U << i);
     }
+    return Workdays::fromMask(mask);
+}
+
+bool HoursDialog::isComplete() const
+{
+    const std::optional<qint64> hours = AccountFigures::parseHours(m_hours->text());
+    if (!hours)
+        return false;
+    // The entry in force on the day chosen: the latest that is valid by then.
+    const ContractHours *inForce = nullptr;
+    for (const ContractHours &contract : m_contracts) {
+        if (contract.validFrom <= m_from->date())
+            inForce = &contract;
+    }
+    return !inForce || inForce->weeklySeconds != *hours || inForce->workdays != workdays();
+}
+
+ChangeDialog::Change HoursDialog::change() const
+{
     const ContractHours contract {m_from->date(), *AccountFigures::parseHours(m_hours->text()),
-                                  Workdays::fromMask(mask)};
+                                  workdays()};
     const int maid = m_employee.id;
     const QString why = reason();
     return [maid, contract, why](const QSqlDatabase &db, const ChangeContext &context) {
@@ -251,6 +273,7 @@ VacationDialog::VacationDialog(const Employee &employee,
                                QWidget *parent)
     : ChangeDialog(QStringLiteral("Urlaub"), Reason::Required, parent)
     , m_employee(employee)
+    , m_entitlements(entitlements)
     , m_year(new QSpinBox(this))
     , m_days(textInput(QStringLiteral("Tage"), QString(), this))
 {
@@ -272,11 +295,17 @@ VacationDialog::VacationDialog(const Employee &employee,
     m_year->setRange(1, 9999);
     m_year->setGroupSeparatorShown(false);
     m_year->setValue(proposedYear);
+    // The year's entitlement, where there is one, is where a change starts from.
+    for (const VacationEntitlement &entitlement : entitlements) {
+        if (entitlement.year == proposedYear)
+            m_days->setText(AccountFigures::days(entitlement.halfDays));
+    }
     m_days->setAccessibleName(QStringLiteral("Urlaubstage"));
     m_days->setPlaceholderText(QStringLiteral("z. B. 30 oder 27,5"));
     addInput(QStringLiteral("&Jahr:"), m_year);
     addInput(QStringLiteral("&Tage:"), m_days);
     connect(m_days, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_year, &QSpinBox::valueChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Urlaubsanspruch eingetragen"));
     updateSave();
     m_year->setFocus();
@@ -284,7 +313,14 @@ VacationDialog::VacationDialog(const Employee &employee,
 
 bool VacationDialog::isComplete() const
 {
-    return AccountFigures::parseDays(m_days->text()).has_value();
+    const std::optional<qint64> halfDays = AccountFigures::parseDays(m_days->text());
+    if (!halfDays)
+        return false;
+    return std::none_of(m_entitlements.begin(), m_entitlements.end(),
+                        [this, halfDays](const VacationEntitlement &entitlement) {
+                            return entitlement.year == m_year->value()
+                                && entitlement.halfDays == *halfDays;
+                        });
 }
 
 ChangeDialog::Change VacationDialog::change() const
@@ -302,6 +338,7 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
                              const QDate &proposed, QWidget *parent)
     : ChangeDialog(QStringLiteral("Anfangssaldo"), Reason::Required, parent)
     , m_employee(employee)
+    , m_opening(opening)
     , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Erster Tag des Kontos"),
                       opening ? opening->date : proposed, this))
     , m_hours(textInput(QStringLiteral("Stunden"),
@@ -320,6 +357,7 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
     addInput(QStringLiteral("&Ab:"), m_from);
     addInput(QStringLiteral("&Stunden:"), m_hours);
     connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_from, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Anfangssaldo eingetragen"));
     updateSave();
     m_from->setFocus();
@@ -327,7 +365,10 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
 
 bool BalanceDialog::isComplete() const
 {
-    return AccountFigures::parseHours(m_hours->text()).has_value();
+    const std::optional<qint64> seconds = AccountFigures::parseHours(m_hours->text());
+    if (!seconds)
+        return false;
+    return !m_opening || m_opening->date != m_from->date() || m_opening->seconds != *seconds;
 }
 
 ChangeDialog::Change BalanceDialog::change() const
@@ -377,6 +418,8 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
             m_to->setDate(from);
     });
     connect(m_employee, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
+    // The reason is the absence's as well.
+    exampleReason(QStringLiteral("Urlaubsantrag vom 2. März"));
     updateSave();
     m_employee->setFocus();
 }
@@ -423,6 +466,8 @@ AbsenceDeleteDialog::AbsenceDeleteDialog(const AbsenceEntry &absence, const Empl
     addFact(QStringLiteral("Wann"), absence.text());
     if (!absence.reason.isEmpty())
         addFact(QStringLiteral("Grund der Abwesenheit"), absence.reason);
+    exampleReason(QStringLiteral("Urlaub abgesagt"));
+    setSaveText(QStringLiteral("Löschen"));
     updateSave();
     focusReason();
 }

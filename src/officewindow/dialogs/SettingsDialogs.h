@@ -24,15 +24,17 @@ class QSpinBox;
 // command line gives a reason of its own when none is given, the dialog proposes it.
 
 // "Firma": the state whose public holidays count, and the name on the timesheets
-// (CompanyChanges::setState, setCompanyName). The library keeps no company without a state
-// once one is set, so "kein Bundesland" is only shown while none is.
+// (CompanyChanges::setState, setCompanyName), with the company's time zone beside them. The library
+// keeps no company without a state once one is set, so "kein Bundesland" is only shown while none
+// is.
 class CompanyDialog : public ChangeDialog
 {
     Q_OBJECT
 
 public:
+    // timeZone is the company's ("Europe/Berlin"), shown only: IT changes it.
     CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                  QWidget *parent = nullptr);
+                  const QString &timeZone, QWidget *parent = nullptr);
 
     QComboBox *stateBox() const { return m_state; }
     QLineEdit *nameEdit() const { return m_name; }
@@ -84,7 +86,8 @@ private:
 };
 
 // "Sollstunden": the entries so far, and a new one from a day on: hours a week and the
-// workdays (AccountChanges::setHours).
+// workdays (AccountChanges::setHours). An entry the same as the one in force on its day
+// would change nothing and cannot be saved.
 class HoursDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -101,14 +104,17 @@ protected:
     bool isComplete() const override;
 
 private:
+    Workdays workdays() const;
+
     Employee m_employee;
+    std::vector<ContractHours> m_contracts; // by the day they are valid from
     QDateEdit *m_from;
     QLineEdit *m_hours;
     QList<QCheckBox *> m_days;
 };
 
 // "Urlaub": the entitlements by year, and the one of a year in whole or half days
-// (AccountChanges::setVacation).
+// (AccountChanges::setVacation); the year's entitlement as recorded cannot be saved again.
 class VacationDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -123,12 +129,13 @@ protected:
 
 private:
     Employee m_employee;
+    std::vector<VacationEntitlement> m_entitlements;
     QSpinBox *m_year;
     QLineEdit *m_days;
 };
 
 // "Anfangssaldo": the one recorded, and a new one: the account's first day and its balance,
-// which may be negative (AccountChanges::setBalance).
+// which may be negative (AccountChanges::setBalance); the one recorded cannot be saved again.
 class BalanceDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -143,6 +150,7 @@ protected:
 
 private:
     Employee m_employee;
+    std::optional<OpeningBalance> m_opening;
     QDateEdit *m_from;
     QLineEdit *m_hours;
 };

@@ -3,6 +3,8 @@
 #include "office/account/AccountFigures.h"
 #include "office/reports/YearReport.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
 
 AccountModel::AccountModel(QObject *parent)
@@ -65,6 +67,19 @@ QVariant AccountModel::cell(int row, int column, int role) const
         font.setBold(yearRow);
         font.setItalic(row == 0);
         return font;
+    }
+    // A month before the account's start or after the last working day counts nothing: its
+    // figures stay empty, and the row looks and says so.
+    const int months = m_of ? static_cast<int>(m_of->account.months.size()) : 0;
+    if ((role == Qt::ForegroundRole || role == Qt::ToolTipRole) && row >= 1 && row <= months) {
+        const AccountSpan span = m_of->account.months.at(static_cast<std::size_t>(row - 1)).span;
+        if (span != AccountSpan::Within) {
+            if (role == Qt::ForegroundRole)
+                return QBrush(QColor(0x80, 0x80, 0x80));
+            return span == AccountSpan::BeforeStart
+                ? QStringLiteral("Vor Kontobeginn: der Monat zählt nicht im Konto")
+                : QStringLiteral("Nach dem letzten Arbeitstag: der Monat zählt nicht im Konto");
+        }
     }
     if (role == Qt::TextAlignmentRole && column > 0 && column < YearReport::columns().size() - 1)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -2,10 +2,13 @@
 
 #include "office/common/OfficeTime.h"
 
+#include <QBrush>
+#include <QColor>
+
 DayRecordsModel::DayRecordsModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Datensatz"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
                        QStringLiteral("Bemerkung beim Kommen"),
-                       QStringLiteral("Bemerkung beim Gehen")},
+                       QStringLiteral("Bemerkung beim Gehen"), QStringLiteral("Hinweis")},
                       parent)
 {
 }
@@ -22,6 +25,10 @@ QVariant DayRecordsModel::cell(int row, int column, int role) const
     const ZeitenRecord &record = m_day.records.at(row);
     if (role == KeyRole)
         return record.id;
+    // Overlapping records count once: the day's note says so, and each of them here.
+    const bool overlaps = m_day.figures && m_day.figures->overlapping.contains(record.id);
+    if (role == Qt::ForegroundRole && column == Note && overlaps)
+        return QBrush(QColor(0xa0, 0x10, 0x10));
     if (role == Qt::TextAlignmentRole && column == Id)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
@@ -41,6 +48,8 @@ QVariant DayRecordsModel::cell(int row, int column, int role) const
         return record.bemerkung;
     case Remark2:
         return record.bemerkung2;
+    case Note:
+        return overlaps ? QStringLiteral("überschneidet sich (einmal gezählt)") : QString();
     }
     return QVariant();
 }

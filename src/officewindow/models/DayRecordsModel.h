@@ -3,14 +3,14 @@
 #include "office/reports/MonthSheet.h"
 #include "officewindow/models/BueroTableModel.h"
 
-// The records of one day of the month, for correcting them: ID, arrival, departure and
-// the two remarks the clock took.
+// The records of one day of the month, for correcting them: ID, arrival, departure, the two
+// remarks the clock took, and what the report says of the record (an overlap).
 class DayRecordsModel : public BueroTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Id, Arrival, Departure, Remark, Remark2 };
+    enum Column { Id, Arrival, Departure, Remark, Remark2, Note };
 
     explicit DayRecordsModel(QObject *parent = nullptr);
 

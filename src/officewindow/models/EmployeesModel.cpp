@@ -4,7 +4,7 @@
 
 EmployeesModel::EmployeesModel(QObject *parent)
     : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Nachname"), QStringLiteral("Vorname"),
-                       QStringLiteral("Anmeldename"), QStringLiteral("Ausgetreten ab")},
+                       QStringLiteral("Anmeldename"), QStringLiteral("Letzter Arbeitstag")},
                       parent)
 {
 }
@@ -25,8 +25,8 @@ QVariant EmployeesModel::cell(int row, int column, int role) const
     if (role == Qt::TextAlignmentRole && column == Id)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     // The leaving day sorts as a date, and those who have not left last.
-    if (role == SortRole && column == AusgetretenAb)
-        return record.ausgetretenAb ? QVariant(*record.ausgetretenAb)
+    if (role == SortRole && column == LastWorkingDay)
+        return record.ausgetretenAb ? QVariant(*record.lastWorkingDay())
                                     : QVariant(QDate(9999, 12, 31));
     if (role == SortRole)
         role = Qt::DisplayRole;
@@ -42,9 +42,9 @@ QVariant EmployeesModel::cell(int row, int column, int role) const
         return employee.vorname;
     case Logon:
         return employee.logon;
-    case AusgetretenAb:
+    case LastWorkingDay:
         return record.ausgetretenAb
-            ? OfficeTime::dateText(*record.ausgetretenAb, OfficeTime::DateForm::Weekday)
+            ? OfficeTime::dateText(*record.lastWorkingDay(), OfficeTime::DateForm::Weekday)
             : QString();
     }
     return QVariant();

@@ -5,14 +5,14 @@
 
 #include <QVector>
 
-// The employees for "Mitarbeiter", with the day each has left on; sorted and searched
-// through a proxy.
+// The employees for "Mitarbeiter", with the last day each works where they leave; sorted
+// and searched through a proxy.
 class EmployeesModel : public BueroTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Id, Nachname, Vorname, Logon, AusgetretenAb };
+    enum Column { Id, Nachname, Vorname, Logon, LastWorkingDay };
     // What the proxy sorts by: the shown text, but days as days.
     static constexpr int SortRole = KeyRole + 1;
 

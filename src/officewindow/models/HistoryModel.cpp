@@ -4,24 +4,26 @@
 
 HistoryModel::HistoryModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Zeitpunkt"),
-                       QStringLiteral("Datensatz"), QStringLiteral("Vorgang"),
-                       QStringLiteral("Feld"), QStringLiteral("Vorher"), QStringLiteral("Nachher"),
+                       QStringLiteral("Datensatz"), QStringLiteral("Änderung"),
                        QStringLiteral("Grund"), QStringLiteral("Wer")},
                       parent)
 {
 }
 
-void HistoryModel::setEntries(const QVector<AuditEntry> &entries, const QTimeZone &zone)
+void HistoryModel::setEntries(const QVector<AuditEntry> &entries, const QTimeZone &zone,
+                              const QString &employee)
 {
     beginResetModel();
     m_rows.clear();
     for (const AuditEntry &entry : entries)
         m_rows.append(Row {QDate(), entry});
     m_zone = zone;
+    m_employee = employee;
     endResetModel();
 }
 
-void HistoryModel::setChanges(const QVector<OfficeChange> &changes, const QTimeZone &zone)
+void HistoryModel::setChanges(const QVector<OfficeChange> &changes, const QTimeZone &zone,
+                              const QString &employee)
 {
     beginResetModel();
     m_rows.clear();
@@ -30,6 +32,7 @@ void HistoryModel::setChanges(const QVector<OfficeChange> &changes, const QTimeZ
             m_rows.append(Row {change.day, entry});
     }
     m_zone = zone;
+    m_employee = employee;
     endResetModel();
 }
 
@@ -49,16 +52,8 @@ QVariant HistoryModel::cell(int row, int column, int role) const
         return AuditTrail::momentText(entry, m_zone);
     case Record:
         return entry.zeitenId;
-    case Operation:
-        return entry.vorgang == AuditEntry::Insert ? QStringLiteral("angelegt")
-            : entry.vorgang == AuditEntry::Delete  ? QStringLiteral("gelöscht")
-                                                   : QStringLiteral("geändert");
-    case Field:
-        return entry.columnTitle();
-    case Before:
-        return entry.oldText();
-    case After:
-        return entry.afterText();
+    case Change:
+        return entry.happened(m_employee);
     case Reason:
         return entry.reasonText();
     case Who:

@@ -52,7 +52,7 @@ QVariant OpenRecordsModel::cell(int row, int column, int role) const
     case Arrival:
         return OfficeTime::format(open.record.zeitkommt);
     case Age:
-        return OfficeTime::hoursMinutes(open.ageMinutes);
+        return OfficeTime::openFor(open.ageMinutes);
     case State:
         return open.stateText();
     }

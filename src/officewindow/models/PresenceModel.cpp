@@ -5,7 +5,7 @@
 
 PresenceModel::PresenceModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Name"), QStringLiteral("Anmeldename"),
-                       QStringLiteral("Gekommen"), QStringLiteral("Anwesend seit")},
+                       QStringLiteral("Anwesend seit"), QStringLiteral("Dauer")},
                       parent)
 {
 }
@@ -30,9 +30,11 @@ QVariant PresenceModel::cell(int row, int column, int role) const
     case Logon:
         return open.employee.logon;
     case Arrival:
-        return OfficeTime::timeOfDay(open.record.zeitkommt);
+        // A night shift came on another day, which then shows.
+        return open.fromOtherDay ? OfficeTime::format(open.record.zeitkommt)
+                                 : OfficeTime::timeOfDay(open.record.zeitkommt);
     case Present:
-        return OfficeTime::hoursMinutes(open.ageMinutes);
+        return OfficeTime::hoursMinutes(open.ageMinutes) + QStringLiteral(" Std");
     }
     return QVariant();
 }

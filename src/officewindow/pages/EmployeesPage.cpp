@@ -4,6 +4,7 @@
 #include "officewindow/dialogs/EmployeeDialogs.h"
 #include "officewindow/dialogs/SettingsDialogs.h"
 #include "officewindow/models/EmployeesModel.h"
+#include "officewindow/models/NameSortProxy.h"
 #include "officewindow/widgets/BueroWidgets.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@
 EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     : OfficePage(session, QStringLiteral("Mitarbeiterliste"), parent)
     , m_model(new EmployeesModel(this))
-    , m_proxy(new QSortFilterProxyModel(this))
+    , m_proxy(new NameSortProxy(this))
     , m_search(new QLineEdit(this))
     , m_view(nullptr)
     , m_add(windowAction(QStringLiteral("MitarbeiterHinzufuegen"),
@@ -68,8 +69,6 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     });
     m_proxy->setSourceModel(m_model);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSortLocaleAware(true);
     m_proxy->setSortRole(EmployeesModel::SortRole);
     // Every column is searched: a name, a login name or an ID.
     m_proxy->setFilterKeyColumn(-1);

@@ -53,10 +53,12 @@ HistoryPage::Data HistoryPage::read(const QSqlDatabase &db, const Scope &scope)
         data.changes = MonthSheets::build(db, scope.month, scope.employee).totals.changes;
         data.title = QStringLiteral("Änderungen des Büros: %1, %2")
                          .arg(scope.employee.name(), OfficeTime::monthTitle(scope.month));
+        data.employee = AuditTrail::employeeText(scope.employee);
         return data;
     }
     const RecordHistory found = AuditTrail::recordHistory(db, scope.recordId);
     data.entries = found.entries;
+    data.employee = found.employeeText();
     data.title = found.record ? QStringLiteral("Verlauf von Datensatz %1: %2, gekommen %3")
                                     .arg(QString::number(found.id), found.employeeText(),
                                          OfficeTime::format(found.record->zeitkommt))
@@ -75,9 +77,9 @@ void HistoryPage::load()
         [scope](const QSqlDatabase &db) { return read(db, scope); },
         [this](const Data &data) {
             if (data.month)
-                showMonth(data.title, data.changes, m_session.zone());
+                showMonth(data.title, data.changes, m_session.zone(), data.employee);
             else
-                showRecord(data.title, data.entries, m_session.zone());
+                showRecord(data.title, data.entries, m_session.zone(), data.employee);
         },
         [this](const QString &message) { m_session.error(message); });
 }
@@ -88,16 +90,16 @@ QWidget *HistoryPage::firstControl() const
 }
 
 void HistoryPage::showRecord(const QString &title, const QVector<AuditEntry> &entries,
-                             const QTimeZone &zone)
+                             const QTimeZone &zone, const QString &employee)
 {
-    m_model->setEntries(entries, zone);
+    m_model->setEntries(entries, zone, employee);
     shown(title, entries.isEmpty(), false);
 }
 
 void HistoryPage::showMonth(const QString &title, const QVector<OfficeChange> &changes,
-                            const QTimeZone &zone)
+                            const QTimeZone &zone, const QString &employee)
 {
-    m_model->setChanges(changes, zone);
+    m_model->setChanges(changes, zone, employee);
     shown(title, changes.isEmpty(), true);
 }
 

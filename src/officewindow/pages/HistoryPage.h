@@ -30,11 +30,12 @@ public:
     void load() override;
     QWidget *firstControl() const override;
 
-    // title says whose changes they are.
-    void showRecord(const QString &title, const QVector<AuditEntry> &entries,
-                    const QTimeZone &zone);
+    // title says whose changes they are; employee names the records' employee ("Anna Berg
+    // (anna)").
+    void showRecord(const QString &title, const QVector<AuditEntry> &entries, const QTimeZone &zone,
+                    const QString &employee = QString());
     void showMonth(const QString &title, const QVector<OfficeChange> &changes,
-                   const QTimeZone &zone);
+                   const QTimeZone &zone, const QString &employee = QString());
 
     QTableView *view() const { return m_view; }
     QString title() const;
@@ -50,6 +51,7 @@ private:
     struct Data
     {
         QString title;
+        QString employee; // "Anna Berg (anna)"
         bool month = false;
         QVector<AuditEntry> entries; // a record's trail
         QVector<OfficeChange> changes; // the office's changes of a month

@@ -25,6 +25,7 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
     , m_employee(new EmployeeBox(this))
     , m_month(new QDateEdit(this))
     , m_title(new QLabel(this))
+    , m_settled(new QLabel(this))
     , m_daysView(BueroWidgets::table(m_days, QStringLiteral("Tage des Monats"), this))
     , m_totals(new QLabel(this))
     , m_dayHeading(BueroWidgets::heading(QStringLiteral("&Buchungen des Tages"), nullptr, this))
@@ -35,7 +36,6 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}))
 {
     records.attachTo(this);
-    m_add->setToolTip(QStringLiteral("Einen ganzen Datensatz am gewählten Tag nachtragen (Einfg)"));
     connect(m_add, &QAction::triggered, this, &MonthPage::addRecord);
     connect(m_history, &QAction::triggered, this, [this] {
         if (const std::optional<Employee> chosen = employee())
@@ -59,6 +59,15 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_title->setObjectName(QStringLiteral("Titel"));
+    // A settled month says so above its days, in the colour of a warning, as long as it is
+    // shown.
+    m_settled->setObjectName(QStringLiteral("Abschluss"));
+    m_settled->setAccessibleName(QStringLiteral("Monatsabschluss"));
+    m_settled->setTextFormat(Qt::PlainText);
+    m_settled->setWordWrap(true);
+    m_settled->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #5c4400; border: "
+                                            "1px solid #d9b54a; padding: 4px; }"));
+    m_settled->hide();
     m_totals->setObjectName(QStringLiteral("Summen"));
     m_totals->setAccessibleName(QStringLiteral("Summen des Monats"));
     m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -86,6 +95,7 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choice);
+    layout->addWidget(m_settled);
     layout->addWidget(m_daysView, 3);
     layout->addWidget(m_totals);
     layout->addWidget(m_dayHeading);
@@ -143,20 +153,24 @@ std::optional<RecordChoice> MonthPage::chosenRecord() const
     const std::optional<ZeitenRecord> record = selectedRecord();
     if (!record || !showsChoice())
         return std::nullopt;
-    return RecordChoice {*record, sheet().employee};
+    return RecordChoice {*record, sheet().employee, refusal()};
 }
 
 void MonthPage::updateActions()
 {
     const bool monthShown = m_session.ready() && employee().has_value();
-    m_add->setEnabled(monthShown && isCurrent() && showsChoice());
+    const QString refused = showsChoice() ? refusal() : QString();
+    m_add->setEnabled(monthShown && isCurrent() && showsChoice() && refused.isEmpty());
+    m_add->setToolTip(refused.isEmpty() ? QStringLiteral(
+                          "Einen ganzen Datensatz am gewählten Tag nachtragen (Einfg)")
+                                        : refused);
     m_history->setEnabled(monthShown);
 }
 
 void MonthPage::addRecord()
 {
     const std::optional<Employee> chosen = employee();
-    if (!isCurrent() || !chosen || !showsChoice())
+    if (!isCurrent() || !chosen || !showsChoice() || !refusal().isEmpty())
         return;
     const std::optional<SheetDay> day = selectedDay();
     m_session.openChange(
@@ -202,6 +216,8 @@ void MonthPage::showSheet(const MonthSheet &sheet)
     const bool sameMonth
         = sheet.month == m_days->sheet().month && sheet.employee.id == m_days->sheet().employee.id;
     m_days->setSheet(sheet);
+    m_settled->setText(refusal());
+    m_settled->setVisible(sheet.settled.has_value());
     showTotals();
     // The day chosen stays chosen in the same month; a new month starts at its first day with
     // records.
@@ -218,6 +234,16 @@ void MonthPage::showSheet(const MonthSheet &sheet)
     const int recordRow = m_records->rowOfKey(record);
     if (recordRow >= 0)
         m_recordsView->setCurrentIndex(m_records->index(recordRow, 0));
+}
+
+QString MonthPage::refusal() const
+{
+    const std::optional<SettledMonth> &settled = m_days->sheet().settled;
+    if (!settled)
+        return QString();
+    return QStringLiteral("%1: Datensätze und Abwesenheiten des Monats lassen sich erst nach "
+                          "„Abschluss aufheben“ (Menü Datei) ändern.")
+        .arg(SettledMonths::text(*settled, m_session.zone()));
 }
 
 bool MonthPage::showsChoice() const

@@ -59,6 +59,8 @@ public:
     // Whether the sheet shown is the employee's and month chosen.
     bool showsChoice() const;
     const MonthSheet &sheet() const;
+    // Why the month shown refuses changes of its records (it is settled); empty otherwise.
+    QString refusal() const;
 
     std::optional<SheetDay> selectedDay() const;
     std::optional<ZeitenRecord> selectedRecord() const;
@@ -83,6 +85,7 @@ private:
     EmployeeBox *m_employee;
     QDateEdit *m_month;
     QLabel *m_title;
+    QLabel *m_settled;
     QTableView *m_daysView;
     QLabel *m_totals;
     QLabel *m_dayHeading;

@@ -17,6 +17,9 @@ struct RecordChoice
 {
     ZeitenRecord record;
     Employee employee;
+    // Why the record cannot be changed (its month is settled), as the office reads it; empty
+    // where it can. The library refuses such a change anyway: the window says so first.
+    QString refused = {};
 };
 
 // A page of the office window: one view with its choice, its loading and its actions. The

@@ -38,7 +38,6 @@ TimeInput::TimeInput(const QString &name, double value, QWidget *parent)
     layout->addWidget(m_date);
     layout->addWidget(m_time);
     layout->addStretch();
-    setFocusProxy(m_time);
 
     connect(m_date, &QDateEdit::dateChanged, this, &TimeInput::changed);
     connect(m_time, &QTimeEdit::timeChanged, this, &TimeInput::changed);
@@ -53,4 +52,9 @@ double TimeInput::value() const
 bool TimeInput::differsFrom(double other) const
 {
     return minuteOf(value()) != minuteOf(other);
+}
+
+void TimeInput::focusTime()
+{
+    m_time->setFocus();
 }

@@ -22,6 +22,10 @@ public:
     // Whether the value shown is another minute than value.
     bool differsFrom(double value) const;
 
+    // Puts the keyboard on the time of day, where a change usually is. The input itself
+    // takes no focus, so that Tab reaches the date and the time wherever the input was made.
+    void focusTime();
+
     QDateEdit *dateEdit() const { return m_date; }
     QTimeEdit *timeEdit() const { return m_time; }
 
