@@ -25,7 +25,7 @@ namespace SettledMonths {
 QString heldBack()
 {
     return QStringLiteral("Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, Austrittstag, "
-                          "Betriebsfeiertage, Bundesland und Zeitzone");
+                          "Betriebsfeiertage, Pausenregeln, Bundesland und Zeitzone");
 }
 
 QVector<SettledMonth> all(const QSqlDatabase &db)

@@ -35,7 +35,8 @@ AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
                 employees.append(record);
         }
     }
-    return AccountBook::compute(db, employees, QDate(year, 1, 1), last);
+    return AccountBook::compute(db, employees, QDate(year, 1, 1), last, Account::Detail::Months,
+                                today);
 }
 
 QStringList columns()
@@ -119,7 +120,10 @@ QStringList monthNotes(const AccountMonth &month, const QDate &today)
 {
     QStringList notes = YearReport::notes(month);
     if (month.first.year() == today.year() && month.first.month() == today.month())
-        notes.prepend(QStringLiteral("laufend"));
+        notes.prepend(month.sollWhole != month.soll
+                          ? QStringLiteral("laufend, Soll bis heute (ganzer Monat %1)")
+                                .arg(AccountFigures::hours(month.sollWhole))
+                          : QStringLiteral("laufend"));
     return spanNote(month.span) + notes;
 }
 
