@@ -104,10 +104,10 @@ struct Column
 const Column columns[] = {
     {"Datum", 50, Qt::AlignLeft},        {"Tag", 20, Qt::AlignLeft},
     {"Kommt", 32, Qt::AlignLeft},        {"Geht", 50, Qt::AlignLeft},
-    {"Arbeitszeit", 48, Qt::AlignRight}, {"Pause", 30, Qt::AlignRight},
-    {"Abzug", 30, Qt::AlignRight},       {"Gezählt", 38, Qt::AlignRight},
-    {"Soll", 34, Qt::AlignRight},        {"Ist", 34, Qt::AlignRight},
-    {"Saldo", 38, Qt::AlignRight},       {"Hinweise", 0, Qt::AlignLeft},
+    {"Arbeitszeit", 52, Qt::AlignRight}, {"Pause", 32, Qt::AlignRight},
+    {"Abzug", 33, Qt::AlignRight},       {"Gezählt", 38, Qt::AlignRight},
+    {"Soll", 30, Qt::AlignRight},        {"Ist", 28, Qt::AlignRight},
+    {"Saldo", 34, Qt::AlignRight},       {"Hinweise", 0, Qt::AlignLeft},
 };
 
 // A day without work of the employee's (DayRow::isDayOff) is shaded.
