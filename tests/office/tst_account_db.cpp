@@ -159,6 +159,7 @@ private slots:
     void monthsOutsideTheAccount();
     void reportBefore1991SaysWhy();
     void closedMonthRefusesSollChanges();
+    void breaksThroughTheCommandLine();
     void settledMonthKeepsRecordsAndAbsences_data();
     void settledMonthKeepsRecordsAndAbsences();
     void todayIsTheCompanysDay_data();
@@ -1158,6 +1159,111 @@ void tst_AccountDb::reportBefore1991SaysWhy()
                             "Keine Buchungen im März 1990\n"));
 }
 
+// The rules of breaks entered on the command line, shown, and counted alike by the report
+// (and so the window's Monat and the PDF) and by the account (and so payroll): a day's time
+// counted is the same in both.
+void tst_AccountDb::breaksThroughTheCommandLine()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"employee hours bob --from 2026-01-01 --hours-per-week 40"}));
+
+    ToolRun run = expect(db, 0,
+                         {"settings", "--breaks", "gesetzlich", "--from", "01.03.2026", "--reason",
+                          "Betriebsvereinbarung"});
+    QVERIFY2(run.out.contains(QStringLiteral("gesetzlich")), qPrintable(run.out));
+    run = expect(db, 0,
+                 {"employee", "breaks", "bob", "--breaks", "keine", "--from", "01.03.2026",
+                  "--reason", "stempelt jede Pause"});
+    QVERIFY2(run.out.contains(QStringLiteral("kein Abzug")), qPrintable(run.out));
+    run = expect(db, 0, {"settings"});
+    QVERIFY2(run.out.contains(QStringLiteral("So 01.03.2026")), qPrintable(run.out));
+    run = expect(db, 0, {"employee", "breaks", "bob"});
+    QCOMPARE(run.out, QStringLiteral("ab So 01.03.2026\tkein Abzug\n"));
+    run = expect(db, 0, {"employee", "breaks", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("keine eigene Pausenregel")), qPrintable(run.out));
+    // Both in the audit trail, with their reasons.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen where grund in "
+                                      "('Betriebsvereinbarung', 'stempelt jede Pause')"))
+                     .toInt()
+                 > 0,
+             true);
+    // What is no rule is refused before anything is changed.
+    for (const char *wrong : {"0", "181", "firma", "immer"})
+        expect(db, 2, {"settings", "--breaks", wrong, "--from", "01.03.2026"});
+    expect(db, 2, {"settings", "--breaks", "gesetzlich"}); // no --from
+
+    // Anna's days: one record of 9 hours, a break of 15 minutes, a night shift, a doctor's
+    // appointment between two records, a day of 6:01 hours; Bob with his own rule.
+    record(db, company.anna, "2026-03-02 07:00", "2026-03-02 16:00");
+    record(db, company.anna, "2026-03-03 07:00", "2026-03-03 12:00");
+    record(db, company.anna, "2026-03-03 12:15", "2026-03-03 16:15");
+    record(db, company.anna, "2026-03-04 22:00", "2026-03-05 06:30");
+    record(db, company.anna, "2026-03-06 07:00", "2026-03-06 10:00");
+    record(db, company.anna, "2026-03-06 11:00", "2026-03-06 16:00");
+    record(db, company.anna, "2026-03-09 08:00", "2026-03-09 14:01");
+    record(db, company.bob, "2026-03-02 07:00", "2026-03-02 16:00");
+    run = expect(db, 0,
+                 {"absence", "add", "anna", "--kind", "Arztbesuch", "--on", "06.03.2026", "--from",
+                  "10:00", "--to", "11:00"});
+    QVERIFY2(run.out.contains(QStringLiteral("Arztbesuch Fr 06.03.2026 10:00 bis 11:00")),
+             qPrintable(run.out));
+
+    run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna"});
+    const struct
+    {
+        QDate date;
+        QString line;
+    } days[] = {
+        {QDate(2026, 3, 2),
+         "07:00\t16:00\t9:00\tPause 0:00\tAbzug 0:30\tgezählt 8:30\tSoll 8:00\tIst 8:30\tSaldo "
+         "0:30\t\tPause unter 30 Min, 30 Min abgezogen"},
+        {QDate(2026, 3, 3),
+         "07:00\t16:15\t9:00\tPause 0:15\tAbzug 0:15\tgezählt 8:45\tSoll 8:00\tIst 8:45\tSaldo "
+         "0:45\t\tPause unter 30 Min, 15 Min abgezogen"},
+        {QDate(2026, 3, 6),
+         "07:00\t16:00\t8:00\tPause 1:00\tAbzug 0:00\tgezählt 9:00\tSoll 8:00\tIst 9:00\tSaldo "
+         "1:00\tArztbesuch 10:00 bis 11:00\t"},
+        {QDate(2026, 3, 9),
+         "08:00\t14:01\t6:01\tPause 0:00\tAbzug 0:01\tgezählt 6:00\tSoll 8:00\tIst 6:00\tSaldo "
+         "-2:00\t\tPause unter 30 Min, 1 Min abgezogen"},
+    };
+    for (const auto &day : days)
+        QCOMPARE(dayLine(run.out, day.date),
+                 QStringLiteral("  ")
+                     + OfficeTime::dateText(day.date, OfficeTime::DateForm::Weekday)
+                     + QLatin1Char('\t') + day.line);
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 4))
+                 .contains(QStringLiteral("\tAbzug 0:30\tgezählt 8:00\t")),
+             qPrintable(run.out));
+    run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "bob"});
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 2))
+                 .contains(QStringLiteral("\tAbzug 0:00\tgezählt 9:00\t")),
+             qPrintable(run.out));
+
+    // The account counts each day as the report does, whichever way it reads the records.
+    const QSqlDatabase connection = db.connection();
+    const QDate end(2026, 3, 31);
+    const MonthReportData report
+        = MonthReport::build(connection, QDate(2026, 3, 1), QStringLiteral("anna"), end);
+    for (const Account::Detail detail : {Account::Detail::Days, Account::Detail::Months}) {
+        const AccountBook book
+            = AccountBook::compute(connection, {EmployeeRecords::load(connection, company.anna)},
+                                   QDate(2026, 3, 1), QDate(2026, 3, 1), detail, end);
+        const EmployeeAccount &account = book.employees.front().account;
+        const EmployeeMonth &month = monthOf(report, QStringLiteral("anna"));
+        QCOMPARE(account.months.front().worked, month.countedMinutes() * 60);
+        QCOMPARE(account.months.front().breakDeducted, month.deductedMinutes * 60);
+        for (const AccountDay &day : account.days) {
+            for (const DayRow &row : month.days) {
+                if (row.date == day.date)
+                    QCOMPARE(day.worked, row.countedMinutes() * 60);
+            }
+        }
+    }
+}
+
 void tst_AccountDb::closedMonthRefusesSollChanges()
 {
     TestDatabase db;
@@ -1191,6 +1297,10 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         {{"settings", "--timezone", "Europe/Lisbon"},
          "Die Zeitzone Europe/Lisbon ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
+        {{"settings", "--breaks", "gesetzlich", "--from", "2026-02-16"},
+         "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"employee", "breaks", "anna", "--breaks", "30", "--from", "2026-02-16"},
+         "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
         {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
          "Der Austritt ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026 "
          "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
