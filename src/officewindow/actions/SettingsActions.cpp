@@ -1,5 +1,6 @@
 #include "officewindow/actions/SettingsActions.h"
 
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
 #include "officewindow/BueroPrompts.h"
 #include "officewindow/dialogs/HolidaysDialog.h"
@@ -30,7 +31,9 @@ SettingsActions::SettingsActions(OfficeSession &session, QObject *parent)
     , m_session(session)
     , m_company(action(QStringLiteral("Firma"), QStringLiteral("&Firma…")))
     , m_holidays(action(QStringLiteral("Feiertage"), QStringLiteral("F&eiertage…")))
+    , m_breaks(action(QStringLiteral("Pausenregel"), QStringLiteral("&Pausenregel…")))
 {
+    connect(m_breaks, &QAction::triggered, this, &SettingsActions::editBreaks);
     connect(m_company, &QAction::triggered, this, &SettingsActions::editCompany);
     connect(m_holidays, &QAction::triggered, this, &SettingsActions::showHolidays);
     updateActions();
@@ -49,6 +52,7 @@ void SettingsActions::updateActions()
 {
     m_company->setEnabled(m_session.ready());
     m_holidays->setEnabled(m_session.ready());
+    m_breaks->setEnabled(m_session.ready());
 }
 
 void SettingsActions::editCompany()
@@ -61,6 +65,19 @@ void SettingsActions::editCompany()
         },
         [this](const CompanyData &data) {
             m_session.openChange(new CompanyDialog(data.state, data.name, m_session.window()));
+        },
+        [this](const QString &message) { m_session.error(message); });
+}
+
+void SettingsActions::editBreaks()
+{
+    if (!m_session.ready())
+        return;
+    m_session.worker().fetch<std::vector<BreakRuleEntry>>(
+        [](const QSqlDatabase &db) { return BreakRules::company(db); },
+        [this](const std::vector<BreakRuleEntry> &entries) {
+            m_session.openChange(new BreakRuleDialog(std::nullopt, entries, m_session.today(),
+                                                     m_session.window()));
         },
         [this](const QString &message) { m_session.error(message); });
 }
