@@ -1262,6 +1262,16 @@ void tst_AccountDb::breaksThroughTheCommandLine()
             }
         }
     }
+    // A later year carries the balance the year counted, its records read in short.
+    const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
+    const AccountBook year2026
+        = AccountBook::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 12, 1),
+                               Account::Detail::Months, QDate(2026, 12, 31));
+    const AccountBook january2027
+        = AccountBook::compute(connection, anna, QDate(2027, 1, 1), QDate(2027, 1, 1),
+                               Account::Detail::Months, QDate(2027, 1, 31));
+    QCOMPARE(january2027.employees.front().account.months.front().carried,
+             year2026.employees.front().account.months.back().balance);
 }
 
 void tst_AccountDb::closedMonthRefusesSollChanges()
