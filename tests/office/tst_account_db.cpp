@@ -1262,6 +1262,12 @@ void tst_AccountDb::breaksThroughTheCommandLine()
             }
         }
     }
+    // The year names what the month's Ist holds besides the records: 0:30 + 0:15 + 0:30 +
+    // 0:01 deducted, the hour at the doctor's.
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("Pausenabzug 1,27, Stunden abwesend 1,00")),
+             qPrintable(run.out));
+
     // A later year carries the balance the year counted, its records read in short.
     const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
     const AccountBook year2026

@@ -341,9 +341,16 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
                         "Freizeitausgleich", "--half", "--reason",   "Weihnachten"};
     QTest::newRow("Pausenregel der Firma")
         << Drive::CompanyBreaks << QStringList {"Ab=01.04.2026", "Regel=gesetzlich (§ 4 ArbZG)"}
-        << "Betriebsvereinbarung"
-        << QStringList {"settings",   "--breaks", "gesetzlich",          "--from",
-                        "01.04.2026", "--reason", "Betriebsvereinbarung"};
+        << QString() << QStringList {"settings", "--breaks", "gesetzlich", "--from", "01.04.2026"};
+    QTest::newRow("Pausenregel der Firma mit Grund")
+        << Drive::CompanyBreaks << QStringList {"Ab=01.04.2026", "Regel=feste Pause", "Minuten=30"}
+        << "Betriebsvereinbarung" << QStringList {"settings",
+                                                  "--breaks",
+                                                  "30",
+                                                  "--from",
+                                                  "01.04.2026",
+                                                  "--reason",
+                                                  "Betriebsvereinbarung"};
     QTest::newRow("eigene feste Pause")
         << Drive::EmployeeBreaks << QStringList {"Ab=01.04.2026", "Regel=feste Pause", "Minuten=45"}
         << QString()

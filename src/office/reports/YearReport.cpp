@@ -97,6 +97,11 @@ QStringList spanNote(AccountSpan span)
 QStringList notes(const AccountTotals &totals)
 {
     QStringList notes;
+    // What the Ist holds besides the records: the breaks taken off, the hours away added.
+    if (totals.breakDeducted > 0)
+        notes << QStringLiteral("Pausenabzug %1").arg(AccountFigures::hours(totals.breakDeducted));
+    if (totals.away > 0)
+        notes << QStringLiteral("Stunden abwesend %1").arg(AccountFigures::hours(totals.away));
     if (totals.restUnder11Hours > 0)
         notes << OfficeTime::counted(totals.restUnder11Hours,
                                      QStringLiteral("Tag mit Ruhezeit unter 11 Std"),

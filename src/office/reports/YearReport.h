@@ -38,8 +38,10 @@ QStringList figures(const AccountTotals &totals, const std::optional<VacationBal
 QStringList figures(const AccountMonth &month);
 QStringList figures(const AccountYear &year);
 
-// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten", "1 Tag mit
-// überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std (nicht gezählt)".
+// "Pausenabzug 4,50" (the breaks a rule took off), "Stunden abwesend 3,00" (hours away by
+// the hour in the Ist), "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der
+// Abwesenheiten", "1 Tag mit überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std
+// (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
 // and "laufend" for the month of today, with its whole month's Soll where days after today

@@ -352,13 +352,13 @@ BreakRuleDialog::BreakRuleDialog(std::optional<Employee> employee,
     , m_minutes(new QSpinBox(this))
 {
     setObjectName(QStringLiteral("Pausenregel"));
-    std::sort(entries.begin(), entries.end(),
-              [](const BreakRuleEntry &a, const BreakRuleEntry &b) {
-                  return a.validFrom < b.validFrom;
-              });
+    std::sort(entries.begin(), entries.end(), [](const BreakRuleEntry &a, const BreakRuleEntry &b) {
+        return a.validFrom < b.validFrom;
+    });
     QStringList lines;
     for (const BreakRuleEntry &entry : entries)
-        lines << QStringLiteral("ab %1: %2").arg(dayText(entry.validFrom), Breaks::text(entry.rule));
+        lines
+            << QStringLiteral("ab %1: %2").arg(dayText(entry.validFrom), Breaks::text(entry.rule));
     addFact(m_employee ? QStringLiteral("Mitarbeiter") : QStringLiteral("Für"),
             m_employee ? employeeText(*m_employee) : QStringLiteral("die Firma"));
     addFact(QStringLiteral("Bisher"),
@@ -397,7 +397,9 @@ BreakRuleDialog::BreakRuleDialog(std::optional<Employee> employee,
     };
     connect(m_kind, &QComboBox::currentIndexChanged, this, follow);
     follow();
-    proposeReason(QStringLiteral("Pausenregel eingetragen"));
+    // The command line's own reasons: settings' for the company's, employee breaks' for one.
+    proposeReason(m_employee ? QStringLiteral("Pausenregel eingetragen")
+                             : QStringLiteral("Einstellung geändert"));
     m_from->setFocus();
 }
 
@@ -415,8 +417,7 @@ bool BreakRuleDialog::isComplete() const
 ChangeDialog::Change BreakRuleDialog::change() const
 {
     const BreakRuleEntry entry {m_from->date(), rule()};
-    const std::optional<int> maid
-        = m_employee ? std::optional<int>(m_employee->id) : std::nullopt;
+    const std::optional<int> maid = m_employee ? std::optional<int>(m_employee->id) : std::nullopt;
     const QString why = reason();
     return [maid, entry, why](const QSqlDatabase &db, const ChangeContext &context) {
         BreakRuleChanges changes(db, context);
