@@ -719,6 +719,38 @@ void tst_Account::clashes_data()
     QTest::newRow("the absence being changed") << week << 1 << "2026-03-04..2026-03-10 Urlaub"
                                                << ""
                                                << "";
+    // Hours away lie beside records, a half day off and other hours; never in a day off.
+    QTest::newRow("hours beside records") << "2026-03-03 Arztbesuch 10:00-11:30" << 99 << ""
+                                          << "2026-03-03"
+                                          << "";
+    QTest::newRow("hours beside a half day")
+        << "2026-03-03 Arztbesuch 08:00-09:00" << 99 << "2026-03-03 Urlaub half"
+        << ""
+        << "";
+    QTest::newRow("hours in a whole day off")
+        << "2026-03-03 Dienstgang 10:00-11:00" << 99 << "2026-03-03 Krank"
+        << ""
+        << "2026-03-03:1";
+    QTest::newRow("hours that share an hour")
+        << "2026-03-03 Arztbesuch 10:00-11:30" << 99 << "2026-03-03 Dienstgang 11:00-12:00"
+        << ""
+        << "2026-03-03:1";
+    QTest::newRow("hours one after the other")
+        << "2026-03-03 Arztbesuch 10:00-11:00" << 99 << "2026-03-03 Dienstgang 11:00-12:00"
+        << ""
+        << "";
+    QTest::newRow("a whole day on hours away")
+        << "2026-03-03 Urlaub" << 99 << "2026-03-03 Arztbesuch 10:00-11:00"
+        << ""
+        << "2026-03-03:1";
+    // Work elsewhere by the day lies beside records.
+    QTest::newRow("Dienstreise beside records") << "2026-03-03 Dienstreise" << 99 << ""
+                                                << "2026-03-03"
+                                                << "";
+    QTest::newRow("Unbezahlter Urlaub beside records")
+        << "2026-03-03 Unbezahlter_Urlaub" << 99 << ""
+        << "2026-03-03"
+        << "2026-03-03:0";
 }
 
 void tst_Account::clashes()
