@@ -234,6 +234,24 @@ int onTheDatabase(const QString &main, const QByteArray &password)
         std::printf("%s\t%d\t%.1f\n", measured.name, employees,
                     adminMs(tool, measured.arguments + target));
     std::fflush(stdout);
+
+    // The same with the statutory breaks from the accounts' start, which needs every day's
+    // gaps: the months the payroll settled are reopened first, as an office would.
+    const auto once = [&](const QStringList &arguments) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        if (tool.run(arguments + target, outStream, errStream) != 0)
+            throw Failure(arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + err);
+    };
+    for (const char *month : {"2025-06", "2026-10"})
+        once({"payroll", "--month", month, "--reopen", "--reason", "bench"});
+    once({"settings", "--breaks", "gesetzlich", "--from", "01.01.2023", "--reason", "bench"});
+    for (const auto &measured : cases)
+        std::printf("%s, breaks gesetzlich\t%d\t%.1f\n", measured.name, employees,
+                    adminMs(tool, measured.arguments + target));
+    std::fflush(stdout);
     return 0;
 }
 

@@ -96,6 +96,35 @@ constexpr Column monatsabschluesseColumns[] = {
 constexpr AuditedTable abwesenheiten {"Abwesenheiten", abwesenheitenColumns,
                                       std::size(abwesenheitenColumns)};
 
+// From version 6 an absence may lie on a day by the hour: minutes after midnight.
+constexpr Column abwesenheitenColumnsWithHours[] = {
+    {"ID", Kind::Number, false},      {"MAid", Kind::Number, false},
+    {"Von", Kind::Time, false},       {"Bis", Kind::Time, false},
+    {"Art", Kind::Text, false},       {"Halb", Kind::YesNo, false},
+    {"Grund", Kind::Text, false},     {"ZeitVon", Kind::Number, false},
+    {"ZeitBis", Kind::Number, false},
+};
+constexpr AuditedTable abwesenheitenWithHours {"Abwesenheiten", abwesenheitenColumnsWithHours,
+                                               std::size(abwesenheitenColumnsWithHours)};
+
+// The rules of breaks (version 6).
+constexpr Column pausenregelnColumns[] = {
+    {"ID", Kind::Number, false},
+    {"GueltigAb", Kind::Time, false},
+    {"Regel", Kind::Text, false},
+    {"Minuten", Kind::Number, false},
+};
+constexpr Column pausenregelnMitarbeiterColumns[] = {
+    {"ID", Kind::Number, false},      {"MAid", Kind::Number, false},
+    {"GueltigAb", Kind::Time, false}, {"Regel", Kind::Text, false},
+    {"Minuten", Kind::Number, false},
+};
+constexpr AuditedTable breakRuleTables[] = {
+    {"Pausenregeln", pausenregelnColumns, std::size(pausenregelnColumns)},
+    {"PausenregelnMitarbeiter", pausenregelnMitarbeiterColumns,
+     std::size(pausenregelnMitarbeiterColumns)},
+};
+
 constexpr AuditedTable accountTables[] = {
     {"Sollstunden", sollstundenColumns, std::size(sollstundenColumns)},
     {"Urlaubsanspruch", urlaubsanspruchColumns, std::size(urlaubsanspruchColumns)},
@@ -487,12 +516,13 @@ QStringList sqliteTableTriggers(const AuditedTable &table)
     };
 }
 
-QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema)
+QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema,
+                                    NoteSource source = NoteSource::Settings)
 {
     const QString name = QLatin1String(table.name);
     const QString function = name + QStringLiteral("Protokollieren");
     QStringList statements {
-        postgresqlFunction(function, table, schema),
+        postgresqlFunction(function, table, schema, source),
         QStringLiteral("REVOKE ALL ON FUNCTION %1() FROM PUBLIC").arg(function),
     };
     for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
@@ -779,6 +809,64 @@ QString settledBetween(Engine engine, const QString &from, const QString &to)
     return QStringLiteral("MonatAbgerechnet(%1, %2)").arg(from, to);
 }
 
+// The guard of one table's days in settled months.
+QStringList settledMonthGuard(Engine engine, const QString &schema, const DayTable &guarded)
+{
+    QStringList statements;
+    const QString name = QLatin1String(guarded.table.name);
+    const auto settled = [&](const char *row) {
+        return settledBetween(
+            engine, QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.from)),
+            QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.to)));
+    };
+    if (engine == Engine::SQLite) {
+        QStringList changed;
+        for (const Column &column : guarded.table)
+            changed << distinct(engine, QLatin1String(column.name));
+        const QString refuse
+            = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(guarded.refusal);
+        statements << QStringLiteral("CREATE TRIGGER %1AbgerechnetAnlegen BEFORE INSERT ON %1 "
+                                     "WHEN %2 %3")
+                          .arg(name, settled("NEW"), refuse)
+                   << QStringLiteral("CREATE TRIGGER %1AbgerechnetAendern BEFORE UPDATE ON %1 "
+                                     "WHEN (%2) AND (%3 OR %4) %5")
+                          .arg(name, changed.join(QStringLiteral(" OR ")), settled("OLD"),
+                               settled("NEW"), refuse)
+                   << QStringLiteral("CREATE TRIGGER %1AbgerechnetLoeschen BEFORE DELETE ON %1 "
+                                     "WHEN %2 %3")
+                          .arg(name, settled("OLD"), refuse);
+        return statements;
+    }
+    statements
+        << QStringLiteral("CREATE FUNCTION %1AbgerechnetBleibt() RETURNS trigger LANGUAGE "
+                          "plpgsql SECURITY DEFINER SET search_path = %2, pg_temp AS $body$\n"
+                          "BEGIN\n"
+                          "  IF TG_OP = 'UPDATE' THEN\n"
+                          "    IF NEW IS NOT DISTINCT FROM OLD THEN\n"
+                          "      RETURN NEW;\n"
+                          "    END IF;\n"
+                          "  END IF;\n"
+                          "  IF TG_OP <> 'INSERT' THEN\n"
+                          "    IF %3 THEN\n"
+                          "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                          "    END IF;\n"
+                          "  END IF;\n"
+                          "  IF TG_OP <> 'DELETE' THEN\n"
+                          "    IF %4 THEN\n"
+                          "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                          "    END IF;\n"
+                          "    RETURN NEW;\n"
+                          "  END IF;\n"
+                          "  RETURN OLD;\n"
+                          "END\n$body$")
+               .arg(name, schema, settled("OLD"), settled("NEW"), guarded.refusal)
+        << QStringLiteral("REVOKE ALL ON FUNCTION %1AbgerechnetBleibt() FROM PUBLIC").arg(name)
+        << QStringLiteral("CREATE TRIGGER %1AbgerechnetBleibt BEFORE INSERT OR UPDATE OR "
+                          "DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION %1AbgerechnetBleibt()")
+               .arg(name);
+    return statements;
+}
+
 // The month whose payroll was exported keeps its records and absences, whoever would change
 // them; an update that changes nothing passes.
 QStringList settledMonthGuards(Engine engine, const QString &schema)
@@ -795,60 +883,8 @@ QStringList settledMonthGuards(Engine engine, const QString &schema)
                    .arg(schema)
             << QStringLiteral("REVOKE ALL ON FUNCTION MonatAbgerechnet(double precision, "
                               "double precision) FROM PUBLIC");
-    for (const DayTable &guarded : settledTables) {
-        const QString name = QLatin1String(guarded.table.name);
-        const auto settled = [&](const char *row) {
-            return settledBetween(
-                engine,
-                QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.from)),
-                QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.to)));
-        };
-        if (engine == Engine::SQLite) {
-            QStringList changed;
-            for (const Column &column : guarded.table)
-                changed << distinct(engine, QLatin1String(column.name));
-            const QString refuse
-                = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(guarded.refusal);
-            statements << QStringLiteral("CREATE TRIGGER %1AbgerechnetAnlegen BEFORE INSERT ON %1 "
-                                         "WHEN %2 %3")
-                              .arg(name, settled("NEW"), refuse)
-                       << QStringLiteral("CREATE TRIGGER %1AbgerechnetAendern BEFORE UPDATE ON %1 "
-                                         "WHEN (%2) AND (%3 OR %4) %5")
-                              .arg(name, changed.join(QStringLiteral(" OR ")), settled("OLD"),
-                                   settled("NEW"), refuse)
-                       << QStringLiteral("CREATE TRIGGER %1AbgerechnetLoeschen BEFORE DELETE ON %1 "
-                                         "WHEN %2 %3")
-                              .arg(name, settled("OLD"), refuse);
-            continue;
-        }
-        statements
-            << QStringLiteral("CREATE FUNCTION %1AbgerechnetBleibt() RETURNS trigger LANGUAGE "
-                              "plpgsql SECURITY DEFINER SET search_path = %2, pg_temp AS $body$\n"
-                              "BEGIN\n"
-                              "  IF TG_OP = 'UPDATE' THEN\n"
-                              "    IF NEW IS NOT DISTINCT FROM OLD THEN\n"
-                              "      RETURN NEW;\n"
-                              "    END IF;\n"
-                              "  END IF;\n"
-                              "  IF TG_OP <> 'INSERT' THEN\n"
-                              "    IF %3 THEN\n"
-                              "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
-                              "    END IF;\n"
-                              "  END IF;\n"
-                              "  IF TG_OP <> 'DELETE' THEN\n"
-                              "    IF %4 THEN\n"
-                              "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
-                              "    END IF;\n"
-                              "    RETURN NEW;\n"
-                              "  END IF;\n"
-                              "  RETURN OLD;\n"
-                              "END\n$body$")
-                   .arg(name, schema, settled("OLD"), settled("NEW"), guarded.refusal)
-            << QStringLiteral("REVOKE ALL ON FUNCTION %1AbgerechnetBleibt() FROM PUBLIC").arg(name)
-            << QStringLiteral("CREATE TRIGGER %1AbgerechnetBleibt BEFORE INSERT OR UPDATE OR "
-                              "DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION %1AbgerechnetBleibt()")
-                   .arg(name);
-    }
+    for (const DayTable &guarded : settledTables)
+        statements += settledMonthGuard(engine, schema, guarded);
     return statements;
 }
 
@@ -923,6 +959,28 @@ QStringList createGuards(Engine engine, const QString &schema)
         statements += postgresqlClockGuard(schema);
     statements += settledMonthGuards(engine, schema);
     return statements;
+}
+
+QStringList createBreakRuleTriggers(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    for (const AuditedTable &table : breakRuleTables)
+        statements += engine == Engine::SQLite
+            ? sqliteTableTriggers(table)
+            : postgresqlTableTriggers(table, schema, NoteSource::ContextTable);
+    return statements;
+}
+
+QStringList createAbsenceHourTriggers(Engine engine, const QString &schema)
+{
+    if (engine == Engine::PostgreSQL)
+        return {postgresqlFunction(QStringLiteral("AbwesenheitenProtokollieren"),
+                                   abwesenheitenWithHours, schema, NoteSource::ContextTable)};
+    // The table was made anew, and its triggers went with the old one.
+    const DayTable &absences = settledTables[1];
+    return sqliteTableTriggers(abwesenheitenWithHours)
+        + settledMonthGuard(engine, schema,
+                            {abwesenheitenWithHours, absences.from, absences.to, absences.refusal});
 }
 
 } // namespace Schema::Audit

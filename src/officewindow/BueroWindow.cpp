@@ -243,6 +243,7 @@ void BueroWindow::makeMenus()
     QMenu *settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->addAction(m_settings->company());
     settings->addAction(m_settings->holidays());
+    settings->addAction(m_settings->breaks());
 }
 
 void BueroWindow::makeStatusBar()

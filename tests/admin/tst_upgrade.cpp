@@ -279,16 +279,19 @@ void tst_Upgrade::upgradeOfOldDatabases()
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Die Datenbank hat Schemaversion %1, dieses "
-                                                 "Programm braucht Version 5: bitte zuerst "
+                                                 "Programm braucht Version %2: bitte zuerst "
                                                  "'zeiterfassung-admin upgrade' ausführen")
-                                      .arg(from)),
+                                      .arg(from)
+                                      .arg(Schema::currentVersion)),
                  qPrintable(run.err));
     }
 
     db.disconnect();
     ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 5 gebracht:\n").arg(from)),
+    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf %2 gebracht:\n")
+                                    .arg(from)
+                                    .arg(Schema::currentVersion)),
              qPrintable(run.out));
     QCOMPARE(run.out.contains("Zeitzone der Firma: Europe/Berlin"), from == "1");
     QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
@@ -299,7 +302,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
     QCOMPARE(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"), from != "4");
     QVERIFY2(run.out.contains("Eindeutiger Index AbwesenheitenEinmal angelegt"),
              qPrintable(run.out));
-    QCOMPARE(versionOf(db), QStringLiteral("5"));
+    QCOMPARE(versionOf(db), QString::number(Schema::currentVersion));
 
     // The same tables, columns, indexes and triggers as a database that init makes now.
     TestDatabase fresh;
@@ -339,7 +342,8 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"upgrade"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     QCOMPARE(run.out,
-             QStringLiteral("Die Datenbank hat schon die Schemaversion 5; nichts zu tun\n"));
+             QStringLiteral("Die Datenbank hat schon die Schemaversion %1; nichts zu tun\n")
+                 .arg(Schema::currentVersion));
 
     // The employees of the old database are recorded from now on, and the one whose records
     // the clock booked stays.
@@ -447,10 +451,14 @@ void tst_Upgrade::upgradeRefusals()
 void tst_Upgrade::newerDatabase()
 {
     TestDatabase db;
-    db.execute("update einstellungen set wert='6' where schluessel='Schemaversion'");
-    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 6, dieses Programm "
-                                         "kennt nur bis Version 5: bitte zeiterfassung-admin auf "
-                                         "den neuen Stand bringen");
+    const int newerVersion = Schema::currentVersion + 1;
+    db.execute(QStringLiteral("update einstellungen set wert='%1' where schluessel='Schemaversion'")
+                   .arg(newerVersion));
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion %1, dieses Programm "
+                                         "kennt nur bis Version %2: bitte zeiterfassung-admin auf "
+                                         "den neuen Stand bringen")
+                              .arg(newerVersion)
+                              .arg(Schema::currentVersion);
     for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
@@ -463,7 +471,9 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t5\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(
+        run.out,
+        QStringLiteral("Schemaversion\t%1\nZeitzone\tEurope/Berlin\n").arg(Schema::currentVersion));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;

@@ -159,6 +159,7 @@ private slots:
     void monthsOutsideTheAccount();
     void reportBefore1991SaysWhy();
     void closedMonthRefusesSollChanges();
+    void breaksThroughTheCommandLine();
     void settledMonthKeepsRecordsAndAbsences_data();
     void settledMonthKeepsRecordsAndAbsences();
     void todayIsTheCompanysDay_data();
@@ -344,7 +345,8 @@ void tst_AccountDb::absenceRefusals_data()
         << "absence add anna --from 2026-03-10 --to 2026-03-10 --kind Ferien" << 2
         << add
             + "--kind 'Ferien' ist keine Art der Abwesenheit "
-              "(Urlaub|Krank|Sonderurlaub|Freizeitausgleich)";
+              "(Urlaub, Krank, Sonderurlaub, Freizeitausgleich, Unbezahlter Urlaub, "
+              "Mutterschutz, Elternzeit, Dienstreise, Berufsschule, Arztbesuch, Dienstgang)";
     QTest::newRow("an unknown employee")
         << "absence add niemand --from 2026-03-10 --to 2026-03-10 --kind Urlaub" << 1
         << add + "Kein Mitarbeiter hat den Anmeldenamen 'niemand'";
@@ -403,11 +405,12 @@ void tst_AccountDb::absencesBesideRecordsAndEachOther()
 
     const ToolRun report = expect(db, 0, {"report", "--month", "2026-03"});
     QCOMPARE(dayLine(report.out, QDate(2026, 3, 2)),
-             QStringLiteral("  Mo 02.03.2026\t\t\t\t\tSoll 8:00\tIst 8:00\tSaldo 0:00\tKrank "
+             QStringLiteral("  Mo 02.03.2026\t\t\t\t\t\t\tSoll 8:00\tIst 8:00\tSaldo 0:00\tKrank "
                             "(halber Tag), Urlaub (halber Tag)\t"));
     // Worked 3 hours, credited up to the Soll: no double count.
     QCOMPARE(dayLine(report.out, QDate(2026, 3, 4)),
-             QStringLiteral("  Mi 04.03.2026\t08:00\t11:00\t3:00\tPause 0:00\tSoll 8:00\tIst "
+             QStringLiteral("  Mi 04.03.2026\t08:00\t11:00\t3:00\tPause 0:00\tAbzug 0:00\tgezählt "
+                            "3:00\tSoll 8:00\tIst "
                             "8:00\tSaldo 0:00\tUrlaub\tAbwesenheit und Buchungen"));
     QVERIFY2(report.out.contains(QStringLiteral("  Abwesenheiten\tUrlaub im Monat 1,5 Tage, im "
                                                 "Jahr 1,5 Tage, Resturlaub 28,5 Tage; Krank 0,5 "
@@ -467,9 +470,10 @@ void tst_AccountDb::balanceCarriedAcrossTheYear()
     QVERIFY2(run.out.contains(QStringLiteral("\n  Übertrag\t\t\t\t-153,00\n  Januar\t160,00\t0,00\t"
                                              "-160,00\t-313,00\t")),
              qPrintable(run.out));
-    // The year so far: January to the office's March, which runs still.
-    QVERIFY2(run.out.contains(QStringLiteral("laufend\n  Jahr 2026\t496,00\t0,00\t-496,00\t"
-                                             "-649,00\t")),
+    // The year so far: January to the office's March, which runs still and counts its Soll up
+    // to today, Tuesday 10 March (7 workdays of 22).
+    QVERIFY2(run.out.contains(QStringLiteral("\tlaufend, Soll bis heute (ganzer Monat 176,00)\n"
+                                             "  Jahr 2026\t376,00\t0,00\t-376,00\t-529,00\t")),
              qPrintable(run.out));
 
     run = expect(db, 0, {"report", "--month", "1.2026", "--employee", "anna"});
@@ -600,26 +604,31 @@ void tst_AccountDb::reportWithTheAccount()
     const QStringList lines = csvLines(file.readAll());
     QCOMPARE(lines.at(0),
              QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
-                            "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;"
+                            "(Std);Pausenabzug (Std);Gezählt (Std);Soll (Std);Ist (Std);Saldo "
+                            "(Std);Abwesenheit/Feiertag;Hinweise;"
                             "Arbeitstage;Tage mit Hinweis;Offene Datensätze;Korrigierte Tage;"
                             "Übertrag (Std);Saldo gesamt (Std);Urlaub im Monat (Tage);Urlaub im "
                             "Jahr (Tage);Resturlaub (Tage);Krank (Tage);Sonderurlaub (Tage);"
                             "Freizeitausgleich (Tage);Nachtarbeit (Std);Sonntagsarbeit (Std);"
-                            "Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"));
-    const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
+                            "Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std;Unbezahlter "
+                            "Urlaub (Tage);Mutterschutz (Tage);Elternzeit (Tage);Dienstreise "
+                            "(Tage);Berufsschule (Tage);Stunden abwesend (Std)"));
+    const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;;;;;;;");
     QCOMPARE(lines.at(1),
-             QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;") + noTotals);
+             QStringLiteral("Anna Berg;anna;02.03.2026;;;;;;;8,00;8,00;0,00;Urlaub;") + noTotals);
     QCOMPARE(lines.at(3),
-             QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;8,00;9,00;"
+             QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;0,00;9,00;8,00;9,00;"
                             "1,00;;Pause unter 30 Min")
                  + noTotals);
-    QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;0,00;0,00;0,00;"
-                                          "Betriebsausflug;")
+    // After today (Tuesday 10 March) a day counts nothing yet: the outing is named, without
+    // Soll, Ist and Saldo.
+    QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;;;;;;Betriebsausflug;")
                            + noTotals));
-    // 21 workdays without the outing: 168 hours; 16 credited, 9 worked.
+    // The Soll up to today: 7 workdays, 56 hours; 16 credited, 9 worked.
     QCOMPARE(lines.at(lines.size() - 2),
-             QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;Summe März 2026;1;1;0;"
-                            "0;-320,00;-463,00;2,0;2,0;28,0;0,0;0,0;0,0;0,00;0,00;0,00;0"));
+             QStringLiteral("Anna Berg;anna;;;;9,00;;0,00;9,00;56,00;25,00;-31,00;;Summe März "
+                            "2026;1;1;0;0;-320,00;-351,00;2,0;2,0;28,0;0,0;0,0;0,0;0,00;0,00;"
+                            "0,00;0;0,0;0,0;0,0;0,0;0,0;0,00"));
     // Bob has no account: listed only with records.
     QVERIFY(!lines.join('\n').contains(QStringLiteral("bob")));
 
@@ -645,9 +654,11 @@ void tst_AccountDb::reportWithTheAccount()
             qPrintable(QString::number(day)));
     for (const char *row :
          {"01\\.03\\.2026\\s+So\\s*\\n", "02\\.03\\.2026\\s+Mo\\s+8:00\\s+8:00\\s+0:00\\s+Urlaub",
-          "04\\.03\\.2026\\s+Mi\\s+07:30\\s+16:30\\s+9:00\\s+0:00\\s+8:00\\s+9:00\\s+1:00\\s+Pause",
+          "04\\.03\\.2026\\s+Mi\\s+07:30\\s+16:30\\s+9:00\\s+0:00\\s+0:00\\s+9:00\\s+8:00\\s+9:"
+          "00\\s+"
+          "1:00\\s+Pause",
           "19\\.03\\.2026\\s+Do\\s+Betriebsausflug", "Übertrag\\s+-320:00 Std",
-          "Saldo gesamt\\s+-463:00 Std", "Urlaub\\s+2,0 Tage im Monat, Rest 28,0 Tage",
+          "Saldo gesamt\\s+-351:00 Std", "Urlaub\\s+2,0 Tage im Monat, Rest 28,0 Tage",
           "Datum, Unterschrift Arbeitnehmer\\s+Datum, Unterschrift Arbeitgeber"})
         QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(row))), row);
 }
@@ -725,13 +736,21 @@ void tst_AccountDb::payrollCellByCell()
     QVERIFY(bytes.endsWith("\r\n"));
     const QStringList expected {
         "Personalnummer;Name;Soll;Ist;Saldo Monat;Saldo gesamt;Urlaubstage;Resturlaub;"
-        "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden",
+        "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden;Pausenabzug;"
+        "Abwesenheitsstunden;Unbezahlte Urlaubstage;Mutterschutztage;Elternzeittage",
         // 22 workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00.
-        QStringLiteral("%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00")
+        QStringLiteral(
+            "%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00;0,00;0,00;0,0;"
+            "0,0;0,0")
             .arg(anna),
         // Nine Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
-        QStringLiteral("%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00").arg(bob),
-        QStringLiteral("%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00").arg(carl),
+        QStringLiteral(
+            "%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;"
+            "0,0")
+            .arg(bob),
+        QStringLiteral(
+            "%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;0,0")
+            .arg(carl),
         "",
     };
     const QStringList lines = csvLines(bytes);
@@ -849,7 +868,9 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     QCOMPARE(lines.at(1).split(QLatin1Char(';')).at(3), QStringLiteral("6,00"));
     QCOMPARE(
         lines.at(2),
-        QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00").arg(hanna));
+        QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;"
+                       "0,0;0,0")
+            .arg(hanna));
 
     // The month report flags each such day.
     const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1));
@@ -925,14 +946,14 @@ void tst_AccountDb::overlappingRecordsCountOnce()
     const QString csvDay
         = csvLines(file.readAll()).filter(QStringLiteral("Anna Berg;anna;02.03.2026;")).value(0);
     QVERIFY2(csvDay.startsWith(QStringLiteral(
-                 "Anna Berg;anna;02.03.2026;08:00;17:05;9,08;0,00;8,00;9,08;1,08;;")),
+                 "Anna Berg;anna;02.03.2026;08:00;17:05;9,08;0,00;0,00;9,08;8,00;9,08;1,08;;")),
              qPrintable(csvDay));
     QVERIFY2(csvDay.contains(overlap), qPrintable(csvDay));
 
     // The account counts the time once, and the Sunday from 06:00: one Sunday hour, no night.
     run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
     QVERIFY2(run.out.contains(QRegularExpression(
-                 QStringLiteral("  März\t176,00\t10,08\t[^\n]*\t0,00\t1,00\t0,00\t[^\n]*2 Tage mit "
+                 QStringLiteral("  März\t56,00\t10,08\t[^\n]*\t0,00\t1,00\t0,00\t[^\n]*2 Tage mit "
                                 "überschneidenden Buchungen"))),
              qPrintable(run.out));
 
@@ -1082,10 +1103,9 @@ void tst_AccountDb::vacationCountsFromTheAccountsStart()
                                                "Urlaubsanspruch 2016 vor Kontobeginn (nicht "
                                                "gezählt)\n")),
              qPrintable(run.out));
-    // No vacation account: the remaining vacation stays empty.
-    QVERIFY2(
-        run.out.contains(QStringLiteral("  Jahr 2026\t176,00\t0,00\t-176,00\t-176,00\t0,0\t\t")),
-        qPrintable(run.out));
+    // No vacation account: the remaining vacation stays empty. March counts up to today.
+    QVERIFY2(run.out.contains(QStringLiteral("  Jahr 2026\t56,00\t0,00\t-56,00\t-56,00\t0,0\t\t")),
+             qPrintable(run.out));
 }
 
 // An account that starts in March shows January and February as outside it, and the balance
@@ -1111,9 +1131,9 @@ void tst_AccountDb::monthsOutsideTheAccount()
                             "  Übertrag\t\t\t\t12,50\n"
                             "  Januar%1vor Kontobeginn\n"
                             "  Februar%1vor Kontobeginn\n"
-                            "  März\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t0,00\t"
-                            "0,00\tlaufend\n"
-                            "  Jahr 2026\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t"
+                            "  März\t56,00\t0,00\t-56,00\t-43,50\t0,0\t30,0\t0,0\t0,00\t0,00\t"
+                            "0,00\tlaufend, Soll bis heute (ganzer Monat 176,00)\n"
+                            "  Jahr 2026\t56,00\t0,00\t-56,00\t-43,50\t0,0\t30,0\t0,0\t0,00\t"
                             "0,00\t0,00\t\n")
                  .arg(outside));
     run = expect(db, 0, {"account", "--year", "2026", "--employee", "carl"});
@@ -1137,6 +1157,127 @@ void tst_AccountDb::reportBefore1991SaysWhy()
              QStringLiteral("Hinweis: Für März 1990 sind keine Feiertage bekannt (erst ab "
                             "1991): ohne sie rechnet der Bericht kein Soll\n"
                             "Keine Buchungen im März 1990\n"));
+}
+
+// The rules of breaks entered on the command line, shown, and counted alike by the report
+// (and so the window's Monat and the PDF) and by the account (and so payroll): a day's time
+// counted is the same in both.
+void tst_AccountDb::breaksThroughTheCommandLine()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"employee hours bob --from 2026-01-01 --hours-per-week 40"}));
+
+    ToolRun run = expect(db, 0,
+                         {"settings", "--breaks", "gesetzlich", "--from", "01.03.2026", "--reason",
+                          "Betriebsvereinbarung"});
+    QVERIFY2(run.out.contains(QStringLiteral("gesetzlich")), qPrintable(run.out));
+    run = expect(db, 0,
+                 {"employee", "breaks", "bob", "--breaks", "keine", "--from", "01.03.2026",
+                  "--reason", "stempelt jede Pause"});
+    QVERIFY2(run.out.contains(QStringLiteral("kein Abzug")), qPrintable(run.out));
+    run = expect(db, 0, {"settings"});
+    QVERIFY2(run.out.contains(QStringLiteral("So 01.03.2026")), qPrintable(run.out));
+    run = expect(db, 0, {"employee", "breaks", "bob"});
+    QCOMPARE(run.out, QStringLiteral("ab So 01.03.2026\tkein Abzug\n"));
+    run = expect(db, 0, {"employee", "breaks", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("keine eigene Pausenregel")), qPrintable(run.out));
+    // Both in the audit trail, with their reasons.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen where grund in "
+                                      "('Betriebsvereinbarung', 'stempelt jede Pause')"))
+                     .toInt()
+                 > 0,
+             true);
+    // What is no rule is refused before anything is changed.
+    for (const char *wrong : {"0", "181", "firma", "immer"})
+        expect(db, 2, {"settings", "--breaks", wrong, "--from", "01.03.2026"});
+    expect(db, 2, {"settings", "--breaks", "gesetzlich"}); // no --from
+
+    // Anna's days: one record of 9 hours, a break of 15 minutes, a night shift, a doctor's
+    // appointment between two records, a day of 6:01 hours; Bob with his own rule.
+    record(db, company.anna, "2026-03-02 07:00", "2026-03-02 16:00");
+    record(db, company.anna, "2026-03-03 07:00", "2026-03-03 12:00");
+    record(db, company.anna, "2026-03-03 12:15", "2026-03-03 16:15");
+    record(db, company.anna, "2026-03-04 22:00", "2026-03-05 06:30");
+    record(db, company.anna, "2026-03-06 07:00", "2026-03-06 10:00");
+    record(db, company.anna, "2026-03-06 11:00", "2026-03-06 16:00");
+    record(db, company.anna, "2026-03-09 08:00", "2026-03-09 14:01");
+    record(db, company.bob, "2026-03-02 07:00", "2026-03-02 16:00");
+    run = expect(db, 0,
+                 {"absence", "add", "anna", "--kind", "Arztbesuch", "--on", "06.03.2026", "--from",
+                  "10:00", "--to", "11:00"});
+    QVERIFY2(run.out.contains(QStringLiteral("Arztbesuch Fr 06.03.2026 10:00 bis 11:00")),
+             qPrintable(run.out));
+
+    run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna"});
+    const struct
+    {
+        QDate date;
+        QString line;
+    } days[] = {
+        {QDate(2026, 3, 2),
+         "07:00\t16:00\t9:00\tPause 0:00\tAbzug 0:30\tgezählt 8:30\tSoll 8:00\tIst 8:30\tSaldo "
+         "0:30\t\tPause unter 30 Min, 30 Min abgezogen"},
+        {QDate(2026, 3, 3),
+         "07:00\t16:15\t9:00\tPause 0:15\tAbzug 0:15\tgezählt 8:45\tSoll 8:00\tIst 8:45\tSaldo "
+         "0:45\t\tPause unter 30 Min, 15 Min abgezogen"},
+        {QDate(2026, 3, 6),
+         "07:00\t16:00\t8:00\tPause 1:00\tAbzug 0:00\tgezählt 9:00\tSoll 8:00\tIst 9:00\tSaldo "
+         "1:00\tArztbesuch 10:00 bis 11:00\t"},
+        {QDate(2026, 3, 9),
+         "08:00\t14:01\t6:01\tPause 0:00\tAbzug 0:01\tgezählt 6:00\tSoll 8:00\tIst 6:00\tSaldo "
+         "-2:00\t\tPause unter 30 Min, 1 Min abgezogen"},
+    };
+    for (const auto &day : days)
+        QCOMPARE(dayLine(run.out, day.date),
+                 QStringLiteral("  ")
+                     + OfficeTime::dateText(day.date, OfficeTime::DateForm::Weekday)
+                     + QLatin1Char('\t') + day.line);
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 4))
+                 .contains(QStringLiteral("\tAbzug 0:30\tgezählt 8:00\t")),
+             qPrintable(run.out));
+    run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "bob"});
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 2))
+                 .contains(QStringLiteral("\tAbzug 0:00\tgezählt 9:00\t")),
+             qPrintable(run.out));
+
+    // The account counts each day as the report does, whichever way it reads the records.
+    const QSqlDatabase connection = db.connection();
+    const QDate end(2026, 3, 31);
+    const MonthReportData report
+        = MonthReport::build(connection, QDate(2026, 3, 1), QStringLiteral("anna"), end);
+    for (const Account::Detail detail : {Account::Detail::Days, Account::Detail::Months}) {
+        const AccountBook book
+            = AccountBook::compute(connection, {EmployeeRecords::load(connection, company.anna)},
+                                   QDate(2026, 3, 1), QDate(2026, 3, 1), detail, end);
+        const EmployeeAccount &account = book.employees.front().account;
+        const EmployeeMonth &month = monthOf(report, QStringLiteral("anna"));
+        QCOMPARE(account.months.front().worked, month.countedMinutes() * 60);
+        QCOMPARE(account.months.front().breakDeducted, month.deductedMinutes * 60);
+        for (const AccountDay &day : account.days) {
+            for (const DayRow &row : month.days) {
+                if (row.date == day.date)
+                    QCOMPARE(day.worked, row.countedMinutes() * 60);
+            }
+        }
+    }
+    // The year names what the month's Ist holds besides the records: 0:30 + 0:15 + 0:30 +
+    // 0:01 deducted, the hour at the doctor's.
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("Pausenabzug 1,27, Stunden abwesend 1,00")),
+             qPrintable(run.out));
+
+    // A later year carries the balance the year counted, its records read in short.
+    const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
+    const AccountBook year2026
+        = AccountBook::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 12, 1),
+                               Account::Detail::Months, QDate(2026, 12, 31));
+    const AccountBook january2027
+        = AccountBook::compute(connection, anna, QDate(2027, 1, 1), QDate(2027, 1, 1),
+                               Account::Detail::Months, QDate(2027, 1, 31));
+    QCOMPARE(january2027.employees.front().account.months.front().carried,
+             year2026.employees.front().account.months.back().balance);
 }
 
 void tst_AccountDb::closedMonthRefusesSollChanges()
@@ -1172,6 +1313,10 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         {{"settings", "--timezone", "Europe/Lisbon"},
          "Die Zeitzone Europe/Lisbon ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
+        {{"settings", "--breaks", "gesetzlich", "--from", "2026-02-16"},
+         "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"employee", "breaks", "anna", "--breaks", "30", "--from", "2026-02-16"},
+         "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
         {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
          "Der letzte Arbeitstag So 15.02.2026 ändert den abgerechneten Monat Februar 2026 "
          "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
@@ -1360,7 +1505,7 @@ void tst_AccountDb::todayIsTheCompanysDay_data()
         << 0 << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
     QTest::newRow("Kiritimati: 2027 runs with January")
         << kiritimati << eveUtc << QStringList {"account", "--year", "2027"} << 0
-        << "  Januar\t.*\tlaufend\n  Jahr 2027\t";
+        << "  Januar\t.*\tlaufend[^\n]*\n  Jahr 2027\t";
     QTest::newRow("Kiritimati: December is over")
         << kiritimati << eveUtc << QStringList {"account", "--year", "2026"} << 0
         << "  Dezember\t[^\n]*\t\n  Jahr 2026\t";

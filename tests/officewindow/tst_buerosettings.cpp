@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -110,8 +111,9 @@ struct Office : OfficeWindowTest::OfficeWindow
 QStringList settingsOf(TestDatabase &db, int mark)
 {
     QStringList rows;
-    for (const char *table : {"einstellungen", "betriebsfeiertage", "sollstunden",
-                              "urlaubsanspruch", "anfangssaldo", "abwesenheiten"}) {
+    for (const char *table :
+         {"einstellungen", "betriebsfeiertage", "sollstunden", "urlaubsanspruch", "anfangssaldo",
+          "abwesenheiten", "pausenregeln", "pausenregelnmitarbeiter"}) {
         QSqlQuery query(db.connection());
         if (!query.exec(QStringLiteral("select * from %1 order by 1, 2").arg(table)))
             throw Failure(QStringLiteral("cannot read %1").arg(table));
@@ -145,6 +147,8 @@ void fill(QWidget *dialog, const QStringList &inputs)
             box->setCurrentIndex(index);
         } else if (auto *day = dialog->findChild<QDateEdit *>(name)) {
             day->setDate(QDate::fromString(value, QStringLiteral("dd.MM.yyyy")));
+        } else if (auto *time = dialog->findChild<QTimeEdit *>(name)) {
+            time->setTime(QTime::fromString(value, QStringLiteral("HH:mm")));
         } else if (auto *number = dialog->findChild<QSpinBox *>(name)) {
             number->setValue(value.toInt());
         } else if (auto *check = dialog->findChild<QCheckBox *>(name)) {
@@ -171,6 +175,8 @@ enum class Drive {
     Hours, // Mitarbeiter, Anna, Sollstunden…
     Vacation,
     Balance,
+    CompanyBreaks, // Einstellungen, Pausenregel…
+    EmployeeBreaks, // Mitarbeiter, Anna, Pausenregel…
     AddAbsence, // Ctrl+6, Insert
     DeleteVacation, // Ctrl+6, Anna's vacation, Delete
 };
@@ -201,6 +207,9 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
     case Drive::Company:
         office.action("Firma")->trigger();
         break;
+    case Drive::CompanyBreaks:
+        office.action("Pausenregel")->trigger();
+        break;
     case Drive::AddHoliday:
     case Drive::DeleteHeiligabend: {
         HolidaysDialog *holidays = openHolidays(office);
@@ -218,7 +227,8 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
     }
     case Drive::Hours:
     case Drive::Vacation:
-    case Drive::Balance: {
+    case Drive::Balance:
+    case Drive::EmployeeBreaks: {
         office.window.showPage(BueroWindow::Page::Employees);
         EmployeesPage &page = *office.window.employeesPage();
         page.select(company.anna);
@@ -226,7 +236,8 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
         office
             .action(drive == Drive::Hours          ? "Sollstunden"
                         : drive == Drive::Vacation ? "Urlaub"
-                                                   : "Anfangssaldo")
+                        : drive == Drive::Balance  ? "Anfangssaldo"
+                                                   : "PausenregelDesMitarbeiters")
             ->trigger();
         break;
     }
@@ -328,6 +339,29 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
         << QStringList {"absence",           "add",    "bob",        "--from",
                         "24.12.2026",        "--to",   "24.12.2026", "--kind",
                         "Freizeitausgleich", "--half", "--reason",   "Weihnachten"};
+    QTest::newRow("Pausenregel der Firma")
+        << Drive::CompanyBreaks << QStringList {"Ab=01.04.2026", "Regel=gesetzlich (§ 4 ArbZG)"}
+        << QString() << QStringList {"settings", "--breaks", "gesetzlich", "--from", "01.04.2026"};
+    QTest::newRow("Pausenregel der Firma mit Grund")
+        << Drive::CompanyBreaks << QStringList {"Ab=01.04.2026", "Regel=feste Pause", "Minuten=30"}
+        << "Betriebsvereinbarung" << QStringList {"settings",
+                                                  "--breaks",
+                                                  "30",
+                                                  "--from",
+                                                  "01.04.2026",
+                                                  "--reason",
+                                                  "Betriebsvereinbarung"};
+    QTest::newRow("eigene feste Pause")
+        << Drive::EmployeeBreaks << QStringList {"Ab=01.04.2026", "Regel=feste Pause", "Minuten=45"}
+        << QString()
+        << QStringList {"employee", "breaks", "anna", "--breaks", "45", "--from", "01.04.2026"};
+    QTest::newRow("Arztbesuch nach Stunden")
+        << Drive::AddAbsence
+        << QStringList {"Mitarbeiter=Anna Berg (anna)", "Von=06.03.2026", "Art=Arztbesuch",
+                        "ZeitVon=10:00", "ZeitBis=11:30"}
+        << "Zahnarzt"
+        << QStringList {"absence", "add",   "anna", "--kind", "Arztbesuch", "--on",    "06.03.2026",
+                        "--from",  "10:00", "--to", "11:30",  "--reason",   "Zahnarzt"};
     QTest::newRow("Abwesenheit löschen")
         << Drive::DeleteVacation << QStringList() << "Irrtum"
         << QStringList {"absence", "delete", "%vacation", "--reason", "Irrtum"};
@@ -612,6 +646,9 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     VacationDialog vacation(anna, {{2026, 60}}, 2026);
     BalanceDialog balance(anna, OpeningBalance {QDate(2026, 1, 1), -3600}, QDate(2026, 3, 10));
     AbsenceAddDialog addAbsence({anna}, company.anna, QDate(2026, 3, 10));
+    BreakRuleDialog companyBreaks(std::nullopt, {}, QDate(2026, 3, 10));
+    BreakRuleDialog ownBreaks(anna, {{QDate(2026, 1, 1), {BreakRule::Kind::Fixed, 30}}},
+                              QDate(2026, 3, 10));
     const AbsenceEntry entry = AccountSettings::absence(db.connection(), company.vacation);
     AbsenceDeleteDialog deleteAbsence(entry, anna);
 
@@ -630,8 +667,9 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
         }
     };
     check(&office.window);
-    for (QWidget *dialog : QList<QWidget *> {&firm, &holidays, &addHoliday, &deleteHoliday, &hours,
-                                             &vacation, &balance, &addAbsence, &deleteAbsence}) {
+    for (QWidget *dialog :
+         QList<QWidget *> {&firm, &holidays, &addHoliday, &deleteHoliday, &hours, &vacation,
+                           &balance, &addAbsence, &deleteAbsence, &companyBreaks, &ownBreaks}) {
         dialog->show();
         check(dialog);
     }

@@ -1321,13 +1321,14 @@ void tst_BueroWindow::monthShowsTheReportsAccount()
     const TestSupport::ToolRun run = runTool(
         QStringList {"report", "--month", "2026-03", "--employee", "anna"} + dbOptions(db));
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    // Every day the report lists reads the same in the window: worked time, Soll, Ist,
-    // Saldo, absence or holiday, notes; the other days have no figures of the account.
+    // Every day the report lists reads the same in the window: worked time, break booked and
+    // deducted, time counted, Soll, Ist, Saldo, absence or holiday, notes; the other days have
+    // no figures of the account.
     QHash<QString, QStringList> listed;
     QStringList totals;
     for (const QString &line : run.out.split(QLatin1Char('\n'))) {
         const QStringList parts = line.mid(2).split(QLatin1Char('\t'));
-        if (line.startsWith(QLatin1String("  ")) && parts.size() == 10)
+        if (line.startsWith(QLatin1String("  ")) && parts.size() == 12)
             listed.insert(parts.at(0), parts);
         else if (line.startsWith(QLatin1String("  Konto\t"))
                  || line.startsWith(QLatin1String("  Abwesenheiten\t"))
@@ -1351,11 +1352,14 @@ void tst_BueroWindow::monthShowsTheReportsAccount()
         }
         const QStringList report = listed.value(day);
         QCOMPARE(cell(row, MonthModel::Worked), report.at(3));
-        QCOMPARE(labelled(QStringLiteral("Soll"), cell(row, MonthModel::Soll)), report.at(5));
-        QCOMPARE(labelled(QStringLiteral("Ist"), cell(row, MonthModel::Ist)), report.at(6));
-        QCOMPARE(labelled(QStringLiteral("Saldo"), cell(row, MonthModel::Saldo)), report.at(7));
-        QCOMPARE(cell(row, MonthModel::DayName), report.at(8));
-        QCOMPARE(cell(row, MonthModel::Notes), report.at(9));
+        QCOMPARE(labelled(QStringLiteral("Pause"), cell(row, MonthModel::Break)), report.at(4));
+        QCOMPARE(labelled(QStringLiteral("Abzug"), cell(row, MonthModel::Deducted)), report.at(5));
+        QCOMPARE(labelled(QStringLiteral("gezählt"), cell(row, MonthModel::Counted)), report.at(6));
+        QCOMPARE(labelled(QStringLiteral("Soll"), cell(row, MonthModel::Soll)), report.at(7));
+        QCOMPARE(labelled(QStringLiteral("Ist"), cell(row, MonthModel::Ist)), report.at(8));
+        QCOMPARE(labelled(QStringLiteral("Saldo"), cell(row, MonthModel::Saldo)), report.at(9));
+        QCOMPARE(cell(row, MonthModel::DayName), report.at(10));
+        QCOMPARE(cell(row, MonthModel::Notes), report.at(11));
         ++compared;
     }
     QCOMPARE(compared, listed.size());

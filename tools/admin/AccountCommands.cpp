@@ -37,9 +37,10 @@ public:
             "Das Arbeitszeitkonto des Jahres Monat für Monat je Mitarbeiter: Soll, Ist, Saldo "
             "des Monats, Saldo gesamt (mit dem Übertrag), Urlaubstage, Resturlaub, "
             "Krankheitstage, Nacht-, Sonntags- und Feiertagsstunden und Hinweise, dann das Jahr; "
-            "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der mit dem "
-            "Soll des ganzen Monats zählt. Monate vor dem Kontobeginn und ab dem Austritt bleiben "
-            "leer (\"vor Kontobeginn\", \"nach Austritt\").");
+            "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der sein Soll "
+            "bis heute zählt (heute eingeschlossen; das Soll des ganzen Monats steht unter "
+            "Hinweise). Monate vor dem Kontobeginn und ab dem Austritt bleiben leer (\"vor "
+            "Kontobeginn\", \"nach Austritt\").");
     }
     void addOptions(QCommandLineParser &parser) const override
     {

@@ -5,6 +5,8 @@
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/BreakRules.h"
+#include "office/employees/Employees.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -264,6 +266,86 @@ public:
     }
 };
 
+class EmployeeBreaksCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("breaks")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--breaks gesetzlich|keine|MINUTEN|firma --from %1 "
+                             "[--reason TEXT]]")
+                  .arg(dateForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt eine eigene Pausenregel des Mitarbeiters ANMELDENAME ab einem Tag ein, die "
+            "dann statt der Firmenregel (settings --breaks) gilt, etwa für jemanden, der jede "
+            "Pause stempelt; \"firma\" lässt ab dem Tag wieder die Regel der Firma gelten. "
+            "Frühere Einträge bleiben, so dass die Monate davor zählen, was sie zählten; ein "
+            "Eintrag desselben Tages wird ersetzt. Abgelehnt ab einem Tag in oder vor einem "
+            "abgerechneten Monat. Ohne Optionen: die eingetragenen Regeln.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("breaks"),
+                       QStringLiteral("keine, gesetzlich, die Minuten einer festen Pause (1 bis "
+                                      "%1) oder firma.")
+                           .arg(Breaks::longestFixed),
+                       QStringLiteral("REGEL"));
+        addValueOption(parser, QStringLiteral("from"),
+                       QStringLiteral("Der erste Tag, ab dem sie gilt (auch JJJJ-MM-TT)."),
+                       dateForm);
+        addOptionalReason(parser, QStringLiteral("Warum die Pausenregel eingetragen wird"),
+                          QStringLiteral("Pausenregel eingetragen"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        if (noneSet(parser,
+                    {QStringLiteral("breaks"), QStringLiteral("from"), QStringLiteral("reason")})) {
+            const AccountInput input = accountInput(parser, logon);
+            if (input.employeeBreaks.empty())
+                out << QStringLiteral("Für %1 ist keine eigene Pausenregel eingetragen; es gilt "
+                                      "die der Firma\n")
+                           .arg(logon);
+            for (const BreakRuleEntry &entry : input.employeeBreaks)
+                out << QStringLiteral("ab %1\t%2\n")
+                           .arg(dayText(entry.validFrom), Breaks::text(entry.rule));
+            return;
+        }
+        const QString text = requiredValue(parser, QStringLiteral("breaks"));
+        const std::optional<BreakRule> rule = Breaks::parse(text, Breaks::Of::Employee);
+        if (!rule)
+            throw UsageError(QStringLiteral("--breaks '%1' ist keine Pausenregel (gesetzlich, "
+                                            "keine, die Minuten einer festen Pause, 1 bis %2, "
+                                            "oder firma)")
+                                 .arg(text)
+                                 .arg(Breaks::longestFixed));
+        const BreakRuleEntry entry {requiredDate(parser, QStringLiteral("from")), *rule};
+        const QString why = optionalReason(parser, QStringLiteral("Pausenregel eingetragen"));
+        std::optional<BreakRuleEntry> replaced;
+        Employee who;
+        change(parser, QStringLiteral("employee breaks ") + logon, [&](const QSqlDatabase &db) {
+            who = Employees::byLogon(db, logon);
+            replaced = BreakRuleChanges(db, m_context).setEmployee(who.id, entry, why);
+        });
+        printEntered(
+            out,
+            QStringLiteral("Pausenregel von %1 ab %2: %3")
+                .arg(employeeText(who), dayText(entry.validFrom), Breaks::text(entry.rule)),
+            replaced ? Breaks::text(replaced->rule) : QString());
+    }
+};
+
 } // namespace
 
 void addHoursCommands(AdminTool &tool, const ChangeContext &context)
@@ -271,4 +353,5 @@ void addHoursCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<EmployeeHoursCommand>(context));
     tool.add(std::make_unique<EmployeeVacationCommand>(context));
     tool.add(std::make_unique<EmployeeBalanceCommand>(context));
+    tool.add(std::make_unique<EmployeeBreaksCommand>(context));
 }

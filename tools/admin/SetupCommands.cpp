@@ -8,7 +8,9 @@
 #include "data/Failure.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/common/OfficeTime.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -212,15 +214,17 @@ QStringList SettingsCommand::words() const
 QString SettingsCommand::synopsis() const
 {
     return DatabaseOptions::synopsis(anyDatabase)
-        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--reason TEXT]");
+        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--breaks "
+                         "gesetzlich|keine|MINUTEN --from TT.MM.JJJJ] [--reason TEXT]");
 }
 
 QString SettingsCommand::summary() const
 {
     return QStringLiteral("Zeigt die Einstellungen der Firma in der Datenbank (Name und Wert, "
-                          "durch Tabulator getrennt) oder ändert ihre Zeitzone, ihr Bundesland "
-                          "(für die gesetzlichen Feiertage) oder ihren Namen (für die "
-                          "Stundenzettel); jede Änderung kommt mit ihrem Grund ins "
+                          "durch Tabulator getrennt, dann die eingetragenen Pausenregeln) oder "
+                          "ändert ihre Zeitzone, ihr Bundesland (für die gesetzlichen "
+                          "Feiertage), ihren Namen (für die Stundenzettel) oder ihre "
+                          "Pausenregel ab einem Tag; jede Änderung kommt mit ihrem Grund ins "
                           "Änderungsprotokoll.");
 }
 
@@ -243,6 +247,18 @@ void SettingsCommand::addOptions(QCommandLineParser &parser) const
                                         QStringLiteral("Der Name der Firma auf den "
                                                        "Stundenzetteln."),
                                         QStringLiteral("NAME")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("breaks"),
+        QStringLiteral("Welche Pause ab --from von jedem Tag abgezogen wird: keine (Vorgabe), "
+                       "gesetzlich (was das Arbeitszeitgesetz verlangt und keine gebuchte Pause "
+                       "deckt) oder eine feste Pause von MINUTEN (1 bis %1) abzüglich der "
+                       "gebuchten. Abgelehnt ab einem Tag in oder vor einem abgerechneten Monat.")
+            .arg(Breaks::longestFixed),
+        QStringLiteral("REGEL")));
+    parser.addOption(QCommandLineOption(QStringLiteral("from"),
+                                        QStringLiteral("Der erste Tag der Pausenregel (auch "
+                                                       "JJJJ-MM-TT)."),
+                                        QStringLiteral("TT.MM.JJJJ")));
     parser.addOption(QCommandLineOption(QStringLiteral("reason"),
                                         QStringLiteral("Warum die Einstellung geändert wird "
                                                        "(ohne: \"Einstellung geändert\")."),
@@ -255,14 +271,21 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
     const bool zone = parser.isSet(timeZoneName);
     const bool state = parser.isSet(QStringLiteral("state"));
     const bool company = parser.isSet(QStringLiteral("company"));
-    if (!zone && !state && !company) {
+    const bool breaks = parser.isSet(QStringLiteral("breaks"));
+    if (parser.isSet(QStringLiteral("from")) && !breaks)
+        throw UsageError(QStringLiteral("--from gehört zu --breaks"));
+    if (!zone && !state && !company && !breaks) {
         if (parser.isSet(QStringLiteral("reason")))
             throw UsageError(QStringLiteral("--reason gehört zu einer Änderung (--timezone, "
-                                            "--state, --company)"));
+                                            "--state, --company, --breaks)"));
         const AdminConnection connection(target);
         const auto settings = Settings::all(connection.database());
         for (const auto &setting : settings)
             out << setting.first << '\t' << setting.second << '\n';
+        for (const BreakRuleEntry &entry : BreakRules::company(connection.database()))
+            out << QStringLiteral("Pausenregel ab %1\t%2\n")
+                       .arg(OfficeTime::dateText(entry.validFrom, OfficeTime::DateForm::Weekday),
+                            Breaks::text(entry.rule));
         return;
     }
     // Every value is read before anything changes.
@@ -280,6 +303,24 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
         }
     }
     const QString newName = company ? requiredValue(parser, QStringLiteral("company")) : QString();
+    std::optional<BreakRuleEntry> newBreaks;
+    if (breaks) {
+        const QString text = requiredValue(parser, QStringLiteral("breaks"));
+        const std::optional<BreakRule> rule = Breaks::parse(text, Breaks::Of::Company);
+        if (!rule)
+            throw UsageError(QStringLiteral("--breaks '%1' ist keine Pausenregel (gesetzlich, "
+                                            "keine oder die Minuten einer festen Pause, 1 bis %2)")
+                                 .arg(text)
+                                 .arg(Breaks::longestFixed));
+        if (!parser.isSet(QStringLiteral("from")))
+            throw UsageError(QStringLiteral("Option --from fehlt: ab welchem Tag die Pausenregel "
+                                            "gilt"));
+        const QString day = requiredValue(parser, QStringLiteral("from"));
+        const std::optional<QDate> from = OfficeTime::parseDate(day);
+        if (!from)
+            throw UsageError(QStringLiteral("--from ") + OfficeTime::dateRefusal(day));
+        newBreaks = BreakRuleEntry {*from, *rule};
+    }
     const QString why = parser.isSet(QStringLiteral("reason"))
         ? requiredValue(parser, QStringLiteral("reason"))
         : QStringLiteral("Einstellung geändert");
@@ -301,6 +342,16 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
             const QString before = changes.setCompanyName(newName, why);
             out << QStringLiteral("Firmenname: %1 -> %2\n")
                        .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+        }
+        if (newBreaks) {
+            const std::optional<BreakRuleEntry> before
+                = BreakRuleChanges(connection.database(), m_context).setCompany(*newBreaks, why);
+            out << QStringLiteral("Pausenregel ab %1: %2%3\n")
+                       .arg(OfficeTime::dateText(newBreaks->validFrom,
+                                                 OfficeTime::DateForm::Weekday),
+                            Breaks::text(newBreaks->rule),
+                            before ? QStringLiteral(" (ersetzt %1)").arg(Breaks::text(before->rule))
+                                   : QString());
         }
     } catch (const UncertainCommit &uncertain) {
         throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin settings"));
@@ -361,8 +412,7 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password,
-                             uhr);
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password, uhr);
 }
 
 } // namespace

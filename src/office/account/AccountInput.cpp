@@ -2,14 +2,17 @@
 
 namespace {
 
-const char *const kindNames[absenceKindCount]
-    = {"Urlaub", "Krank", "Sonderurlaub", "Freizeitausgleich"};
+const char *const kindNames[absenceKindCount] = {
+    "Urlaub",       "Krank",      "Sonderurlaub", "Freizeitausgleich", "Unbezahlter Urlaub",
+    "Mutterschutz", "Elternzeit", "Dienstreise",  "Berufsschule",      "Arztbesuch",
+    "Dienstgang",
+};
 
 } // namespace
 
 QString absenceKindName(AbsenceKind kind)
 {
-    return QLatin1String(kindNames[static_cast<int>(kind)]);
+    return QString::fromUtf8(kindNames[static_cast<int>(kind)]);
 }
 
 std::optional<AbsenceKind> absenceKindFromName(QStringView name)
@@ -19,4 +22,48 @@ std::optional<AbsenceKind> absenceKindFromName(QStringView name)
             return static_cast<AbsenceKind>(kind);
     }
     return std::nullopt;
+}
+
+AbsenceCredit absenceCredit(AbsenceKind kind)
+{
+    switch (kind) {
+    case AbsenceKind::Freizeitausgleich:
+        return AbsenceCredit::Nothing;
+    case AbsenceKind::UnbezahlterUrlaub:
+    case AbsenceKind::Elternzeit:
+        return AbsenceCredit::NoSoll;
+    default:
+        break;
+    }
+    return AbsenceCredit::Soll;
+}
+
+bool countsAsWorked(AbsenceKind kind)
+{
+    switch (kind) {
+    case AbsenceKind::Dienstreise:
+    case AbsenceKind::Berufsschule:
+    case AbsenceKind::Arztbesuch:
+    case AbsenceKind::Dienstgang:
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool isWorkElsewhere(AbsenceKind kind)
+{
+    return countsAsWorked(kind) && kind != AbsenceKind::Arztbesuch;
+}
+
+bool takesDays(AbsenceKind kind)
+{
+    return kind != AbsenceKind::Arztbesuch && kind != AbsenceKind::Dienstgang;
+}
+
+bool takesHours(AbsenceKind kind)
+{
+    return kind == AbsenceKind::Arztbesuch || kind == AbsenceKind::Dienstgang
+        || kind == AbsenceKind::Berufsschule;
 }

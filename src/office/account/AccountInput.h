@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/account/Breaks.h"
 #include "office/account/Workdays.h"
 
 #include <QDate>
@@ -13,18 +14,45 @@
 // settings for the employee and the employee's time. Durations are whole seconds and days
 // are whole half days (AccountFigures).
 
+// The kinds of absence and how each counts are the account's rules (Account.h); their names
+// are stored in Abwesenheiten.Art.
 enum class AbsenceKind : unsigned char {
     Urlaub,
     Krank,
     Sonderurlaub,
     Freizeitausgleich, // time off paid from the balance: credits nothing
+    UnbezahlterUrlaub, // no Soll, no credit
+    Mutterschutz,
+    Elternzeit, // no Soll, no credit
+    Dienstreise, // worked time
+    Berufsschule, // worked time, whole days or by the hour
+    Arztbesuch, // by the hour only
+    Dienstgang, // by the hour only
 };
-constexpr int absenceKindCount = 4;
+constexpr int absenceKindCount = 11;
 
-// "Urlaub", "Krank", "Sonderurlaub", "Freizeitausgleich".
+// "Urlaub", "Krank", "Sonderurlaub", "Freizeitausgleich", "Unbezahlter Urlaub",
+// "Mutterschutz", "Elternzeit", "Dienstreise", "Berufsschule", "Arztbesuch", "Dienstgang".
 QString absenceKindName(AbsenceKind kind);
 // The kind of one of those names, in any letter case.
 std::optional<AbsenceKind> absenceKindFromName(QStringView name);
+
+// What the halves of a workday that an absence takes count (Account.h).
+enum class AbsenceCredit {
+    Soll, // their Soll, as if worked
+    Nothing, // nothing: the balance pays for them
+    NoSoll, // they have no Soll and credit nothing
+};
+AbsenceCredit absenceCredit(AbsenceKind kind);
+// Whether the kind is time worked elsewhere (Dienstreise, Berufsschule, Dienstgang) or paid as
+// such (Arztbesuch), so that records beside it on a day are no conflict.
+bool countsAsWorked(AbsenceKind kind);
+// Whether it is work done elsewhere, which the working-time law counts as working time
+// (Dienstreise, Berufsschule, Dienstgang), and not paid time off work (Arztbesuch).
+bool isWorkElsewhere(AbsenceKind kind);
+// Whether the kind is entered in whole or half days, and whether by the hour on a day.
+bool takesDays(AbsenceKind kind);
+bool takesHours(AbsenceKind kind);
 
 // The contracted hours from a day on, until the next entry of the history takes over.
 struct ContractHours
@@ -47,7 +75,21 @@ struct VacationEntitlement
     qint64 halfDays = 0;
 };
 
-// From and to are both days of the absence. A half absence is half of each of its days.
+// The hours of an absence by the hour on its one day, in minutes after midnight: from 0 to
+// before `to`, `to` up to 1440 (midnight at the day's end).
+struct AbsenceHours
+{
+    int from = 0;
+    int to = 0;
+
+    bool operator==(const AbsenceHours &other) const
+    {
+        return from == other.from && to == other.to;
+    }
+};
+
+// From and to are both days of the absence. A half absence is half of each of its days; one
+// by the hour lies on one day (from == to) and is no half.
 struct Absence
 {
     int id = 0;
@@ -55,14 +97,23 @@ struct Absence
     QDate to;
     AbsenceKind kind = AbsenceKind::Urlaub;
     bool half = false;
+    std::optional<AbsenceHours> hours = {};
+
+    bool byTheHour() const { return hours.has_value(); }
 };
 
-// The time worked on a day, as the month report counts it for the records that arrived on
-// that day (closed records only, summer time heeded).
+// The time of a day, as the month report counts it for the records that arrived on that day
+// (closed records only, summer time heeded; WorkedTime.h): its presence, the break booked
+// between its records (the gaps of at least Breaks::shortestBreak, which only a rule that
+// deducts needs) and the hours away by the hour that count beyond its records, of work done
+// elsewhere and of paid time off work. Entries of a day add up.
 struct WorkedDay
 {
     QDate date;
     qint64 seconds = 0;
+    qint64 breakSeconds = 0;
+    qint64 awaySeconds = 0; // work done elsewhere
+    qint64 paidSeconds = 0; // paid time off work
 };
 
 // A record as booked: wall-clock date-time values; an open record has no departure.
@@ -83,4 +134,8 @@ struct AccountInput
     // The day from which the employee has left: from it on no day counts in the account
     // (no Soll, no credit, no balance), as before its start.
     std::optional<QDate> leftFrom = {};
+    // The rules of breaks from a day on, any order, one entry per date each: the company's
+    // and the employee's own (Breaks.h).
+    std::vector<BreakRuleEntry> companyBreaks = {};
+    std::vector<BreakRuleEntry> employeeBreaks = {};
 };

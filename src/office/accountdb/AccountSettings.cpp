@@ -7,6 +7,7 @@
 #include "data/TextLimits.h"
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
@@ -71,10 +72,14 @@ AbsenceEntry absenceOf(const QSqlQuery &query)
     entry.absence.kind = *known;
     entry.absence.half = query.value(5).toBool();
     entry.reason = query.value(6).toString();
+    if (!query.isNull(7) && !query.isNull(8))
+        entry.absence.hours
+            = AbsenceHours {integer(query.value(7), "zeitvon"), integer(query.value(8), "zeitbis")};
     return entry;
 }
 
-const QString absenceColumns = QStringLiteral("id, maid, von, bis, art, halb, grund");
+const QString absenceColumns
+    = QStringLiteral("id, maid, von, bis, art, halb, grund, zeitvon, zeitbis");
 
 } // namespace
 
@@ -85,7 +90,15 @@ QString AbsenceEntry::text() const
         text += QStringLiteral(" bis ") + dayText(absence.to);
     if (absence.half)
         text += QStringLiteral(" (halber Tag)");
+    if (absence.hours)
+        text += QLatin1Char(' ') + hoursText(*absence.hours);
     return text;
+}
+
+QString AbsenceEntry::hoursText(const AbsenceHours &hours)
+{
+    return QStringLiteral("%1 bis %2")
+        .arg(OfficeTime::clockTimeText(hours.from), OfficeTime::clockTimeText(hours.to));
 }
 
 namespace AccountSettings {
@@ -126,6 +139,15 @@ QHash<int, AccountInput> read(const QSqlDatabase &db, std::optional<int> maid)
     }
     for (const AbsenceEntry &entry : absences(db, maid))
         inputs[entry.maid].absences.push_back(entry.absence);
+    if (maid) {
+        std::vector<BreakRuleEntry> rules = BreakRules::ofEmployee(db, *maid);
+        if (!rules.empty())
+            inputs[*maid].employeeBreaks = std::move(rules);
+    } else {
+        const QHash<int, std::vector<BreakRuleEntry>> rules = BreakRules::ofEveryone(db);
+        for (auto it = rules.cbegin(); it != rules.cend(); ++it)
+            inputs[it.key()].employeeBreaks = it.value();
+    }
     return inputs;
 }
 
@@ -345,6 +367,24 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
     if (absence.to < absence.from)
         throw Failure(QStringLiteral("Die Abwesenheit endet am %1, vor ihrem Beginn am %2")
                           .arg(dayText(absence.to), dayText(absence.from)));
+    const QString kind = absenceKindName(absence.kind);
+    if (absence.hours) {
+        if (!takesHours(absence.kind))
+            throw Failure(
+                QStringLiteral("%1 wird tageweise eingetragen, nicht nach Stunden").arg(kind));
+        if (absence.to != absence.from || absence.half)
+            throw Failure(QStringLiteral("Eine Abwesenheit nach Stunden liegt auf einem Tag und "
+                                         "ist kein halber Tag"));
+        if (absence.hours->from < 0 || absence.hours->to > 24 * 60
+            || absence.hours->to <= absence.hours->from)
+            throw Failure(QStringLiteral("Die Abwesenheit endet um %1, nicht nach ihrem Beginn "
+                                         "um %2")
+                              .arg(OfficeTime::clockTimeText(absence.hours->to),
+                                   OfficeTime::clockTimeText(absence.hours->from)));
+    } else if (!takesDays(absence.kind)) {
+        throw Failure(
+            QStringLiteral("%1 wird nach Stunden eingetragen, mit Beginn und Ende").arg(kind));
+    }
     if (const std::optional<TextProblem> problem
         = Employees::textProblem(absenceReason, TextLimits::absenceReasonLength))
         throw Failure(Employees::problemText(QStringLiteral("Der Grund der Abwesenheit"),
@@ -387,7 +427,7 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
         // twice: two identical half days make a whole one.
         for (const Absence &other : others) {
             if (other.from == absence.from && other.to == absence.to && other.kind == absence.kind
-                && other.half == absence.half)
+                && other.half == absence.half && other.hours == absence.hours)
                 throw Failure(QStringLiteral("Diese Abwesenheit ist schon eingetragen: "
                                              "Abwesenheit %1 (%2)")
                                   .arg(other.id)
@@ -410,14 +450,25 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
                               .arg(other->id)
                               .arg(entry.text()));
         }
+        // Columns an absence by the day leaves empty are not named: SQL's NULL.
+        QString columns = QStringLiteral("maid, von, bis, art, halb, grund");
+        QVariantList values {maid,
+                             from,
+                             DateTimeValue::fromDate(absence.to),
+                             absenceKindName(absence.kind),
+                             absence.half,
+                             absenceReason.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                     : QVariant(absenceReason)};
+        if (absence.hours) {
+            columns += QStringLiteral(", zeitvon, zeitbis");
+            values << absence.hours->from << absence.hours->to;
+        }
         QSqlQuery inserted = Database::execute(
             m_db,
-            QStringLiteral("insert into abwesenheiten (maid, von, bis, art, halb, grund) values "
-                           "(?, ?, ?, ?, ?, ?) returning id"),
-            {maid, from, DateTimeValue::fromDate(absence.to), absenceKindName(absence.kind),
-             absence.half,
-             absenceReason.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                     : QVariant(absenceReason)});
+            QStringLiteral("insert into abwesenheiten (%1) values (%2) returning id")
+                .arg(columns,
+                     QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values);
         if (!inserted.next())
             throw Failure(QStringLiteral("Die neue Abwesenheit ist nicht wiederzufinden"));
         id = integer(inserted.value(0), "id");

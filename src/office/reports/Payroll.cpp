@@ -41,7 +41,12 @@ QStringList PayrollRow::cells() const
             days(month.halfDays(AbsenceKind::Krank)),
             hours(month.nightSeconds),
             hours(month.sundaySeconds),
-            hours(month.holidaySeconds)};
+            hours(month.holidaySeconds),
+            hours(month.breakDeducted),
+            hours(month.away),
+            days(month.halfDays(AbsenceKind::UnbezahlterUrlaub)),
+            days(month.halfDays(AbsenceKind::Mutterschutz)),
+            days(month.halfDays(AbsenceKind::Elternzeit))};
 }
 
 namespace {
@@ -168,7 +173,12 @@ QStringList header()
             QStringLiteral("Krankheitstage"),
             QStringLiteral("Nachtstunden"),
             QStringLiteral("Sonntagsstunden"),
-            QStringLiteral("Feiertagsstunden")};
+            QStringLiteral("Feiertagsstunden"),
+            QStringLiteral("Pausenabzug"),
+            QStringLiteral("Abwesenheitsstunden"),
+            QStringLiteral("Unbezahlte Urlaubstage"),
+            QStringLiteral("Mutterschutztage"),
+            QStringLiteral("Elternzeittage")};
 }
 
 QString defaultName(const QDate &month)

@@ -35,7 +35,8 @@ AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
                 employees.append(record);
         }
     }
-    return AccountBook::compute(db, employees, QDate(year, 1, 1), last);
+    return AccountBook::compute(db, employees, QDate(year, 1, 1), last, Account::Detail::Months,
+                                today);
 }
 
 QStringList columns()
@@ -96,6 +97,11 @@ QStringList spanNote(AccountSpan span)
 QStringList notes(const AccountTotals &totals)
 {
     QStringList notes;
+    // What the Ist holds besides the records: the breaks taken off, the hours away added.
+    if (totals.breakDeducted > 0)
+        notes << QStringLiteral("Pausenabzug %1").arg(AccountFigures::hours(totals.breakDeducted));
+    if (totals.away > 0)
+        notes << QStringLiteral("Stunden abwesend %1").arg(AccountFigures::hours(totals.away));
     if (totals.restUnder11Hours > 0)
         notes << OfficeTime::counted(totals.restUnder11Hours,
                                      QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
@@ -119,7 +125,10 @@ QStringList monthNotes(const AccountMonth &month, const QDate &today)
 {
     QStringList notes = YearReport::notes(month);
     if (month.first.year() == today.year() && month.first.month() == today.month())
-        notes.prepend(QStringLiteral("laufend"));
+        notes.prepend(month.sollWhole != month.soll
+                          ? QStringLiteral("laufend, Soll bis heute (ganzer Monat %1)")
+                                .arg(AccountFigures::hours(month.sollWhole))
+                          : QStringLiteral("laufend"));
     return spanNote(month.span) + notes;
 }
 

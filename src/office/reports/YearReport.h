@@ -19,8 +19,9 @@ namespace YearReport {
 // begun.
 QDate lastMonth(int year, const QDate &today);
 
-// The year's accounts up to lastMonth(): of the employee with employeeId, or, without one,
-// of everyone by name but those who left before the year.
+// The year's accounts up to lastMonth(), the days after today counting nothing yet: of the
+// employee with employeeId, or, without one, of everyone by name but those who left before
+// the year.
 AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
                     std::optional<int> employeeId = std::nullopt);
 
@@ -37,11 +38,14 @@ QStringList figures(const AccountTotals &totals, const std::optional<VacationBal
 QStringList figures(const AccountMonth &month);
 QStringList figures(const AccountYear &year);
 
-// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten", "1 Tag mit
-// überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std (nicht gezählt)".
+// "Pausenabzug 4,50" (the breaks a rule took off), "Stunden abwesend 3,00" (hours away by
+// the hour in the Ist), "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der
+// Abwesenheiten", "1 Tag mit überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std
+// (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
-// and "laufend" for the month of today.
+// and "laufend" for the month of today, with its whole month's Soll where days after today
+// have one: "laufend, Soll bis heute (ganzer Monat 168,00)".
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
 // The same of the year.
 QStringList yearNotes(const AccountYear &year);

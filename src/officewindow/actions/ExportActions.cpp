@@ -129,9 +129,11 @@ void ExportActions::exportMonth(ReportFiles::Format format, bool employeeOnly)
     progress->hide();
     QTimer::singleShot(OfficeSession::busyDelayMs, progress, [progress] { progress->show(); });
     QPointer<QProgressDialog> guarded(progress);
+    // The running month counts its Soll up to today, as `report` does.
+    const QDate today = m_session.today();
     m_session.worker().run(
-        [month, logon, path, csv](const QSqlDatabase &db) {
-            const MonthReportData report = MonthReport::build(db, month, logon);
+        [month, logon, path, csv, today](const QSqlDatabase &db) {
+            const MonthReportData report = MonthReport::build(db, month, logon, today);
             if (csv)
                 CsvExport::write(path, report);
             else

@@ -381,6 +381,94 @@ ChangeDialog::Change BalanceDialog::change() const
     };
 }
 
+// --- Pausenregel ----------------------------------------------------------------------
+
+BreakRuleDialog::BreakRuleDialog(std::optional<Employee> employee,
+                                 std::vector<BreakRuleEntry> entries, const QDate &proposed,
+                                 QWidget *parent)
+    : ChangeDialog(QStringLiteral("Pausenregel"), Reason::Required, parent)
+    , m_employee(std::move(employee))
+    , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Gültig ab"), proposed, this))
+    , m_kind(new QComboBox(this))
+    , m_minutes(new QSpinBox(this))
+{
+    setObjectName(QStringLiteral("Pausenregel"));
+    std::sort(entries.begin(), entries.end(), [](const BreakRuleEntry &a, const BreakRuleEntry &b) {
+        return a.validFrom < b.validFrom;
+    });
+    QStringList lines;
+    for (const BreakRuleEntry &entry : entries)
+        lines
+            << QStringLiteral("ab %1: %2").arg(dayText(entry.validFrom), Breaks::text(entry.rule));
+    addFact(m_employee ? QStringLiteral("Mitarbeiter") : QStringLiteral("Für"),
+            m_employee ? employeeText(*m_employee) : QStringLiteral("die Firma"));
+    addFact(QStringLiteral("Bisher"),
+            !lines.isEmpty() ? lines.join(QLatin1Char('\n'))
+                : m_employee ? QStringLiteral("keine eigene Pausenregel: es gilt die der Firma")
+                             : QStringLiteral("keine Pausenregel eingetragen: kein Abzug"));
+    m_kind->setObjectName(QStringLiteral("Regel"));
+    m_kind->setAccessibleName(QStringLiteral("Pausenregel"));
+    m_kind->addItem(Breaks::text({BreakRule::Kind::None, 0}),
+                    static_cast<int>(BreakRule::Kind::None));
+    m_kind->addItem(Breaks::text({BreakRule::Kind::Statutory, 0}),
+                    static_cast<int>(BreakRule::Kind::Statutory));
+    m_kind->addItem(QStringLiteral("feste Pause"), static_cast<int>(BreakRule::Kind::Fixed));
+    if (m_employee)
+        m_kind->addItem(Breaks::text({BreakRule::Kind::Company, 0}),
+                        static_cast<int>(BreakRule::Kind::Company));
+    m_minutes->setObjectName(QStringLiteral("Minuten"));
+    m_minutes->setAccessibleName(QStringLiteral("Minuten der festen Pause"));
+    m_minutes->setRange(1, Breaks::longestFixed);
+    m_minutes->setValue(30);
+    m_minutes->setSuffix(QStringLiteral(" Min"));
+    // The latest entry is where a change usually starts from.
+    if (!entries.empty()) {
+        const BreakRule &latest = entries.back().rule;
+        m_kind->setCurrentIndex(m_kind->findData(static_cast<int>(latest.kind)));
+        if (latest.kind == BreakRule::Kind::Fixed)
+            m_minutes->setValue(latest.minutes);
+    }
+    m_from->setAccessibleDescription(QStringLiteral("Der erste Tag, ab dem sie gilt"));
+    addInput(QStringLiteral("&Ab:"), m_from);
+    addInput(QStringLiteral("&Regel:"), m_kind);
+    addInput(QStringLiteral("&Feste Pause:"), m_minutes);
+    const auto follow = [this] {
+        m_minutes->setEnabled(rule().kind == BreakRule::Kind::Fixed);
+        updateSave();
+    };
+    connect(m_kind, &QComboBox::currentIndexChanged, this, follow);
+    follow();
+    // The command line's own reasons: settings' for the company's, employee breaks' for one.
+    proposeReason(m_employee ? QStringLiteral("Pausenregel eingetragen")
+                             : QStringLiteral("Einstellung geändert"));
+    m_from->setFocus();
+}
+
+BreakRule BreakRuleDialog::rule() const
+{
+    const auto kind = static_cast<BreakRule::Kind>(m_kind->currentData().toInt());
+    return {kind, kind == BreakRule::Kind::Fixed ? m_minutes->value() : 0};
+}
+
+bool BreakRuleDialog::isComplete() const
+{
+    return m_kind->currentIndex() >= 0;
+}
+
+ChangeDialog::Change BreakRuleDialog::change() const
+{
+    const BreakRuleEntry entry {m_from->date(), rule()};
+    const std::optional<int> maid = m_employee ? std::optional<int>(m_employee->id) : std::nullopt;
+    const QString why = reason();
+    return [maid, entry, why](const QSqlDatabase &db, const ChangeContext &context) {
+        BreakRuleChanges changes(db, context);
+        if (maid)
+            changes.setEmployee(*maid, entry, why);
+        else
+            changes.setCompany(entry, why);
+    };
+}
+
 // --- Abwesenheiten ----------------------------------------------------------------------
 
 AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::optional<int> chosen,
@@ -392,6 +480,9 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
     , m_to(dayInput(QStringLiteral("Bis"), QStringLiteral("Letzter Tag"), proposed, this))
     , m_kind(new QComboBox(this))
     , m_half(checkInput(QStringLiteral("HalberTag"), QStringLiteral("&Halber Tag"), this))
+    , m_byHours(checkInput(QStringLiteral("NachStunden"), QStringLiteral("Nach S&tunden"), this))
+    , m_timeFrom(new QTimeEdit(QTime(8, 0), this))
+    , m_timeTo(new QTimeEdit(QTime(9, 0), this))
     , m_notes(std::make_shared<QStringList>())
 {
     setObjectName(QStringLiteral("AbwesenheitEintragen"));
@@ -412,6 +503,22 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
     addInput(QStringLiteral("&Bis:"), m_to);
     addInput(QStringLiteral("A&rt:"), m_kind);
     addInput(QString(), m_half);
+    m_byHours->setAccessibleDescription(
+        QStringLiteral("Am ersten Tag von einer Uhrzeit bis zu einer Uhrzeit"));
+    for (QTimeEdit *time : {m_timeFrom, m_timeTo}) {
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        connect(time, &QTimeEdit::timeChanged, this, &ChangeDialog::updateSave);
+    }
+    m_timeFrom->setObjectName(QStringLiteral("ZeitVon"));
+    m_timeFrom->setAccessibleName(QStringLiteral("Weg ab"));
+    m_timeTo->setObjectName(QStringLiteral("ZeitBis"));
+    m_timeTo->setAccessibleName(QStringLiteral("Weg bis"));
+    addInput(QString(), m_byHours);
+    addInput(QStringLiteral("Uhrzeit v&on:"), m_timeFrom);
+    addInput(QStringLiteral("Uhrzeit b&is:"), m_timeTo);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &AbsenceAddDialog::followKind);
+    connect(m_byHours, &QCheckBox::toggled, this, &AbsenceAddDialog::followKind);
+    followKind();
     // The first day moves the last along where it would lie before it.
     connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate &from) {
         if (m_to->date() < from)
@@ -424,9 +531,26 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
     m_employee->setFocus();
 }
 
+void AbsenceAddDialog::followKind()
+{
+    const auto kind = static_cast<AbsenceKind>(m_kind->currentData().toInt());
+    if (!takesDays(kind))
+        m_byHours->setChecked(true);
+    else if (!takesHours(kind))
+        m_byHours->setChecked(false);
+    m_byHours->setEnabled(takesDays(kind) && takesHours(kind));
+    const bool hours = m_byHours->isChecked();
+    m_to->setEnabled(!hours);
+    m_half->setEnabled(!hours);
+    m_timeFrom->setEnabled(hours);
+    m_timeTo->setEnabled(hours);
+    updateSave();
+}
+
 bool AbsenceAddDialog::isComplete() const
 {
-    return m_employee->currentIndex() >= 0;
+    return m_employee->currentIndex() >= 0
+        && (!m_byHours->isChecked() || m_timeFrom->time() < m_timeTo->time());
 }
 
 QStringList AbsenceAddDialog::notes() const
@@ -442,6 +566,12 @@ ChangeDialog::Change AbsenceAddDialog::change() const
     absence.to = m_to->date();
     absence.kind = static_cast<AbsenceKind>(m_kind->currentData().toInt());
     absence.half = m_half->isChecked();
+    if (m_byHours->isChecked()) {
+        const auto minutes = [](const QTime &time) { return time.hour() * 60 + time.minute(); };
+        absence.to = absence.from;
+        absence.half = false;
+        absence.hours = AbsenceHours {minutes(m_timeFrom->time()), minutes(m_timeTo->time())};
+    }
     const QString why = reason();
     const std::shared_ptr<QStringList> notes = m_notes;
     return [employee, absence, why, notes](const QSqlDatabase &db, const ChangeContext &context) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
 #include "office/employees/Employees.h"
 #include "officewindow/dialogs/ChangeDialog.h"
 
 #include <QDate>
+#include <QTimeEdit>
 #include <QVector>
 
 #include <memory>
@@ -113,6 +115,31 @@ private:
     QList<QCheckBox *> m_days;
 };
 
+// "Pausenregel": the entries so far of the company or of one employee, and a new one from a
+// day on: no deduction, the statutory one, a fixed break of minutes or, for an employee, the
+// company's again (BreakRuleChanges).
+class BreakRuleDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    // Without an employee, the company's rule.
+    BreakRuleDialog(std::optional<Employee> employee, std::vector<BreakRuleEntry> entries,
+                    const QDate &proposed, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    BreakRule rule() const;
+
+    std::optional<Employee> m_employee;
+    QDateEdit *m_from;
+    QComboBox *m_kind;
+    QSpinBox *m_minutes;
+};
+
 // "Urlaub": the entitlements by year, and the one of a year in whole or half days
 // (AccountChanges::setVacation); the year's entitlement as recorded cannot be saved again.
 class VacationDialog : public ChangeDialog
@@ -176,12 +203,19 @@ protected:
     bool isComplete() const override;
 
 private:
+    // What the kind allows: by the day, by the hour, or either (Berufsschule).
+    void followKind();
+
     QVector<Employee> m_employees;
     QComboBox *m_employee;
     QDateEdit *m_from;
     QDateEdit *m_to;
     QComboBox *m_kind;
     QCheckBox *m_half;
+    // An absence by the hour on the first day: from a time to a time.
+    QCheckBox *m_byHours;
+    QTimeEdit *m_timeFrom;
+    QTimeEdit *m_timeTo;
     // Filled on the worker's thread by the change, read once it is done.
     std::shared_ptr<QStringList> m_notes;
 };

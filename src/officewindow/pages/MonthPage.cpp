@@ -130,9 +130,13 @@ void MonthPage::load()
     if (!chosen)
         return;
     const QDate shown = month();
+    // The running month counts its Soll up to today, as the report does.
+    const QDate today = m_session.today();
     m_reload.fetch<MonthSheet>(
         m_session.worker(), [this] { load(); },
-        [chosen, shown](const QSqlDatabase &db) { return MonthSheets::build(db, shown, *chosen); },
+        [chosen, shown, today](const QSqlDatabase &db) {
+            return MonthSheets::build(db, shown, *chosen, today);
+        },
         [this](const MonthSheet &sheet) { showSheet(sheet); },
         [this](const QString &message) { m_session.error(message); });
 }

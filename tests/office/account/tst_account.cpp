@@ -16,6 +16,11 @@ private slots:
     void soll();
     void absences_data();
     void absences();
+    void breaks_data();
+    void breaks();
+    void absenceKinds_data();
+    void absenceKinds();
+    void balanceToDate();
     void balanceCarriedAcrossTheYear_data();
     void balanceCarriedAcrossTheYear();
     void accountEndsOnTheLeavingDay();
@@ -220,6 +225,258 @@ void tst_Account::absences()
     QCOMPARE(result.halfDays(AbsenceKind::Urlaub), vacationHalves);
     QCOMPARE(result.halfDays(AbsenceKind::Krank), sickHalves);
     QCOMPARE(result.conflictDays, conflicts);
+}
+
+// The day of the account on a date.
+const AccountDay &dayIn(const EmployeeAccount &account, const QDate &date)
+{
+    for (const AccountDay &day : account.days) {
+        if (day.date == date)
+            return day;
+    }
+    qFatal("no day %s in the account", qPrintable(date.toString(Qt::ISODate)));
+}
+
+// "8:30" as seconds.
+qint64 hm(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    return (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60;
+}
+
+// The rule of breaks (§ 4 ArbZG) on one day, Monday 2 March 2026, as a payroll clerk checks
+// it by hand: what the records are present, the break booked between them (gaps of 15
+// minutes or more), what the rule deducts and the time that counts. The company's rule and
+// the employee's own ("" for none) are valid from 1 January.
+void tst_Account::breaks_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<QString>("presence");
+    QTest::addColumn<QString>("booked");
+    QTest::addColumn<QString>("deducted");
+    QTest::addColumn<QString>("counted");
+
+    const QString day = QStringLiteral("2026-03-02 ");
+    const auto row = [&](const char *name, const char *company, const char *own,
+                         const QString &records, const QString &away, const char *presence,
+                         const char *booked, const char *deducted, const char *counted) {
+        QTest::newRow(name) << company << own << records << away << presence << booked << deducted
+                            << counted;
+    };
+    // No deduction, as before: presence counts whole.
+    row("keine: 9:00 count 9:00", "keine", "", day + "07:00-16:00", "", "9:00", "0:00", "0:00",
+        "9:00");
+    // The statutory deduction: the longest time that fits with the break it requires.
+    row("9:00 without a break counts 8:30", "gesetzlich", "", day + "07:00-16:00", "", "9:00",
+        "0:00", "0:30", "8:30");
+    row("6:20 counts 6:00", "gesetzlich", "", day + "08:00-14:20", "", "6:20", "0:00", "0:20",
+        "6:00");
+    row("9:40 counts 9:00", "gesetzlich", "", day + "07:00-16:40", "", "9:40", "0:00", "0:40",
+        "9:00");
+    row("07:00-12:00 and 12:30-16:00: nothing deducted", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:30-16:00", "", "8:30", "0:30", "0:00", "8:30");
+    row("exactly 6:00 needs no break", "gesetzlich", "", day + "08:00-14:00", "", "6:00", "0:00",
+        "0:00", "6:00");
+    row("6:01 counts 6:00", "gesetzlich", "", day + "08:00-14:01", "", "6:01", "0:00", "0:01",
+        "6:00");
+    row("9:15 counts 8:45 (with 30 minutes)", "gesetzlich", "", day + "07:00-16:15", "", "9:15",
+        "0:00", "0:30", "8:45");
+    row("9:50 counts 9:05 (with 45 minutes)", "gesetzlich", "", day + "07:00-16:50", "", "9:50",
+        "0:00", "0:45", "9:05");
+    row("a gap of 10 minutes is no break", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:10-16:10", "", "9:00", "0:00", "0:30", "8:30");
+    row("15 minutes booked of 30: 15 deducted", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:15-16:15", "", "9:00", "0:15", "0:15", "8:45");
+    row("two gaps of 15 minutes make 30", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "10:15-13:00; " + day + "13:15-16:15", "", "8:45", "0:30",
+        "0:00", "8:45");
+    row("30 minutes booked of 45: 15 deducted", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:30-17:00", "", "9:30", "0:30", "0:15", "9:15");
+    row("a night shift counts on its arrival day", "gesetzlich", "", day + "22:00-06:30", "",
+        "8:30", "0:00", "0:30", "8:00");
+    // Hours away: work elsewhere closes the gap and counts towards the time; a visit to the
+    // doctor is paid but no working time, and leaves the gap a break.
+    row("a Dienstgang between records is no break", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "11:00-16:00", "2026-03-02 Dienstgang 10:00-11:00", "8:00",
+        "0:00", "0:30", "8:30");
+    row("an Arztbesuch between records leaves the break", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "11:00-16:00", "2026-03-02 Arztbesuch 10:00-11:00", "8:00",
+        "1:00", "0:00", "9:00");
+    // A fixed break: its minutes less the break booked, never more than the time.
+    row("fixed 30 without a break", "30", "", day + "08:00-16:00", "", "8:00", "0:00", "0:30",
+        "7:30");
+    row("fixed 30 with 20 booked", "30", "", day + "08:00-12:00; " + day + "12:20-16:20", "",
+        "8:00", "0:20", "0:10", "7:50");
+    row("fixed 30 with 45 booked", "30", "", day + "08:00-12:00; " + day + "12:45-16:45", "",
+        "8:00", "0:45", "0:00", "8:00");
+    row("fixed 60 larger than the presence", "60", "", day + "08:00-08:40", "", "0:40", "0:00",
+        "0:40", "0:00");
+    // The employee's own rule over the company's.
+    row("own keine over the company's gesetzlich", "gesetzlich", "keine", day + "07:00-16:00", "",
+        "9:00", "0:00", "0:00", "9:00");
+    row("own 45 over the company's keine", "keine", "45", day + "07:00-16:00", "", "9:00", "0:00",
+        "0:45", "8:15");
+    row("own firma: the company's again", "gesetzlich", "firma", day + "07:00-16:00", "", "9:00",
+        "0:00", "0:30", "8:30");
+}
+
+void tst_Account::breaks()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, own);
+    QFETCH(QString, records);
+    QFETCH(QString, away);
+    QFETCH(QString, presence);
+    QFETCH(QString, booked);
+    QFETCH(QString, deducted);
+    QFETCH(QString, counted);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.records = AccountFixture::records(records);
+    input.absences = AccountFixture::absences(away);
+    input.worked = daysOf(input.records, input.absences, m_calendar);
+    input.companyBreaks = {{date("2026-01-01"), *Breaks::parse(company, Breaks::Of::Company)}};
+    if (!own.isEmpty())
+        input.employeeBreaks = {{date("2026-01-01"), *Breaks::parse(own, Breaks::Of::Employee)}};
+    const QDate first = date("2026-03-01");
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, first, first, Account::Detail::Days);
+    const AccountMonth &month = account.months.at(0);
+    const AccountDay &day = dayIn(account, date("2026-03-02"));
+    QCOMPARE(day.presence, hm(presence));
+    // The break booked, as the report shows it whatever the rule.
+    const WorkedDay worked = input.worked.front();
+    QCOMPARE(worked.breakSeconds, hm(booked));
+    QCOMPARE(day.breakDeducted, hm(deducted));
+    QCOMPARE(day.worked, hm(counted));
+    QCOMPARE(day.ist, hm(counted));
+    QCOMPARE(month.breakDeducted, hm(deducted));
+}
+
+// How each kind of absence counts on a workday of 8:00 Soll (Monday 2 March 2026), whole, half
+// or by the hour, alone and beside records; no rule of breaks.
+void tst_Account::absenceKinds_data()
+{
+    QTest::addColumn<QString>("absences");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("soll");
+    QTest::addColumn<QString>("worked");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("ist");
+    QTest::addColumn<int>("conflicts");
+
+    const auto row = [](const char *name, const char *absences, const char *records,
+                        const char *soll, const char *worked, const char *credit, const char *ist,
+                        int conflicts) {
+        QTest::newRow(name) << absences << records << soll << worked << credit << ist << conflicts;
+    };
+    row("Urlaub", "2026-03-02 Urlaub", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Krank", "2026-03-02 Krank", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Sonderurlaub", "2026-03-02 Sonderurlaub", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Freizeitausgleich", "2026-03-02 Freizeitausgleich", "", "8:00", "0:00", "0:00", "0:00", 0);
+    row("Unbezahlter Urlaub: no Soll, no credit", "2026-03-02 Unbezahlter_Urlaub", "", "0:00",
+        "0:00", "0:00", "0:00", 0);
+    row("half Unbezahlter Urlaub", "2026-03-02 Unbezahlter_Urlaub half", "", "4:00", "0:00", "0:00",
+        "0:00", 0);
+    row("half Unbezahlter Urlaub beside half a day's work", "2026-03-02 Unbezahlter_Urlaub half",
+        "2026-03-02 08:00-12:00", "4:00", "4:00", "0:00", "4:00", 0);
+    row("Unbezahlter Urlaub with records", "2026-03-02 Unbezahlter_Urlaub",
+        "2026-03-02 08:00-12:00", "0:00", "4:00", "0:00", "4:00", 1);
+    row("Mutterschutz: the Soll credited", "2026-03-02 Mutterschutz", "", "8:00", "0:00", "8:00",
+        "8:00", 0);
+    row("Elternzeit: no Soll, no credit", "2026-03-02 Elternzeit", "", "0:00", "0:00", "0:00",
+        "0:00", 0);
+    row("Dienstreise", "2026-03-02 Dienstreise", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Dienstreise with records: filled up, no conflict", "2026-03-02 Dienstreise",
+        "2026-03-02 08:00-12:00", "8:00", "4:00", "4:00", "8:00", 0);
+    row("Dienstreise with 10 hours of records", "2026-03-02 Dienstreise", "2026-03-02 08:00-18:00",
+        "8:00", "10:00", "0:00", "10:00", 0);
+    row("Berufsschule, the whole day", "2026-03-02 Berufsschule", "", "8:00", "0:00", "8:00",
+        "8:00", 0);
+    row("Berufsschule by the hour and work after it", "2026-03-02 Berufsschule 08:00-13:00",
+        "2026-03-02 14:00-17:00", "8:00", "8:00", "0:00", "8:00", 0);
+    row("Arztbesuch fills the gap between records", "2026-03-02 Arztbesuch 10:00-11:30",
+        "2026-03-02 07:30-10:00; 2026-03-02 11:30-16:00", "8:00", "8:30", "0:00", "8:30", 0);
+    row("Arztbesuch on a day without records", "2026-03-02 Arztbesuch 08:00-10:00", "", "8:00",
+        "2:00", "0:00", "2:00", 0);
+    row("Dienstgang counts where no record covers it", "2026-03-02 Dienstgang 13:00-15:00",
+        "2026-03-02 08:00-14:00", "8:00", "7:00", "0:00", "7:00", 0);
+    row("Arztbesuch beside half a day of Urlaub",
+        "2026-03-02 Urlaub half; 2026-03-02 Arztbesuch "
+        "08:00-09:00",
+        "2026-03-02 09:00-12:00", "8:00", "4:00", "4:00", "8:00", 0);
+}
+
+void tst_Account::absenceKinds()
+{
+    QFETCH(QString, absences);
+    QFETCH(QString, records);
+    QFETCH(QString, soll);
+    QFETCH(QString, worked);
+    QFETCH(QString, credit);
+    QFETCH(QString, ist);
+    QFETCH(int, conflicts);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.records = AccountFixture::records(records);
+    input.absences = AccountFixture::absences(absences);
+    input.worked = daysOf(input.records, input.absences, m_calendar);
+    const QDate first = date("2026-03-01");
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, first, first, Account::Detail::Days);
+    const AccountMonth &month = account.months.at(0);
+    const AccountDay &day = dayIn(account, date("2026-03-02"));
+    QCOMPARE(day.soll, hm(soll));
+    QCOMPARE(day.worked, hm(worked));
+    QCOMPARE(day.credit, hm(credit));
+    QCOMPARE(day.ist, hm(ist));
+    QCOMPARE(day.saldo, hm(ist) - hm(soll));
+    QCOMPARE(month.conflictDays, conflicts);
+}
+
+// The running month counts its Soll up to today, today included; the days after it count
+// nothing yet, but its whole Soll is kept beside.
+void tst_Account::balanceToDate()
+{
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.records = AccountFixture::records("2026-03-02 08:00-16:00; 2026-03-20 08:00-16:00");
+    input.absences = AccountFixture::absences("2026-03-25 Urlaub");
+    input.worked = workedOf(input.records, m_calendar);
+    const QDate first = date("2026-03-01");
+    const EmployeeAccount account = Account::compute(input, m_calendar, first, first,
+                                                     Account::Detail::Days, date("2026-03-10"));
+    const AccountMonth &month = account.months.at(0);
+    // 2 to 6 and 9 and 10 March: 7 workdays of 22.
+    QCOMPARE(month.soll, hours(56));
+    QCOMPARE(month.sollWhole, hours(176));
+    QCOMPARE(month.ist, hours(8));
+    QCOMPARE(month.saldo, hours(8) - hours(56));
+    // January and February, 160 hours each, carried in whole.
+    QCOMPARE(month.balance, -hours(320) + month.saldo);
+    const AccountDay &today = dayIn(account, date("2026-03-10"));
+    QCOMPARE(today.soll, hours(8));
+    QVERIFY(!today.afterToday);
+    const AccountDay &later = dayIn(account, date("2026-03-20"));
+    QVERIFY(later.afterToday);
+    QCOMPARE(later.soll, 0);
+    QCOMPARE(later.ist, 0);
+    QCOMPARE(later.sollWhole, hours(8));
+    // A month before today is unchanged by it.
+    const AccountMonth february
+        = Account::compute(input, m_calendar, date("2026-02-01"), date("2026-02-01"),
+                           Account::Detail::Months, date("2026-03-10"))
+              .months.at(0);
+    QCOMPARE(february.soll, february.sollWhole);
+    QCOMPARE(february.soll, hours(160));
 }
 
 void tst_Account::balanceCarriedAcrossTheYear_data()
@@ -462,6 +719,38 @@ void tst_Account::clashes_data()
     QTest::newRow("the absence being changed") << week << 1 << "2026-03-04..2026-03-10 Urlaub"
                                                << ""
                                                << "";
+    // Hours away lie beside records, a half day off and other hours; never in a day off.
+    QTest::newRow("hours beside records") << "2026-03-03 Arztbesuch 10:00-11:30" << 99 << ""
+                                          << "2026-03-03"
+                                          << "";
+    QTest::newRow("hours beside a half day")
+        << "2026-03-03 Arztbesuch 08:00-09:00" << 99 << "2026-03-03 Urlaub half"
+        << ""
+        << "";
+    QTest::newRow("hours in a whole day off")
+        << "2026-03-03 Dienstgang 10:00-11:00" << 99 << "2026-03-03 Krank"
+        << ""
+        << "2026-03-03:1";
+    QTest::newRow("hours that share an hour")
+        << "2026-03-03 Arztbesuch 10:00-11:30" << 99 << "2026-03-03 Dienstgang 11:00-12:00"
+        << ""
+        << "2026-03-03:1";
+    QTest::newRow("hours one after the other")
+        << "2026-03-03 Arztbesuch 10:00-11:00" << 99 << "2026-03-03 Dienstgang 11:00-12:00"
+        << ""
+        << "";
+    QTest::newRow("a whole day on hours away")
+        << "2026-03-03 Urlaub" << 99 << "2026-03-03 Arztbesuch 10:00-11:00"
+        << ""
+        << "2026-03-03:1";
+    // Work elsewhere by the day lies beside records.
+    QTest::newRow("Dienstreise beside records") << "2026-03-03 Dienstreise" << 99 << ""
+                                                << "2026-03-03"
+                                                << "";
+    QTest::newRow("Unbezahlter Urlaub beside records")
+        << "2026-03-03 Unbezahlter_Urlaub" << 99 << ""
+        << "2026-03-03"
+        << "2026-03-03:0";
 }
 
 void tst_Account::clashes()
