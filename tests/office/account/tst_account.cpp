@@ -295,6 +295,7 @@ void tst_Account::vacationCarriedAcrossYears()
     // 30 days, none for 2026, then 28; and one from before the account, which counts nothing
     // (it would carry into every year) and is named.
     input.vacation = {{2025, 60}, {2027, 56}, {1990, 60}};
+    input.vacationExpiry = {{2024, std::nullopt}}; // the company keeps the rest
     input.absences = AccountFixture::absences(
         "2024-03-04..2024-03-08 Urlaub;" // before the first entitlement: 5 days
         "2025-08-18..2025-09-26 Urlaub; 2025-10-27..2025-10-28 Urlaub;" // 32 days

@@ -61,7 +61,7 @@ void tst_CompanyCalendar::refusals()
 {
     const QTimeZone zone("Europe/Berlin");
     try {
-        CompanyCalendar(FederalState::BE, {}, zone, 1990, 2026);
+        CompanyCalendar(FederalState::BE, CompanyDays(), zone, 1990, 2026);
         QFAIL("a year without known holidays was taken");
     } catch (const Failure &failure) {
         QCOMPARE(failure.message(),
@@ -93,7 +93,7 @@ void tst_CompanyCalendar::timePassedAsWallClockCountsIt()
     QVERIFY(timeZone.isValid());
     // 2017 and 2018 tabulated; readings from the last day before the table to the first
     // after it, every 37 minutes, each to a reading 7:13 and one 26 hours later.
-    const CompanyCalendar calendar(FederalState::BE, {}, timeZone, 2017, 2018);
+    const CompanyCalendar calendar(FederalState::BE, CompanyDays(), timeZone, 2017, 2018);
     const double first = wall("2016-12-31", "00:00");
     const double last = wall("2019-01-02", "00:00");
     const double step = 37.0 / 1440;
