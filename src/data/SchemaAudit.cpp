@@ -93,6 +93,41 @@ constexpr Column monatsabschluesseColumns[] = {
     {"ZeitpunktUTC", Kind::Number, false},
 };
 
+// Version 6.
+constexpr Column anfangssaldoColumnsV6[] = {
+    {"ID", Kind::Number, false},
+    {"MAid", Kind::Number, false},
+    {"Datum", Kind::Time, false},
+    {"Sekunden", Kind::Number, false},
+    {"UrlaubGenommen", Kind::Number, false},
+    {"Resturlaub", Kind::Number, false},
+};
+constexpr Column jaehrlicheBetriebsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},      {"Monat", Kind::Number, false},
+    {"Tag", Kind::Number, false},     {"Name", Kind::Text, false},
+    {"Halb", Kind::YesNo, false},     {"AbJahr", Kind::Number, false},
+    {"BisJahr", Kind::Number, false},
+};
+constexpr Column urlaubsverfallColumns[] = {
+    {"ID", Kind::Number, false},
+    {"AbJahr", Kind::Number, false},
+    {"Monat", Kind::Number, false},
+    {"Tag", Kind::Number, false},
+};
+constexpr Column ortsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},
+    {"AbJahr", Kind::Number, false},
+    {"Feiertage", Kind::Text, false},
+};
+constexpr AuditedTable versionSixTables[] = {
+    {"JaehrlicheBetriebsfeiertage", jaehrlicheBetriebsfeiertageColumns,
+     std::size(jaehrlicheBetriebsfeiertageColumns)},
+    {"Urlaubsverfall", urlaubsverfallColumns, std::size(urlaubsverfallColumns)},
+    {"Ortsfeiertage", ortsfeiertageColumns, std::size(ortsfeiertageColumns)},
+};
+constexpr AuditedTable anfangssaldoV6 {"Anfangssaldo", anfangssaldoColumnsV6,
+                                       std::size(anfangssaldoColumnsV6)};
+
 constexpr AuditedTable abwesenheiten {"Abwesenheiten", abwesenheitenColumns,
                                       std::size(abwesenheitenColumns)};
 
@@ -487,12 +522,13 @@ QStringList sqliteTableTriggers(const AuditedTable &table)
     };
 }
 
-QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema)
+QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema,
+                                    NoteSource source = NoteSource::Settings)
 {
     const QString name = QLatin1String(table.name);
     const QString function = name + QStringLiteral("Protokollieren");
     QStringList statements {
-        postgresqlFunction(function, table, schema),
+        postgresqlFunction(function, table, schema, source),
         QStringLiteral("REVOKE ALL ON FUNCTION %1() FROM PUBLIC").arg(function),
     };
     for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
@@ -922,6 +958,25 @@ QStringList createGuards(Engine engine, const QString &schema)
     if (engine == Engine::PostgreSQL)
         statements += postgresqlClockGuard(schema);
     statements += settledMonthGuards(engine, schema);
+    return statements;
+}
+
+QStringList createVersionSixTriggers(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    for (const AuditedTable &table : versionSixTables)
+        statements += engine == Engine::SQLite
+            ? sqliteTableTriggers(table)
+            : postgresqlTableTriggers(table, schema, NoteSource::ContextTable);
+    if (engine == Engine::SQLite) {
+        for (const char *suffix : {"Angelegt", "Geaendert", "Geloescht"})
+            statements << QStringLiteral("DROP TRIGGER Anfangssaldo%1").arg(QLatin1String(suffix));
+        statements += sqliteTableTriggers(anfangssaldoV6);
+    } else {
+        // The triggers stay; the function they run writes the new columns as well.
+        statements << postgresqlFunction(QStringLiteral("AnfangssaldoProtokollieren"),
+                                         anfangssaldoV6, schema, NoteSource::ContextTable);
+    }
     return statements;
 }
 

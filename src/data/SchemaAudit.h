@@ -63,6 +63,9 @@ QStringList createAccountTriggers(Database::Engine engine, const QString &schema
 QStringList createNoteContext(Database::Engine engine, const QString &schema);
 // Version 5: the guard of the clock's role (PostgreSQL) and those of the settled months.
 QStringList createGuards(Database::Engine engine, const QString &schema);
+// Version 6: the triggers on JaehrlicheBetriebsfeiertage, Urlaubsverfall and Ortsfeiertage,
+// and those on Anfangssaldo again, with its vacation columns.
+QStringList createVersionSixTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

@@ -136,7 +136,8 @@ enum class Origin {
     FirstInitWithAuditTable,
     VersionTwo,
     VersionThree,
-    VersionFour
+    VersionFour,
+    VersionFive
 };
 
 // The columns of a table, in lower case and in order.
@@ -232,6 +233,7 @@ void tst_Upgrade::upgradeOfOldDatabases_data()
     QTest::newRow("made by init of version 2") << Origin::VersionTwo;
     QTest::newRow("made by init of version 3") << Origin::VersionThree;
     QTest::newRow("made by init of version 4") << Origin::VersionFour;
+    QTest::newRow("made by init of version 5") << Origin::VersionFive;
 }
 
 void tst_Upgrade::upgradeOfOldDatabases()
@@ -242,10 +244,12 @@ void tst_Upgrade::upgradeOfOldDatabases()
                         : origin == Origin::VersionTwo   ? TestDatabase::Tables::VersionTwo
                         : origin == Origin::VersionThree ? TestDatabase::Tables::VersionThree
                         : origin == Origin::VersionFour  ? TestDatabase::Tables::VersionFour
+                        : origin == Origin::VersionFive  ? TestDatabase::Tables::VersionFive
                                                          : TestDatabase::Tables::VersionOne);
     const QString from = origin == Origin::VersionTwo ? QStringLiteral("2")
         : origin == Origin::VersionThree              ? QStringLiteral("3")
         : origin == Origin::VersionFour               ? QStringLiteral("4")
+        : origin == Origin::VersionFive               ? QStringLiteral("5")
                                                       : QStringLiteral("1");
     if (origin == Origin::ByHand)
         makeTablesByHand(db);
@@ -279,7 +283,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Die Datenbank hat Schemaversion %1, dieses "
-                                                 "Programm braucht Version 5: bitte zuerst "
+                                                 "Programm braucht Version 6: bitte zuerst "
                                                  "'zeiterfassung-admin upgrade' ausführen")
                                       .arg(from)),
                  qPrintable(run.err));
@@ -288,18 +292,21 @@ void tst_Upgrade::upgradeOfOldDatabases()
     db.disconnect();
     ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 5 gebracht:\n").arg(from)),
+    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 6 gebracht:\n").arg(from)),
              qPrintable(run.out));
     QCOMPARE(run.out.contains("Zeitzone der Firma: Europe/Berlin"), from == "1");
     QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
     QCOMPARE(run.out.contains("die 2 bisherigen Einträge übernommen"),
              origin == Origin::FirstInitWithAuditTable);
     QCOMPARE(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"),
-             from != "3" && from != "4");
-    QCOMPARE(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"), from != "4");
-    QVERIFY2(run.out.contains("Eindeutiger Index AbwesenheitenEinmal angelegt"),
+             from != "3" && from != "4" && from != "5");
+    QCOMPARE(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"),
+             from != "4" && from != "5");
+    QCOMPARE(run.out.contains("Eindeutiger Index AbwesenheitenEinmal angelegt"), from != "5");
+    // What an older database counted, it goes on counting: the rest of vacation stays.
+    QVERIFY2(run.out.contains("Resturlaub verfällt weiterhin nicht, wie bisher gerechnet"),
              qPrintable(run.out));
-    QCOMPARE(versionOf(db), QStringLiteral("5"));
+    QCOMPARE(versionOf(db), QStringLiteral("6"));
 
     // The same tables, columns, indexes and triggers as a database that init makes now.
     TestDatabase fresh;
@@ -339,7 +346,7 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"upgrade"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     QCOMPARE(run.out,
-             QStringLiteral("Die Datenbank hat schon die Schemaversion 5; nichts zu tun\n"));
+             QStringLiteral("Die Datenbank hat schon die Schemaversion 6; nichts zu tun\n"));
 
     // The employees of the old database are recorded from now on, and the one whose records
     // the clock booked stays.
@@ -347,8 +354,12 @@ void tst_Upgrade::upgradeOfOldDatabases()
         return AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size();
     };
     const int rowsBefore = employeeRows();
-    // Added under version 3 or 4.
-    QCOMPARE(rowsBefore, origin == Origin::VersionThree || origin == Origin::VersionFour ? 3 : 0);
+    // Added under version 3, 4 or 5.
+    QCOMPARE(rowsBefore,
+             origin == Origin::VersionThree || origin == Origin::VersionFour
+                     || origin == Origin::VersionFive
+                 ? 3
+                 : 0);
     run = runTool(
         QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
         + dbOptions(db));
@@ -447,9 +458,9 @@ void tst_Upgrade::upgradeRefusals()
 void tst_Upgrade::newerDatabase()
 {
     TestDatabase db;
-    db.execute("update einstellungen set wert='6' where schluessel='Schemaversion'");
-    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 6, dieses Programm "
-                                         "kennt nur bis Version 5: bitte zeiterfassung-admin auf "
+    db.execute("update einstellungen set wert='7' where schluessel='Schemaversion'");
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 7, dieses Programm "
+                                         "kennt nur bis Version 6: bitte zeiterfassung-admin auf "
                                          "den neuen Stand bringen");
     for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
@@ -463,7 +474,7 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t5\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(run.out, QStringLiteral("Schemaversion\t6\nZeitzone\tEurope/Berlin\n"));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;

@@ -150,7 +150,7 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     const FederalState state = CompanySettings::requireState(db);
     const QTimeZone zone = Settings::timeZone(db);
     if (employees.isEmpty()) {
-        book.calendar.emplace(state, CompanySettings::holidays(db), zone, book.lastMonth.year(),
+        book.calendar.emplace(state, CompanySettings::days(db, state), zone, book.lastMonth.year(),
                               book.lastMonth.year());
         return book;
     }
@@ -161,11 +161,13 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
                                      AccountSettings::ofEmployee(db,
                                                                  employees.first().employee.id)}}
         : AccountSettings::ofEveryone(db);
+    const std::vector<VacationExpiry> expiry = CompanySettings::vacationExpiry(db);
     QHash<int, std::size_t> position;
     QDate first = book.firstMonth;
     for (const EmployeeRecord &employee : employees) {
         EmployeeAccountOf of {employee, settings.value(employee.employee.id), {}};
         of.input.leftFrom = employee.ausgetretenAb;
+        of.input.vacationExpiry = expiry;
         first = std::min(first, Account::firstDayNeeded(of.input, book.firstMonth));
         position.insert(employee.employee.id, book.employees.size());
         book.employees.push_back(std::move(of));
@@ -175,7 +177,7 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     // refused by the rules, naming the employee.
     const int toYear = book.lastMonth.year();
     const int fromYear = std::min(std::max(first.year(), PublicHolidays::firstYear), toYear);
-    book.calendar.emplace(state, CompanySettings::holidays(db), zone, fromYear, toYear);
+    book.calendar.emplace(state, CompanySettings::days(db, state), zone, fromYear, toYear);
     const CompanyCalendar &calendar = *book.calendar;
 
     // The records, one query for all employees asked for (the table's order does not matter,

@@ -82,6 +82,13 @@ std::optional<LocalHoliday> fromKey(FederalState state, QStringView key)
     return std::nullopt;
 }
 
+bool knownKey(QStringView key)
+{
+    return std::any_of(std::begin(texts), std::end(texts), [&](const LocalHolidayText &text) {
+        return key.compare(QLatin1String(text.key), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString keysText(std::vector<LocalHoliday> holidays)
 {
     std::sort(holidays.begin(), holidays.end());

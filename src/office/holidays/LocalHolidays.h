@@ -46,6 +46,8 @@ QDate dateIn(LocalHoliday holiday, int year);
 
 // The state's holiday of a key, in any letter case; nothing for another state's or none.
 std::optional<LocalHoliday> fromKey(FederalState state, QStringView key);
+// Whether a key names a local holiday of any state.
+bool knownKey(QStringView key);
 
 // A list as the database keeps it: keys joined by commas, in the order of the enumeration,
 // "" for none.
