@@ -8,7 +8,9 @@
 #include "data/Failure.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "office/account/Account.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/holidays/LocalHolidays.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -212,17 +214,63 @@ QStringList SettingsCommand::words() const
 QString SettingsCommand::synopsis() const
 {
     return DatabaseOptions::synopsis(anyDatabase)
-        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--reason TEXT]");
+        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] "
+                         "[--vacation-expiry TT.MM.|keiner --from-year JJJJ] "
+                         "[--place FEIERTAGE|keine --from-year JJJJ] [--reason TEXT]");
 }
 
 QString SettingsCommand::summary() const
 {
     return QStringLiteral("Zeigt die Einstellungen der Firma in der Datenbank (Name und Wert, "
                           "durch Tabulator getrennt) oder ändert ihre Zeitzone, ihr Bundesland "
-                          "(für die gesetzlichen Feiertage) oder ihren Namen (für die "
-                          "Stundenzettel); jede Änderung kommt mit ihrem Grund ins "
+                          "(für die gesetzlichen Feiertage), ihren Namen (für die "
+                          "Stundenzettel), ab einem Jahr den Verfall des Resturlaubs aus dem "
+                          "Vorjahr und die Feiertage, die ihr Ort hält, wo das Land sie nur in "
+                          "manchen Orten kennt; jede Änderung kommt mit ihrem Grund ins "
                           "Änderungsprotokoll.");
 }
+
+namespace {
+
+// "mariae-himmelfahrt, friedensfest" of the state: what --place takes there.
+QString placeKeys(FederalState state)
+{
+    QStringList keys;
+    for (const LocalHoliday holiday : LocalHolidays::ofState(state))
+        keys << LocalHolidays::key(holiday);
+    return keys.join(QStringLiteral(", "));
+}
+
+QString expiryText(const std::optional<DayOfYear> &lastDay)
+{
+    return lastDay ? QStringLiteral("nach dem %1").arg(lastDay->text())
+                   : QStringLiteral("keiner (Resturlaub bleibt)");
+}
+
+void printAccountSettings(const QSqlDatabase &db, QTextStream &out)
+{
+    const std::vector<VacationExpiry> rules = CompanySettings::vacationExpiry(db);
+    if (rules.empty())
+        out << QStringLiteral("Urlaubsverfall\t%1 (gesetzliche Vorgabe)\n")
+                   .arg(expiryText(Account::lawsVacationExpiry()));
+    for (const VacationExpiry &rule : rules)
+        out << QStringLiteral("Urlaubsverfall ab %1\t%2\n")
+                   .arg(rule.fromYear)
+                   .arg(expiryText(rule.lastDay));
+    const std::optional<FederalState> state = CompanySettings::state(db);
+    if (!state)
+        return;
+    const LocalHolidayChoice choice = CompanySettings::localHolidays(db, *state);
+    if (choice.entries.empty() && !LocalHolidays::ofState(*state).empty())
+        out << QStringLiteral("Ortsfeiertage\tkeine (in %1 möglich: %2)\n")
+                   .arg(federalStateCode(*state), placeKeys(*state));
+    for (const LocalHolidayChoice::Entry &entry : choice.entries)
+        out << QStringLiteral("Ortsfeiertage ab %1\t%2\n")
+                   .arg(entry.fromYear)
+                   .arg(LocalHolidays::namesText(entry.kept));
+}
+
+} // namespace
 
 void SettingsCommand::addOptions(QCommandLineParser &parser) const
 {
@@ -243,6 +291,26 @@ void SettingsCommand::addOptions(QCommandLineParser &parser) const
                                         QStringLiteral("Der Name der Firma auf den "
                                                        "Stundenzetteln."),
                                         QStringLiteral("NAME")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("vacation-expiry"),
+        QStringLiteral("Der letzte Tag, an dem Resturlaub aus dem Vorjahr genommen werden kann, "
+                       "etwa 31.03. (so das Gesetz, auch die Vorgabe); danach verfällt, was "
+                       "übrig ist. \"keiner\": Resturlaub verfällt nicht. Gilt ab --from-year; "
+                       "abgelehnt, wo ein Monat ab jenem Jahr abgerechnet ist."),
+        QStringLiteral("TT.MM.|keiner")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("place"),
+        QStringLiteral("Die Feiertage, die das Bundesland nur in manchen Orten kennt und die am "
+                       "Ort der Firma gelten, durch Kommas getrennt: in BY mariae-himmelfahrt "
+                       "(Gemeinden mit überwiegend katholischer Bevölkerung, etwa München), "
+                       "friedensfest (nur Stadt Augsburg); in SN und TH fronleichnam (die "
+                       "Gemeinden, die ihn halten); \"keine\": keiner. Gilt ab --from-year; "
+                       "abgelehnt, wo ein Monat ab jenem Jahr abgerechnet ist."),
+        QStringLiteral("FEIERTAGE|keine")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("from-year"),
+                           QStringLiteral("Das Jahr, ab dem --vacation-expiry oder --place gilt."),
+                           QStringLiteral("JJJJ")));
     parser.addOption(QCommandLineOption(QStringLiteral("reason"),
                                         QStringLiteral("Warum die Einstellung geändert wird "
                                                        "(ohne: \"Einstellung geändert\")."),
@@ -255,16 +323,43 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
     const bool zone = parser.isSet(timeZoneName);
     const bool state = parser.isSet(QStringLiteral("state"));
     const bool company = parser.isSet(QStringLiteral("company"));
-    if (!zone && !state && !company) {
-        if (parser.isSet(QStringLiteral("reason")))
-            throw UsageError(QStringLiteral("--reason gehört zu einer Änderung (--timezone, "
-                                            "--state, --company)"));
+    const bool expiry = parser.isSet(QStringLiteral("vacation-expiry"));
+    const bool place = parser.isSet(QStringLiteral("place"));
+    if (!zone && !state && !company && !expiry && !place) {
+        if (parser.isSet(QStringLiteral("reason")) || parser.isSet(QStringLiteral("from-year")))
+            throw UsageError(QStringLiteral("--reason und --from-year gehören zu einer Änderung "
+                                            "(--timezone, --state, --company, --vacation-expiry, "
+                                            "--place)"));
         const AdminConnection connection(target);
         const auto settings = Settings::all(connection.database());
         for (const auto &setting : settings)
             out << setting.first << '\t' << setting.second << '\n';
+        printAccountSettings(connection.database(), out);
         return;
     }
+    std::optional<int> fromYear;
+    if (expiry || place) {
+        const QString text = requiredValue(parser, QStringLiteral("from-year"));
+        bool ok = false;
+        fromYear = text.toInt(&ok);
+        if (!ok || text.size() != 4)
+            throw UsageError(QStringLiteral("--from-year '%1' ist kein Jahr (JJJJ)").arg(text));
+    } else if (parser.isSet(QStringLiteral("from-year"))) {
+        throw UsageError(QStringLiteral("--from-year gehört zu --vacation-expiry oder --place"));
+    }
+    std::optional<DayOfYear> lastDay;
+    if (expiry) {
+        const QString text = requiredValue(parser, QStringLiteral("vacation-expiry"));
+        if (text.compare(QStringLiteral("keiner"), Qt::CaseInsensitive) != 0) {
+            lastDay = DayOfYear::parse(text);
+            if (!lastDay)
+                throw UsageError(QStringLiteral("--vacation-expiry '%1' ist kein Tag, den jedes "
+                                                "Jahr hat (TT.MM., etwa 31.03.), und nicht "
+                                                "\"keiner\"")
+                                     .arg(text));
+        }
+    }
+    const QString placeText = place ? requiredValue(parser, QStringLiteral("place")) : QString();
     // Every value is read before anything changes.
     const QString newZone = zone ? TimeZoneOption::value(parser) : QString();
     std::optional<FederalState> newState;
@@ -301,6 +396,38 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
             const QString before = changes.setCompanyName(newName, why);
             out << QStringLiteral("Firmenname: %1 -> %2\n")
                        .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+        }
+        if (expiry) {
+            changes.setVacationExpiry({*fromYear, lastDay}, why);
+            out << QStringLiteral("Urlaubsverfall ab %1: %2\n")
+                       .arg(*fromYear)
+                       .arg(expiryText(lastDay));
+        }
+        if (place) {
+            // The keys are the state's: read it once the database is open.
+            const FederalState companyState = CompanySettings::requireState(connection.database());
+            std::vector<LocalHoliday> kept;
+            if (placeText.compare(QStringLiteral("keine"), Qt::CaseInsensitive) != 0) {
+                for (const QString &key : placeText.split(QLatin1Char(','))) {
+                    const std::optional<LocalHoliday> holiday
+                        = LocalHolidays::fromKey(companyState, key.trimmed());
+                    if (!holiday)
+                        throw UsageError(
+                            LocalHolidays::ofState(companyState).empty()
+                                ? QStringLiteral("--place: in %1 gibt es keine Feiertage nur "
+                                                 "mancher Orte")
+                                      .arg(federalStateCode(companyState))
+                                : QStringLiteral("--place: '%1' ist in %2 keiner (%3 oder "
+                                                 "keine)")
+                                      .arg(key.trimmed(), federalStateCode(companyState),
+                                           placeKeys(companyState)));
+                    kept.push_back(*holiday);
+                }
+            }
+            changes.setLocalHolidays(*fromYear, kept, why);
+            out << QStringLiteral("Ortsfeiertage ab %1: %2\n")
+                       .arg(*fromYear)
+                       .arg(LocalHolidays::namesText(kept));
         }
     } catch (const UncertainCommit &uncertain) {
         throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin settings"));
@@ -360,8 +487,7 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password,
-                             uhr);
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password, uhr);
 }
 
 } // namespace

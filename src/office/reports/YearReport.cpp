@@ -91,6 +91,21 @@ QStringList spanNote(AccountSpan span)
     return {};
 }
 
+// "Resturlaub verfallen am 31.03.: 3 Tage", where some of the rest expired up to the end of
+// the span that `vacation` closes; only in the month of the expiry, unless `always`.
+QStringList expiryNote(const std::optional<VacationBalance> &vacation, const QDate &first,
+                       bool always)
+{
+    if (!vacation || !vacation->restUntil || vacation->expired <= 0)
+        return {};
+    const QDate until = *vacation->restUntil;
+    if (!always && (until.year() != first.year() || until.month() != first.month()))
+        return {};
+    return {QStringLiteral("Resturlaub verfallen am %1: %2 Tage")
+                .arg(until.toString(QStringLiteral("dd.MM.")),
+                     AccountFigures::days(vacation->expired))};
+}
+
 } // namespace
 
 QStringList notes(const AccountTotals &totals)
@@ -120,12 +135,12 @@ QStringList monthNotes(const AccountMonth &month, const QDate &today)
     QStringList notes = YearReport::notes(month);
     if (month.first.year() == today.year() && month.first.month() == today.month())
         notes.prepend(QStringLiteral("laufend"));
-    return spanNote(month.span) + notes;
+    return spanNote(month.span) + expiryNote(month.vacation, month.first, false) + notes;
 }
 
 QStringList yearNotes(const AccountYear &year)
 {
-    return spanNote(year.span) + notes(year);
+    return spanNote(year.span) + expiryNote(year.vacation, {}, true) + notes(year);
 }
 
 QStringList spanTexts(const EmployeeAccountOf &of)
@@ -148,6 +163,10 @@ QStringList spanTexts(const EmployeeAccountOf &of)
                                              : QStringLiteral("Urlaubsansprüche"),
                           years.join(QStringLiteral(", ")));
     }
+    if (of.account.openingVacationUncounted)
+        texts << QStringLiteral("Urlaub des Anfangssaldos nicht gezählt (kein Urlaubsanspruch "
+                                "für %1)")
+                     .arg(of.account.start ? of.account.start->year() : 0);
     return texts;
 }
 

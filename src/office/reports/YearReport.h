@@ -41,7 +41,8 @@ QStringList figures(const AccountYear &year);
 // überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
-// and "laufend" for the month of today.
+// "laufend" for the month of today, and "Resturlaub verfallen am 31.03.: 3 Tage" for the month
+// in which some of the rest of vacation expired (the year says it as well).
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
 // The same of the year.
 QStringList yearNotes(const AccountYear &year);
