@@ -474,7 +474,9 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t6\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(run.out,
+             QStringLiteral("Schemaversion\t6\nZeitzone\tEurope/Berlin\nUrlaubsverfall\tnach dem "
+                            "31.03. (gesetzliche Vorgabe)\n"));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;
@@ -588,10 +590,15 @@ void tst_Upgrade::roleRecipe()
         {"holiday", "add", "2026-12-24", "Heiligabend", "--half"},
         {"holiday", "add", "2026-12-31", "Silvester", "--half"},
         {"holiday", "delete", "2026-12-31"},
+        {"holiday", "add", "31.12.", "Silvester", "--half", "--yearly", "--from-year", "2027"},
+        {"holiday", "delete", "31.12.", "--yearly", "--from-year", "2028"},
+        {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026"},
+        {"settings", "--vacation-expiry", "30.06.", "--from-year", "2026"},
         {"holiday", "list", "--year", "2026"},
         {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "40"},
         {"employee", "vacation", "anna", "--year", "2026", "--days", "30"},
-        {"employee", "balance", "anna", "--from", "2026-03-01", "--hours", "2,5"},
+        {"employee", "balance", "anna", "--from", "2026-03-01", "--hours", "2,5",
+         "--vacation-taken", "3", "--vacation-rest", "4,5"},
         {"absence", "add", "anna", "--from", "2026-03-02", "--to", "2026-03-03", "--kind",
          "Urlaub"},
         {"absence", "add", "anna", "--from", "2026-03-04", "--to", "2026-03-04", "--kind", "Krank"},

@@ -489,7 +489,7 @@ void CompanyChanges::setLocalHolidays(int fromYear, const std::vector<LocalHolid
                 QStringLiteral("Diese Ortsfeiertage ab %1 sind schon eingetragen").arg(fromYear));
         existing.finish();
         SettledMonths::requireUnsettled(m_db, QDate(fromYear, 1, 1),
-                                        QStringLiteral("die Ortsfeiertage ab %1").arg(fromYear));
+                                        QStringLiteral("die Wahl der Ortsfeiertage ab %1").arg(fromYear));
         if (replaces)
             Database::execute(m_db,
                               QStringLiteral("update ortsfeiertage set feiertage=? where abjahr=?"),

@@ -92,17 +92,19 @@ QStringList spanNote(AccountSpan span)
 }
 
 // "Resturlaub verfallen am 31.03.: 3 Tage", where some of the rest expired up to the end of
-// the span that `vacation` closes; only in the month of the expiry, unless `always`.
+// the span that `vacation` closes; only in the month of the expiry, unless `always`. Before
+// that day (today), "verfällt", with what the account counts now.
 QStringList expiryNote(const std::optional<VacationBalance> &vacation, const QDate &first,
-                       bool always)
+                       bool always, const QDate &today)
 {
     if (!vacation || !vacation->restUntil || vacation->expired <= 0)
         return {};
     const QDate until = *vacation->restUntil;
     if (!always && (until.year() != first.year() || until.month() != first.month()))
         return {};
-    return {QStringLiteral("Resturlaub verfallen am %1: %2 Tage")
-                .arg(until.toString(QStringLiteral("dd.MM.")),
+    return {QStringLiteral("Resturlaub %1 am %2: %3 Tage")
+                .arg(today <= until ? QStringLiteral("verfällt") : QStringLiteral("verfallen"),
+                     until.toString(QStringLiteral("dd.MM.")),
                      AccountFigures::days(vacation->expired))};
 }
 
@@ -135,12 +137,17 @@ QStringList monthNotes(const AccountMonth &month, const QDate &today)
     QStringList notes = YearReport::notes(month);
     if (month.first.year() == today.year() && month.first.month() == today.month())
         notes.prepend(QStringLiteral("laufend"));
-    return spanNote(month.span) + expiryNote(month.vacation, month.first, false) + notes;
+    const QStringList expiry = expiryNote(month.vacation, month.first, false, today);
+    if (!notes.isEmpty() && notes.first() == QLatin1String("laufend"))
+        notes = QStringList {notes.first()} + expiry + notes.mid(1);
+    else
+        notes = expiry + notes;
+    return spanNote(month.span) + notes;
 }
 
-QStringList yearNotes(const AccountYear &year)
+QStringList yearNotes(const AccountYear &year, const QDate &today)
 {
-    return spanNote(year.span) + expiryNote(year.vacation, {}, true) + notes(year);
+    return spanNote(year.span) + expiryNote(year.vacation, {}, true, today) + notes(year);
 }
 
 QStringList spanTexts(const EmployeeAccountOf &of)

@@ -42,10 +42,11 @@ QStringList figures(const AccountYear &year);
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
 // "laufend" for the month of today, and "Resturlaub verfallen am 31.03.: 3 Tage" for the month
-// in which some of the rest of vacation expired (the year says it as well).
+// in which some of the rest of vacation expired (the year says it as well; "verfällt" up to
+// that day).
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
 // The same of the year.
-QStringList yearNotes(const AccountYear &year);
+QStringList yearNotes(const AccountYear &year, const QDate &today);
 
 // "Konto ab Mo 02.03.2026", for one who left "ausgetreten ab Di 01.09.2026", and for
 // entitlements before the account "Urlaubsanspruch 2016 vor Kontobeginn (nicht gezählt)".
