@@ -292,6 +292,11 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
     QTest::newRow("Betriebsfeiertag, halber Tag")
         << Drive::AddHoliday << QStringList {"Datum=31.12.2026", "Name=Silvester", "HalberTag=ja"}
         << QString() << QStringList {"holiday", "add", "31.12.2026", "Silvester", "--half"};
+    QTest::newRow("jährlicher Betriebsfeiertag")
+        << Drive::AddHoliday
+        << QStringList {"Datum=31.12.2026", "Name=Silvester", "HalberTag=ja", "Jaehrlich=ja"}
+        << QString() << QStringList {"holiday", "add",      "31.12.",      "Silvester",
+                                     "--half",  "--yearly", "--from-year", "2026"};
     QTest::newRow("Betriebsfeiertag löschen")
         << Drive::DeleteHeiligabend << QStringList() << "doch nicht"
         << QStringList {"holiday", "delete", "24.12.2026", "--reason", "doch nicht"};
@@ -313,6 +318,12 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
         << Drive::Balance << QStringList {"Ab=01.01.2026", "Stunden=-3:30"} << "Übernahme"
         << QStringList {"employee", "balance", "anna",     "--from",   "01.01.2026",
                         "--hours",  "-3:30",   "--reason", "Übernahme"};
+    QTest::newRow("Anfangssaldo mit Urlaub des Startjahres")
+        << Drive::Balance
+        << QStringList {"Ab=01.07.2026", "Stunden=0", "UrlaubGenommen=12", "Resturlaub=-1,5"}
+        << QString() << QStringList {"employee",   "balance",         "anna", "--from",
+                                     "01.07.2026", "--hours",         "0",    "--vacation-taken",
+                                     "12",         "--vacation-rest", "-1,5"};
     QTest::newRow("Abwesenheit über Tage mit Buchungen")
         << Drive::AddAbsence
         << QStringList {"Mitarbeiter=Anna Berg (anna)", "Von=04.03.2026", "Bis=05.03.2026",

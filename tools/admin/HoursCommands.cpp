@@ -303,16 +303,16 @@ private:
         if (!parser.isSet(name))
             return 0;
         const QString text = parser.value(name);
-        const bool negative = negativeAllowed && text.startsWith(QLatin1Char('-'));
-        const std::optional<qint64> halfDays
-            = AccountFigures::parseDays(negative ? QStringView(text).mid(1) : QStringView(text));
+        const std::optional<qint64> halfDays = negativeAllowed
+            ? AccountFigures::parseSignedDays(text)
+            : AccountFigures::parseDays(text);
         if (!halfDays)
             throw UsageError(
                 QStringLiteral("--%1 '%2' ist keine Zahl von Tagen (ganze oder "
                                "halbe, etwa 3 oder 2,5%3)")
                     .arg(name, text,
                          negativeAllowed ? QStringLiteral(", auch negativ") : QString()));
-        return negative ? -*halfDays : *halfDays;
+        return *halfDays;
     }
 };
 

@@ -117,8 +117,11 @@ HolidayAddDialog::HolidayAddDialog(const QDate &proposed, QWidget *parent)
     , m_date(dayInput(QStringLiteral("Datum"), QStringLiteral("Datum"), proposed, this))
     , m_name(textInput(QStringLiteral("Name"), QString(), this))
     , m_half(checkInput(QStringLiteral("HalberTag"), QStringLiteral("&Halber Tag"), this))
+    , m_yearly(checkInput(QStringLiteral("Jaehrlich"), QStringLiteral("&Jedes Jahr"), this))
 {
     setObjectName(QStringLiteral("FeiertagHinzufuegen"));
+    m_yearly->setAccessibleDescription(
+        QStringLiteral("Jedes Jahr an diesem Tag, ab dem Jahr des Datums"));
     m_name->setAccessibleName(QStringLiteral("Name des Feiertags"));
     m_name->setPlaceholderText(QStringLiteral("z. B. Heiligabend"));
     m_name->setMaxLength(TextLimits::holidayNameLength);
@@ -126,6 +129,7 @@ HolidayAddDialog::HolidayAddDialog(const QDate &proposed, QWidget *parent)
     addInput(QStringLiteral("&Datum:"), m_date);
     addInput(QStringLiteral("&Name:"), m_name);
     addInput(QString(), m_half);
+    addInput(QString(), m_yearly);
     connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Betriebsfeiertag eingetragen"));
     updateSave();
@@ -142,9 +146,15 @@ ChangeDialog::Change HolidayAddDialog::change() const
     const QDate date = m_date->date();
     const QString name = m_name->text();
     const bool half = m_half->isChecked();
+    const bool yearly = m_yearly->isChecked();
     const QString why = reason();
-    return [date, name, half, why](const QSqlDatabase &db, const ChangeContext &context) {
-        CompanyChanges(db, context).addHoliday(date, name, half, why);
+    return [date, name, half, yearly, why](const QSqlDatabase &db, const ChangeContext &context) {
+        if (yearly)
+            CompanyChanges(db, context)
+                .addYearlyHoliday({date.month(), date.day(), name, half, date.year(), std::nullopt},
+                                  why);
+        else
+            CompanyChanges(db, context).addHoliday(date, name, half, why);
     };
 }
 
@@ -152,11 +162,16 @@ HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &h
                                          QWidget *parent)
     : ChangeDialog(QStringLiteral("Feiertag löschen"), Reason::Required, parent)
     , m_date(holiday.date)
+    , m_yearly(holiday.yearly)
 {
     setObjectName(QStringLiteral("FeiertagLoeschen"));
     addFact(QStringLiteral("Datum"), dayText(holiday.date));
     addFact(QStringLiteral("Name"), holiday.name);
     addFact(QStringLiteral("Art"), holiday.kindText(std::nullopt));
+    if (holiday.yearly)
+        addFact(QStringLiteral("Jährlich"),
+                QStringLiteral("gilt ab %1 nicht mehr; die Jahre davor behalten ihn")
+                    .arg(holiday.date.year()));
     proposeReason(QStringLiteral("Betriebsfeiertag gelöscht"));
     updateSave();
     focusReason();
@@ -165,9 +180,14 @@ HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &h
 ChangeDialog::Change HolidayDeleteDialog::change() const
 {
     const QDate date = m_date;
+    const bool yearly = m_yearly;
     const QString why = reason();
-    return [date, why](const QSqlDatabase &db, const ChangeContext &context) {
-        CompanyChanges(db, context).deleteHoliday(date, why);
+    return [date, yearly, why](const QSqlDatabase &db, const ChangeContext &context) {
+        if (yearly)
+            CompanyChanges(db, context)
+                .endYearlyHoliday(date.month(), date.day(), date.year(), why);
+        else
+            CompanyChanges(db, context).deleteHoliday(date, why);
     };
 }
 
@@ -306,33 +326,79 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
                       opening ? opening->date : proposed, this))
     , m_hours(textInput(QStringLiteral("Stunden"),
                         opening ? AccountFigures::hours(opening->seconds) : QString(), this))
+    , m_vacationTaken(textInput(QStringLiteral("UrlaubGenommen"),
+                                opening && opening->vacationTaken != 0
+                                    ? AccountFigures::days(opening->vacationTaken)
+                                    : QString(),
+                                this))
+    , m_vacationRest(textInput(QStringLiteral("Resturlaub"),
+                               opening && opening->vacationRest != 0
+                                   ? AccountFigures::days(opening->vacationRest)
+                                   : QString(),
+                               this))
 {
     setObjectName(QStringLiteral("Anfangssaldo"));
     addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
-    addFact(QStringLiteral("Bisher"),
-            opening ? QStringLiteral("ab %1: %2 Std")
-                          .arg(dayText(opening->date), AccountFigures::hours(opening->seconds))
-                    : QStringLiteral("kein Anfangssaldo eingetragen"));
+    QString before = QStringLiteral("kein Anfangssaldo eingetragen");
+    if (opening) {
+        before = QStringLiteral("ab %1: %2 Std")
+                     .arg(dayText(opening->date), AccountFigures::hours(opening->seconds));
+        if (opening->bringsVacation())
+            before += QStringLiteral(", Urlaub vor Kontobeginn genommen %1 Tage, Resturlaub aus "
+                                     "dem Vorjahr %2 Tage")
+                          .arg(AccountFigures::days(opening->vacationTaken),
+                               AccountFigures::days(opening->vacationRest));
+    }
+    addFact(QStringLiteral("Bisher"), before);
+    m_vacationTaken->setAccessibleName(QStringLiteral("Urlaub vor Kontobeginn genommen, Tage"));
+    m_vacationTaken->setAccessibleDescription(
+        QStringLiteral("Urlaubstage, die im Startjahr vor dem ersten Tag schon genommen sind"));
+    m_vacationTaken->setPlaceholderText(QStringLiteral("z. B. 12 oder 3,5; leer: keine"));
+    m_vacationRest->setAccessibleName(QStringLiteral("Resturlaub aus dem Vorjahr, Tage"));
+    m_vacationRest->setAccessibleDescription(
+        QStringLiteral("Resturlaub aus dem Vorjahr; negativ, wenn im Voraus genommen"));
+    m_vacationRest->setPlaceholderText(QStringLiteral("z. B. 4,5 oder -2; leer: keiner"));
     m_hours->setAccessibleName(QStringLiteral("Saldo in Stunden"));
     m_hours->setAccessibleDescription(
         QStringLiteral("Der Saldo zu Beginn des ersten Tages, auch negativ"));
     m_hours->setPlaceholderText(QStringLiteral("z. B. 12,5 oder -3:30"));
     addInput(QStringLiteral("&Ab:"), m_from);
     addInput(QStringLiteral("&Stunden:"), m_hours);
+    addInput(QStringLiteral("&Urlaub vor Kontobeginn genommen:"), m_vacationTaken);
+    addInput(QStringLiteral("&Resturlaub aus dem Vorjahr:"), m_vacationRest);
     connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_vacationTaken, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_vacationRest, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Anfangssaldo eingetragen"));
     updateSave();
     m_from->setFocus();
 }
 
+namespace {
+
+// Empty for none.
+std::optional<qint64> vacationDays(const QLineEdit *input, bool negativeAllowed)
+{
+    const QString text = input->text().trimmed();
+    if (text.isEmpty())
+        return 0;
+    return negativeAllowed ? AccountFigures::parseSignedDays(text)
+                           : AccountFigures::parseDays(text);
+}
+
+} // namespace
+
 bool BalanceDialog::isComplete() const
 {
-    return AccountFigures::parseHours(m_hours->text()).has_value();
+    return AccountFigures::parseHours(m_hours->text()).has_value()
+        && vacationDays(m_vacationTaken, false) && vacationDays(m_vacationRest, true);
 }
 
 ChangeDialog::Change BalanceDialog::change() const
 {
-    const OpeningBalance balance {m_from->date(), *AccountFigures::parseHours(m_hours->text())};
+    const OpeningBalance balance {m_from->date(), *AccountFigures::parseHours(m_hours->text()),
+                                  *vacationDays(m_vacationTaken, false),
+                                  *vacationDays(m_vacationRest, true)};
     const int maid = m_employee.id;
     const QString why = reason();
     return [maid, balance, why](const QSqlDatabase &db, const ChangeContext &context) {

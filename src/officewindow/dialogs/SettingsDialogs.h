@@ -66,9 +66,12 @@ private:
     QDateEdit *m_date;
     QLineEdit *m_name;
     QCheckBox *m_half;
+    QCheckBox *m_yearly; // every year from the date's on (CompanyChanges::addYearlyHoliday)
 };
 
-// "Feiertag löschen": a company holiday taken away (CompanyChanges::deleteHoliday).
+// "Feiertag löschen": a company holiday taken away (CompanyChanges::deleteHoliday); one of
+// every year ends with the year shown, the years before keep it
+// (CompanyChanges::endYearlyHoliday).
 class HolidayDeleteDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -81,6 +84,7 @@ protected:
 
 private:
     QDate m_date;
+    bool m_yearly;
 };
 
 // "Sollstunden": the entries so far, and a new one from a day on: hours a week and the
@@ -128,7 +132,8 @@ private:
 };
 
 // "Anfangssaldo": the one recorded, and a new one: the account's first day and its balance,
-// which may be negative (AccountChanges::setBalance).
+// which may be negative, and the start year's vacation: days taken before that day and the
+// rest carried from the year before, empty for none (AccountChanges::setBalance).
 class BalanceDialog : public ChangeDialog
 {
     Q_OBJECT
@@ -145,6 +150,8 @@ private:
     Employee m_employee;
     QDateEdit *m_from;
     QLineEdit *m_hours;
+    QLineEdit *m_vacationTaken;
+    QLineEdit *m_vacationRest;
 };
 
 // "Abwesenheit eintragen": an employee's absence from one day to another, of a kind, whole or
