@@ -286,6 +286,13 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
     QTest::newRow("Bundesland und Firmenname")
         << Drive::Company << QStringList {"Bundesland=Berlin", "Firmenname=Muster GmbH"}
         << QString() << QStringList {"settings", "--state", "BE", "--company", "Muster GmbH"};
+    QTest::newRow("Urlaubsverfall ab 2027")
+        << Drive::Company << QStringList {"AbJahr=2027", "Urlaubsverfall=30.06."} << QString()
+        << QStringList {"settings", "--vacation-expiry", "30.06.", "--from-year", "2027"};
+    QTest::newRow("Feiertag am Ort")
+        << Drive::Company << QStringList {"mariae-himmelfahrt=ja"} << "München"
+        << QStringList {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026",
+                        "--reason", "München"};
     QTest::newRow("Firmenname allein")
         << Drive::Company << QStringList {"Firmenname=Muster GmbH"} << "neuer Name"
         << QStringList {"settings", "--company", "Muster GmbH", "--reason", "neuer Name"};
@@ -600,7 +607,8 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     showAbsences(office);
     const Employee anna {company.anna, QStringLiteral("Anna"), QStringLiteral("Berg"),
                          QStringLiteral("anna")};
-    CompanyDialog firm(std::nullopt, QString());
+    // Bavaria, whose places may keep two holidays more: their boxes are named as well.
+    CompanyDialog firm(FederalState::BY, QString(), {2026, {}, {}});
     HolidaysDialog holidays(2026);
     CompanySettings::HolidayOfYear eve {QDate(2026, 12, 24), QStringLiteral("Heiligabend"),
                                         CompanyCalendar::Holiday::CompanyHalf, false};

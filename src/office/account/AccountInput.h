@@ -64,6 +64,7 @@ struct DayOfYear
     {
         return month == other.month && day == other.day;
     }
+    bool operator!=(const DayOfYear &other) const { return !(*this == other); }
     // "31.03."
     QString text() const;
     // "31.03." or "31.3."; nothing for a day that is not in every year (29.02.) or none.

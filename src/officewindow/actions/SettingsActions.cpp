@@ -14,6 +14,8 @@ struct CompanyData
 {
     std::optional<FederalState> state;
     QString name;
+    std::vector<VacationExpiry> expiry;
+    LocalHolidayChoice local;
 };
 
 struct HolidaysData
@@ -57,10 +59,18 @@ void SettingsActions::editCompany()
         return;
     m_session.worker().fetch<CompanyData>(
         [](const QSqlDatabase &db) {
-            return CompanyData {CompanySettings::state(db), CompanySettings::companyName(db)};
+            CompanyData data {CompanySettings::state(db),
+                              CompanySettings::companyName(db),
+                              CompanySettings::vacationExpiry(db),
+                              {}};
+            if (data.state)
+                data.local = CompanySettings::localHolidays(db, *data.state);
+            return data;
         },
         [this](const CompanyData &data) {
-            m_session.openChange(new CompanyDialog(data.state, data.name, m_session.window()));
+            m_session.openChange(new CompanyDialog(
+                data.state, data.name, {m_session.today().year(), data.expiry, data.local},
+                m_session.window()));
         },
         [this](const QString &message) { m_session.error(message); });
 }

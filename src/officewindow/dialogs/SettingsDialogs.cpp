@@ -1,6 +1,7 @@
 #include "officewindow/dialogs/SettingsDialogs.h"
 
 #include "data/TextLimits.h"
+#include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "officewindow/BueroTexts.h"
 #include "officewindow/widgets/BueroWidgets.h"
@@ -45,13 +46,25 @@ QString contractText(const ContractHours &contract)
 
 // --- Firma ------------------------------------------------------------------------------
 
+namespace {
+
+QString expiryInputText(const std::optional<DayOfYear> &expiry)
+{
+    return expiry ? expiry->text() : QStringLiteral("keiner");
+}
+
+} // namespace
+
 CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                             QWidget *parent)
+                             const YearRules &rules, QWidget *parent)
     : ChangeDialog(QStringLiteral("Firma"), Reason::Required, parent)
     , m_stateBefore(state)
     , m_nameBefore(name)
+    , m_rulesBefore(rules)
     , m_state(new QComboBox(this))
     , m_name(textInput(QStringLiteral("Firmenname"), name, this))
+    , m_fromYear(new QSpinBox(this))
+    , m_expiry(textInput(QStringLiteral("Urlaubsverfall"), QString(), this))
 {
     setObjectName(QStringLiteral("Firma"));
     m_state->setObjectName(QStringLiteral("Bundesland"));
@@ -69,11 +82,89 @@ CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QSt
     m_name->setMaxLength(TextLimits::companyNameLength);
     addInput(QStringLiteral("&Bundesland:"), m_state);
     addInput(QStringLiteral("&Firmenname:"), m_name);
-    connect(m_state, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
+    m_fromYear->setObjectName(QStringLiteral("AbJahr"));
+    m_fromYear->setAccessibleName(QStringLiteral("Ab Jahr"));
+    m_fromYear->setAccessibleDescription(
+        QStringLiteral("Das Jahr, ab dem Urlaubsverfall und Ortsfeiertage gelten"));
+    m_fromYear->setRange(1991, 2099);
+    m_fromYear->setValue(rules.year);
+    m_expiry->setAccessibleName(QStringLiteral("Resturlaub verfällt nach dem"));
+    m_expiry->setAccessibleDescription(
+        QStringLiteral("Der letzte Tag, an dem Resturlaub aus dem Vorjahr genommen werden kann "
+                       "(TT.MM., gesetzlich 31.03.), oder keiner"));
+    m_expiry->setPlaceholderText(QStringLiteral("z. B. 31.03. oder keiner"));
+    addInput(QStringLiteral("Ab &Jahr:"), m_fromYear);
+    addInput(QStringLiteral("Resturlaub &verfällt nach dem:"), m_expiry);
+    if (state) {
+        for (const LocalHoliday holiday : LocalHolidays::ofState(*state)) {
+            QCheckBox *box
+                = checkInput(LocalHolidays::key(holiday), LocalHolidays::name(holiday), this);
+            box->setAccessibleDescription(QStringLiteral("Gesetzlicher Feiertag am Ort der "
+                                                         "Firma (%1)")
+                                              .arg(LocalHolidays::where(holiday)));
+            addInput(m_local.empty() ? QStringLiteral("Feiertag am Ort:") : QString(), box);
+            connect(box, &QCheckBox::toggled, this, &ChangeDialog::updateSave);
+            m_local.emplace_back(holiday, box);
+        }
+    }
+    connect(m_state, &QComboBox::currentIndexChanged, this, [this] {
+        // Another state's places keep other holidays.
+        for (const auto &[holiday, box] : m_local)
+            box->setEnabled(chosenState() == m_stateBefore);
+        updateSave();
+    });
     connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_expiry, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_fromYear, &QSpinBox::valueChanged, this, [this] {
+        showYear();
+        updateSave();
+    });
+    showYear();
     proposeReason(QStringLiteral("Einstellung geändert"));
     updateSave();
     m_state->setFocus();
+}
+
+void CompanyDialog::showYear()
+{
+    const int year = m_fromYear->value();
+    m_expiry->setText(expiryInputText(Account::vacationExpiryIn(m_rulesBefore.expiry, year)));
+    const std::vector<LocalHoliday> kept = m_rulesBefore.local.keptIn(year);
+    for (const auto &[holiday, box] : m_local)
+        box->setChecked(std::find(kept.begin(), kept.end(), holiday) != kept.end());
+}
+
+std::optional<std::optional<DayOfYear>> CompanyDialog::chosenExpiry() const
+{
+    const QString text = m_expiry->text().trimmed();
+    if (text.compare(QStringLiteral("keiner"), Qt::CaseInsensitive) == 0)
+        return std::optional<DayOfYear>();
+    if (const std::optional<DayOfYear> day = DayOfYear::parse(text))
+        return day;
+    return std::nullopt;
+}
+
+std::vector<LocalHoliday> CompanyDialog::chosenLocal() const
+{
+    std::vector<LocalHoliday> kept;
+    for (const auto &[holiday, box] : m_local) {
+        if (box->isChecked())
+            kept.push_back(holiday);
+    }
+    return kept;
+}
+
+bool CompanyDialog::expiryChanged() const
+{
+    const auto chosen = chosenExpiry();
+    return chosen
+        && *chosen != Account::vacationExpiryIn(m_rulesBefore.expiry, m_fromYear->value());
+}
+
+bool CompanyDialog::localChanged() const
+{
+    return !m_local.empty() && chosenState() == m_stateBefore
+        && chosenLocal() != m_rulesBefore.local.keptIn(m_fromYear->value());
 }
 
 std::optional<FederalState> CompanyDialog::chosenState() const
@@ -88,7 +179,8 @@ bool CompanyDialog::isComplete() const
     // stored.
     const bool nameChanged = m_name->text() != m_nameBefore && !m_name->text().trimmed().isEmpty();
     const bool nameCleared = m_name->text() != m_nameBefore && !nameChanged;
-    return (stateChanged || nameChanged) && !nameCleared;
+    return (stateChanged || nameChanged || expiryChanged() || localChanged()) && !nameCleared
+        && chosenExpiry().has_value();
 }
 
 ChangeDialog::Change CompanyDialog::change() const
@@ -98,15 +190,23 @@ ChangeDialog::Change CompanyDialog::change() const
     const FederalState state = chosen.value_or(FederalState::BW);
     const bool nameChanged = m_name->text() != m_nameBefore;
     const QString name = m_name->text();
+    const int fromYear = m_fromYear->value();
+    const bool expiryChanged = this->expiryChanged();
+    const std::optional<DayOfYear> expiry = chosenExpiry().value_or(std::nullopt);
+    const bool localChanged = this->localChanged();
+    const std::vector<LocalHoliday> local = chosenLocal();
     const QString why = reason();
-    // In the order of settings --state --company.
-    return [stateChanged, state, nameChanged, name, why](const QSqlDatabase &db,
-                                                         const ChangeContext &context) {
+    // In the order of settings --state --company --vacation-expiry --place.
+    return [=](const QSqlDatabase &db, const ChangeContext &context) {
         CompanyChanges changes(db, context);
         if (stateChanged)
             changes.setState(state, why);
         if (nameChanged)
             changes.setCompanyName(name, why);
+        if (expiryChanged)
+            changes.setVacationExpiry({fromYear, expiry}, why);
+        if (localChanged)
+            changes.setLocalHolidays(fromYear, local, why);
     };
 }
 

@@ -24,15 +24,27 @@ class QSpinBox;
 // command line gives a reason of its own when none is given, the dialog proposes it.
 
 // "Firma": the state whose public holidays count, and the name on the timesheets
-// (CompanyChanges::setState, setCompanyName). The library keeps no company without a state
-// once one is set, so "kein Bundesland" is only shown while none is.
+// (CompanyChanges::setState, setCompanyName), and from a year on the rest's expiry and the
+// local holidays of the company's place (setVacationExpiry, setLocalHolidays). The library
+// keeps no company without a state once one is set, so "kein Bundesland" is only shown while
+// none is. The local holidays offered are those of the state the dialog opened with; they are
+// set only while that state stays chosen.
 class CompanyDialog : public ChangeDialog
 {
     Q_OBJECT
 
 public:
+    // The rules so far, and the year the dialog proposes to change them from; the inputs
+    // show what holds in the year chosen, and a change is one from what holds there.
+    struct YearRules
+    {
+        int year = 0;
+        std::vector<VacationExpiry> expiry;
+        LocalHolidayChoice local;
+    };
+
     CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                  QWidget *parent = nullptr);
+                  const YearRules &rules, QWidget *parent = nullptr);
 
     QComboBox *stateBox() const { return m_state; }
     QLineEdit *nameEdit() const { return m_name; }
@@ -43,11 +55,22 @@ protected:
 
 private:
     std::optional<FederalState> chosenState() const;
+    // The expiry typed: a day, none ("keiner"), or not one of them (nullopt outside).
+    std::optional<std::optional<DayOfYear>> chosenExpiry() const;
+    std::vector<LocalHoliday> chosenLocal() const;
+    bool expiryChanged() const;
+    bool localChanged() const;
+    // Shows what holds in the year chosen.
+    void showYear();
 
     std::optional<FederalState> m_stateBefore;
     QString m_nameBefore;
+    YearRules m_rulesBefore;
     QComboBox *m_state;
     QLineEdit *m_name;
+    QSpinBox *m_fromYear;
+    QLineEdit *m_expiry;
+    std::vector<std::pair<LocalHoliday, QCheckBox *>> m_local;
 };
 
 // "Feiertag hinzufügen": a day off of the company's own (CompanyChanges::addHoliday).
