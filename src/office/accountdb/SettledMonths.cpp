@@ -25,7 +25,8 @@ namespace SettledMonths {
 QString heldBack()
 {
     return QStringLiteral("Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, Austrittstag, "
-                          "Betriebsfeiertage, Bundesland und Zeitzone");
+                          "Betriebsfeiertage, Ortsfeiertage, Urlaubsverfall, Bundesland und "
+                          "Zeitzone");
 }
 
 QVector<SettledMonth> all(const QSqlDatabase &db)

@@ -38,7 +38,7 @@ namespace SettledMonths {
 
 // What a settled month holds back, as the office names it, for every text that explains
 // settling: "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, Austrittstag,
-// Betriebsfeiertage, Bundesland und Zeitzone".
+// Betriebsfeiertage, Ortsfeiertage, Urlaubsverfall, Bundesland und Zeitzone".
 QString heldBack();
 
 // Every settled month, in order.
