@@ -306,6 +306,9 @@ void tst_Upgrade::upgradeOfOldDatabases()
     // What an older database counted, it goes on counting: the rest of vacation stays.
     QVERIFY2(run.out.contains("Resturlaub verfällt weiterhin nicht, wie bisher gerechnet"),
              qPrintable(run.out));
+    QCOMPARE(db.scalar("select count(*) from urlaubsverfall where abjahr=1991 and monat is null")
+                 .toInt(),
+             1);
     QCOMPARE(versionOf(db), QStringLiteral("6"));
 
     // The same tables, columns, indexes and triggers as a database that init makes now.
