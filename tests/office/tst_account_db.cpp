@@ -1540,6 +1540,11 @@ void tst_AccountDb::yearlyAndLocalHolidays()
                                              "jährlich\n")),
              qPrintable(run.out));
 
+    run = expect(db, 1, {"holiday", "delete", "24.12.2026"});
+    QVERIFY2(run.err.contains(QStringLiteral("sondern der jährliche (Heiligabend); ihn beendet "
+                                             "'holiday delete 24.12. --yearly --from-year 2026'")),
+             qPrintable(run.err));
+
     // Ended from 2028 on, 2026 keeps it; without a year it goes wholly.
     run = expect(db, 0, {"holiday", "delete", "24.12.", "--yearly", "--from-year", "2028"});
     QCOMPARE(run.out,

@@ -307,9 +307,22 @@ CompanyHoliday CompanyChanges::deleteHoliday(const QDate &date, const QString &r
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select name, halb from betriebsfeiertage where datum=?"),
             {DateTimeValue::fromDate(date)});
-        if (!existing.next())
+        if (!existing.next()) {
+            // The office may look at a yearly one in the list and type its date.
+            for (const YearlyHoliday &yearly : CompanySettings::yearlyHolidays(m_db)) {
+                if (yearly.month == date.month() && yearly.day == date.day()
+                    && yearly.holdsIn(date.year()))
+                    throw Failure(QStringLiteral("Am %1 ist kein Betriebsfeiertag nur dieses "
+                                                 "Jahres eingetragen, sondern der jährliche "
+                                                 "(%2); ihn beendet 'holiday delete %3 --yearly "
+                                                 "--from-year %4'")
+                                      .arg(dayText(date), yearly.name,
+                                           DayOfYear {yearly.month, yearly.day}.text())
+                                      .arg(date.year()));
+            }
             throw Failure(
                 QStringLiteral("Am %1 ist kein Betriebsfeiertag eingetragen").arg(dayText(date)));
+        }
         deleted = {date, existing.value(0).toString(), existing.value(1).toBool()};
         existing.finish();
         SettledMonths::requireUnsettled(
@@ -488,8 +501,9 @@ void CompanyChanges::setLocalHolidays(int fromYear, const std::vector<LocalHolid
             throw Failure(
                 QStringLiteral("Diese Ortsfeiertage ab %1 sind schon eingetragen").arg(fromYear));
         existing.finish();
-        SettledMonths::requireUnsettled(m_db, QDate(fromYear, 1, 1),
-                                        QStringLiteral("die Wahl der Ortsfeiertage ab %1").arg(fromYear));
+        SettledMonths::requireUnsettled(
+            m_db, QDate(fromYear, 1, 1),
+            QStringLiteral("die Wahl der Ortsfeiertage ab %1").arg(fromYear));
         if (replaces)
             Database::execute(m_db,
                               QStringLiteral("update ortsfeiertage set feiertage=? where abjahr=?"),

@@ -35,8 +35,9 @@ QString timeZone(const QSqlDatabase &db);
 std::vector<CompanyHoliday> holidays(const QSqlDatabase &db);
 // Its holidays of every year, by day of the year and first year.
 std::vector<YearlyHoliday> yearlyHolidays(const QSqlDatabase &db);
-// Which of its state's local holidays it keeps from which year on (LocalHolidays.h). Throws
-// Failure for a key that names no local holiday of the state.
+// Which of its state's local holidays it keeps from which year on (LocalHolidays.h). A key of
+// another state's (kept before the company moved) counts nothing; one that names no local
+// holiday at all throws Failure.
 LocalHolidayChoice localHolidays(const QSqlDatabase &db, FederalState state);
 // Everything the calendar needs of the company's own days.
 CompanyDays days(const QSqlDatabase &db, FederalState state);
