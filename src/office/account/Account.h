@@ -19,7 +19,9 @@
 // half holiday. Where the week does not divide into whole seconds, the first workdays of the
 // week (from Monday) get one second more, so that a full week adds up to the contract
 // exactly. Half of an odd second is rounded down. No Soll before the account starts nor
-// before the first contract.
+// before the first contract. Public holidays are the state's and the local ones the company
+// keeps at its place from a year on; company holidays are those of one year and those of every
+// year, a year's own one on a day before the yearly one (CompanyCalendar.h).
 //
 // The account starts on the opening balance's day, with that balance; without one, on the
 // first contract's day with nothing. It ends on the day the employee leaves. Before its
