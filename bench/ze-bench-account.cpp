@@ -278,9 +278,9 @@ int main(int argc, char *argv[])
             inputs.push_back(employee(number, firstYear));
         const char *since = firstYear == 2026 ? "opened 2026" : "since 2021";
         std::printf("calendar %d-2026\t-\t%.2f\n", firstYear, medianMs([&] {
-                        CompanyCalendar(FederalState::BY, {}, zone, firstYear, 2026);
+                        CompanyCalendar(FederalState::BY, CompanyDays(), zone, firstYear, 2026);
                     }));
-        const CompanyCalendar calendar(FederalState::BY, {}, zone, firstYear, 2026);
+        const CompanyCalendar calendar(FederalState::BY, CompanyDays(), zone, firstYear, 2026);
         for (Account::Detail detail : {Account::Detail::Months, Account::Detail::Days}) {
             qint64 check = 0;
             const double ms = medianMs([&] {

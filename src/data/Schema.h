@@ -43,7 +43,7 @@
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 6;
+inline constexpr int currentVersion = 7;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
@@ -73,6 +73,12 @@ inline constexpr char settledMonthTable[] = "Monatsabschluesse";
 // The rules of breaks (version 6).
 inline constexpr char companyBreakTable[] = "Pausenregeln";
 inline constexpr char employeeBreakTable[] = "PausenregelnMitarbeiter";
+// Version 7: the company's holidays of every year, the rule for the rest of vacation of the
+// year before (from a year on), and the local public holidays kept at the company's place
+// (from a year on). Anfangssaldo gains the vacation of the start year.
+inline constexpr char yearlyHolidayTable[] = "JaehrlicheBetriebsfeiertage";
+inline constexpr char vacationExpiryTable[] = "Urlaubsverfall";
+inline constexpr char localHolidayTable[] = "Ortsfeiertage";
 
 // The table that keeps the password verifier of a protected SQLite file.
 QString createPasswordTable();

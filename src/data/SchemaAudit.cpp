@@ -93,6 +93,42 @@ constexpr Column monatsabschluesseColumns[] = {
     {"ZeitpunktUTC", Kind::Number, false},
 };
 
+// Version 7: the vacation of the start year, the yearly holidays, the rest's expiry and the
+// local holidays.
+constexpr Column anfangssaldoColumnsV7[] = {
+    {"ID", Kind::Number, false},
+    {"MAid", Kind::Number, false},
+    {"Datum", Kind::Time, false},
+    {"Sekunden", Kind::Number, false},
+    {"UrlaubGenommen", Kind::Number, false},
+    {"Resturlaub", Kind::Number, false},
+};
+constexpr Column jaehrlicheBetriebsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},      {"Monat", Kind::Number, false},
+    {"Tag", Kind::Number, false},     {"Name", Kind::Text, false},
+    {"Halb", Kind::YesNo, false},     {"AbJahr", Kind::Number, false},
+    {"BisJahr", Kind::Number, false},
+};
+constexpr Column urlaubsverfallColumns[] = {
+    {"ID", Kind::Number, false},
+    {"AbJahr", Kind::Number, false},
+    {"Monat", Kind::Number, false},
+    {"Tag", Kind::Number, false},
+};
+constexpr Column ortsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},
+    {"AbJahr", Kind::Number, false},
+    {"Feiertage", Kind::Text, false},
+};
+constexpr AuditedTable versionSevenTables[] = {
+    {"JaehrlicheBetriebsfeiertage", jaehrlicheBetriebsfeiertageColumns,
+     std::size(jaehrlicheBetriebsfeiertageColumns)},
+    {"Urlaubsverfall", urlaubsverfallColumns, std::size(urlaubsverfallColumns)},
+    {"Ortsfeiertage", ortsfeiertageColumns, std::size(ortsfeiertageColumns)},
+};
+constexpr AuditedTable anfangssaldoV7 {"Anfangssaldo", anfangssaldoColumnsV7,
+                                       std::size(anfangssaldoColumnsV7)};
+
 constexpr AuditedTable abwesenheiten {"Abwesenheiten", abwesenheitenColumns,
                                       std::size(abwesenheitenColumns)};
 
@@ -981,6 +1017,25 @@ QStringList createAbsenceHourTriggers(Engine engine, const QString &schema)
     return sqliteTableTriggers(abwesenheitenWithHours)
         + settledMonthGuard(engine, schema,
                             {abwesenheitenWithHours, absences.from, absences.to, absences.refusal});
+}
+
+QStringList createVersionSevenTriggers(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    for (const AuditedTable &table : versionSevenTables)
+        statements += engine == Engine::SQLite
+            ? sqliteTableTriggers(table)
+            : postgresqlTableTriggers(table, schema, NoteSource::ContextTable);
+    if (engine == Engine::SQLite) {
+        for (const char *suffix : {"Angelegt", "Geaendert", "Geloescht"})
+            statements << QStringLiteral("DROP TRIGGER Anfangssaldo%1").arg(QLatin1String(suffix));
+        statements += sqliteTableTriggers(anfangssaldoV7);
+    } else {
+        // The triggers stay; the function they run writes the new columns as well.
+        statements << postgresqlFunction(QStringLiteral("AnfangssaldoProtokollieren"),
+                                         anfangssaldoV7, schema, NoteSource::ContextTable);
+    }
+    return statements;
 }
 
 } // namespace Schema::Audit

@@ -46,7 +46,9 @@
 // in a month whose payroll was exported is neither added, changed nor deleted, by anyone.
 //
 // Version 6 records every change of the rules of breaks (Pausenregeln,
-// PausenregelnMitarbeiter) like the account's other tables, and of an absence's hours.
+// PausenregelnMitarbeiter) like the account's other tables, and of an absence's hours;
+// version 7 those of the yearly holidays, the rest's expiry, the local holidays and the
+// vacation brought into an account.
 namespace Schema::Audit {
 
 // The audit table as a fresh database gets it.
@@ -73,6 +75,9 @@ QStringList createBreakRuleTriggers(Database::Engine engine, const QString &sche
 // again with the absence's hours: on SQLite every trigger of the table made anew, on
 // PostgreSQL the function that writes the audit rows.
 QStringList createAbsenceHourTriggers(Database::Engine engine, const QString &schema);
+// Version 7: the triggers on JaehrlicheBetriebsfeiertage, Urlaubsverfall and Ortsfeiertage,
+// and those on Anfangssaldo again, with its vacation columns.
+QStringList createVersionSevenTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

@@ -166,6 +166,8 @@ private slots:
     void todayIsTheCompanysDay();
     void yearsWithoutHolidaysAreRefused_data();
     void yearsWithoutHolidaysAreRefused();
+    void vacationBroughtInAndExpiring();
+    void yearlyAndLocalHolidays();
 };
 
 void tst_AccountDb::sollThroughTheReport_data()
@@ -1317,6 +1319,13 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
          "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
         {{"employee", "breaks", "anna", "--breaks", "30", "--from", "2026-02-16"},
          "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"settings", "--vacation-expiry", "30.06.", "--from-year", "2026"},
+         "Der Verfall des Resturlaubs ab 2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026"},
+         "Die Wahl der Ortsfeiertage ab 2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"holiday", "add", "16.02.", "Rosenmontag", "--yearly", "--from-year", "2026"},
+         "Der jährliche Betriebsfeiertag am 16.02. ab 2026 ändert den abgerechneten Monat "
+         "Februar 2026"},
         {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
          "Der letzte Arbeitstag So 15.02.2026 ändert den abgerechneten Monat Februar 2026 "
          "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
@@ -1332,6 +1341,13 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         tail);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from sollstunden")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from betriebsfeiertage")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from jaehrlichebetriebsfeiertage")).toInt(),
+             0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from urlaubsverfall")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from ortsfeiertage")).toInt(), 0);
+    // A year after the settled month is open: the next year's rest, the next 24 December.
+    expect(db, 0, {"settings", "--vacation-expiry", "30.06.", "--from-year", "2027"});
+    expect(db, 0, {"holiday", "add", "24.12.", "Heiligabend", "--half", "--yearly"});
     QVERIFY(db.scalar(QStringLiteral("select ausgetretenab from mitarbeiter where logon='anna'"))
                 .isNull());
     QCOMPARE(Settings::value(db.connection(), QStringLiteral("Zeitzone")),
@@ -1587,6 +1603,126 @@ void tst_AccountDb::yearsWithoutHolidaysAreRefused()
     QCOMPARE(run.err, message + QLatin1Char('\n'));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen")), trail);
     expect(db, 0, {"account", "--year", "2026"});
+}
+
+// An account opened on 1 February with 2 days taken before and 5 carried from 2025: one day
+// taken in March uses the rest with them, and the 2 days left of it expire after 31 March.
+void tst_AccountDb::vacationBroughtInAndExpiring()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    expect(db, 0,
+           {"employee", "balance", "anna", "--from", "01.02.2026", "--hours", "0",
+            "--vacation-taken", "2", "--vacation-rest", "5"});
+    ToolRun run = expect(db, 0, {"employee", "balance", "anna"});
+    QCOMPARE(run.out,
+             QStringLiteral("ab So 01.02.2026\t0,00 Std, Urlaub vor Kontobeginn "
+                            "genommen 2,0 Tage, Resturlaub aus dem Vorjahr 5,0 Tage\n"));
+    expect(db, 2,
+           {"employee", "balance", "anna", "--from", "01.02.2026", "--hours", "0",
+            "--vacation-taken", "-1"});
+    expect(db, 0,
+           {"absence", "add", "anna", "--from", "02.03.2026", "--to", "02.03.2026", "--kind",
+            "Urlaub"});
+
+    const auto march = [&] {
+        const ToolRun account = expect(db, 0, {"account", "--year", "2026"});
+        for (const QString &line : account.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("  März\t")))
+                return line.split(QLatin1Char('\t'));
+        }
+        return QStringList();
+    };
+    // The law's day in a new database: 30 + 5 - 3 - 2.
+    QStringList line = march();
+    QCOMPARE(line.value(6), QStringLiteral("30,0"));
+    // Today is 10 March: counted now, it expires at the end of the month.
+    QCOMPARE(line.value(11),
+             QStringLiteral("laufend, Soll bis heute (ganzer Monat 176,00), Resturlaub verfällt "
+                            "am 31.03.: 2,0 Tage"));
+
+    // Kept by the company, the rest stays; the change is in the trail with its reason.
+    expect(db, 0,
+           {"settings", "--vacation-expiry", "keiner", "--from-year", "2026", "--reason",
+            "Betriebsvereinbarung"});
+    line = march();
+    QCOMPARE(line.value(6), QStringLiteral("32,0"));
+    QCOMPARE(line.value(11), QStringLiteral("laufend, Soll bis heute (ganzer Monat 176,00)"));
+    const QVector<AuditEntry> trail
+        = AuditTrail::history(db.connection(), QStringLiteral("Urlaubsverfall"), 1);
+    QVERIFY(!trail.isEmpty());
+    QCOMPARE(trail.last().grund, QStringLiteral("Betriebsvereinbarung"));
+    run = expect(db, 0, {"settings"});
+    QVERIFY2(run.out.contains(QStringLiteral("Urlaubsverfall ab 2026\tkeiner (Resturlaub "
+                                             "bleibt)\n")),
+             qPrintable(run.out));
+}
+
+void tst_AccountDb::yearlyAndLocalHolidays()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const auto calendar = [&](int year) {
+        return *AccountBook::compute(db.connection(), {}, QDate(year, 12, 1), QDate(year, 12, 1))
+                    .calendar;
+    };
+    using Holiday = CompanyCalendar::Holiday;
+
+    expect(
+        db, 0,
+        {"holiday", "add", "24.12.", "Heiligabend", "--half", "--yearly", "--from-year", "2025"});
+    expect(db, 0, {"holiday", "add", "24.12.2027", "Betriebsruhe"});
+    ToolRun run = expect(db, 1, {"holiday", "add", "24.12.", "Heiligabend", "--yearly"});
+    QVERIFY2(run.err.contains(QStringLiteral("Für den 24.12. ist schon ein jährlicher "
+                                             "Betriebsfeiertag eingetragen (Heiligabend, ab "
+                                             "2025)")),
+             qPrintable(run.err));
+    expect(db, 2, {"holiday", "add", "29.02.", "Schalttag", "--yearly"});
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 12, 24)), Holiday::CompanyHalf);
+    QCOMPARE(calendar(2027).holidayOn(QDate(2027, 12, 24)), Holiday::Company);
+    run = expect(db, 0, {"holiday", "list", "--year", "2026"});
+    QVERIFY2(run.out.contains(QStringLiteral("Do 24.12.2026\tHeiligabend\tBetrieb, halber Tag, "
+                                             "jährlich\n")),
+             qPrintable(run.out));
+
+    run = expect(db, 1, {"holiday", "delete", "24.12.2026"});
+    QVERIFY2(run.err.contains(QStringLiteral("sondern der jährliche (Heiligabend); ihn beendet "
+                                             "'holiday delete 24.12. --yearly --from-year 2026'")),
+             qPrintable(run.err));
+
+    // Ended from 2028 on, 2026 keeps it; without a year it goes wholly.
+    run = expect(db, 0, {"holiday", "delete", "24.12.", "--yearly", "--from-year", "2028"});
+    QCOMPARE(run.out,
+             QStringLiteral("Jährlicher Betriebsfeiertag 24.12. (Heiligabend) gilt bis "
+                            "2027\n"));
+    QCOMPARE(calendar(2028).holidayOn(QDate(2028, 12, 24)), Holiday::None);
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 12, 24)), Holiday::CompanyHalf);
+    expect(db, 0, {"holiday", "delete", "24.12.", "--yearly"});
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 12, 24)), Holiday::None);
+    expect(db, 1, {"holiday", "delete", "24.12.", "--yearly"});
+
+    // Mariä Himmelfahrt at a Bavarian place from 2027: a public holiday there, marked as one
+    // that only some places keep; Thuringia's Fronleichnam is none of Bavaria's to choose.
+    run = expect(db, 2, {"settings", "--place", "fronleichnam", "--from-year", "2027"});
+    QVERIFY2(run.err.contains(QStringLiteral("'fronleichnam' ist in BY keiner")),
+             qPrintable(run.err));
+    expect(db, 0, {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2027"});
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 8, 14)), Holiday::None);
+    QCOMPARE(calendar(2027).holidayOn(QDate(2027, 8, 16)), Holiday::None);
+    QCOMPARE(calendar(2028).holidayOn(QDate(2028, 8, 15)), Holiday::Public);
+    QCOMPARE(calendar(2028).holidayName(QDate(2028, 8, 15)), QStringLiteral("Mariä Himmelfahrt"));
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 8, 15)), Holiday::None);
+    run = expect(db, 0, {"holiday", "list", "--year", "2028"});
+    QVERIFY2(run.out.contains(QStringLiteral("Di 15.08.2028\tMariä Himmelfahrt\tgesetzlich (BY, "
+                                             "Gemeinden mit überwiegend katholischer "
+                                             "Bevölkerung)\n")),
+             qPrintable(run.out));
+    // A company holiday on it counts nothing.
+    run = expect(db, 1, {"holiday", "add", "15.08.2028", "Betriebsausflug"});
+    QVERIFY2(run.err.contains(QStringLiteral("ist schon gesetzlicher Feiertag")),
+             qPrintable(run.err));
 }
 
 QTEST_MAIN(tst_AccountDb)

@@ -113,7 +113,7 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Firma",
          [] {
              return new CompanyDialog(FederalState::BY, QStringLiteral("Muster GmbH"),
-                                      QStringLiteral("Europe/Berlin"));
+                                      QStringLiteral("Europe/Berlin"), {2026, {}, {}});
          }},
         {"Feiertage", [] { return new HolidaysDialog(2026); }},
         {"Feiertag hinzufügen", [] { return new HolidayAddDialog(march9); }},

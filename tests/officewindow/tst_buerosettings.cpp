@@ -297,12 +297,24 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
     QTest::newRow("Bundesland und Firmenname")
         << Drive::Company << QStringList {"Bundesland=Berlin", "Firmenname=Muster GmbH"}
         << QString() << QStringList {"settings", "--state", "BE", "--company", "Muster GmbH"};
+    QTest::newRow("Urlaubsverfall ab 2027")
+        << Drive::Company << QStringList {"AbJahr=2027", "Urlaubsverfall=30.06."} << QString()
+        << QStringList {"settings", "--vacation-expiry", "30.06.", "--from-year", "2027"};
+    QTest::newRow("Feiertag am Ort")
+        << Drive::Company << QStringList {"mariae-himmelfahrt=ja"} << "München"
+        << QStringList {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026",
+                        "--reason", "München"};
     QTest::newRow("Firmenname allein")
         << Drive::Company << QStringList {"Firmenname=Muster GmbH"} << "neuer Name"
         << QStringList {"settings", "--company", "Muster GmbH", "--reason", "neuer Name"};
     QTest::newRow("Betriebsfeiertag, halber Tag")
         << Drive::AddHoliday << QStringList {"Datum=31.12.2026", "Name=Silvester", "HalberTag=ja"}
         << QString() << QStringList {"holiday", "add", "31.12.2026", "Silvester", "--half"};
+    QTest::newRow("jährlicher Betriebsfeiertag")
+        << Drive::AddHoliday
+        << QStringList {"Datum=31.12.2026", "Name=Silvester", "HalberTag=ja", "Jaehrlich=ja"}
+        << QString() << QStringList {"holiday", "add",      "31.12.",      "Silvester",
+                                     "--half",  "--yearly", "--from-year", "2026"};
     QTest::newRow("Betriebsfeiertag löschen")
         << Drive::DeleteHeiligabend << QStringList() << "doch nicht"
         << QStringList {"holiday", "delete", "24.12.2026", "--reason", "doch nicht"};
@@ -324,6 +336,12 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
         << Drive::Balance << QStringList {"Ab=01.01.2026", "Stunden=-3:30"} << "Übernahme"
         << QStringList {"employee", "balance", "anna",     "--from",   "01.01.2026",
                         "--hours",  "-3:30",   "--reason", "Übernahme"};
+    QTest::newRow("Anfangssaldo mit Urlaub des Startjahres")
+        << Drive::Balance
+        << QStringList {"Ab=01.07.2026", "Stunden=0", "UrlaubGenommen=12", "Resturlaub=-1,5"}
+        << QString() << QStringList {"employee",   "balance",         "anna", "--from",
+                                     "01.07.2026", "--hours",         "0",    "--vacation-taken",
+                                     "12",         "--vacation-rest", "-1,5"};
     QTest::newRow("Abwesenheit über Tage mit Buchungen")
         << Drive::AddAbsence
         << QStringList {"Mitarbeiter=Anna Berg (anna)", "Von=04.03.2026", "Bis=05.03.2026",
@@ -635,7 +653,9 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     showAbsences(office);
     const Employee anna {company.anna, QStringLiteral("Anna"), QStringLiteral("Berg"),
                          QStringLiteral("anna")};
-    CompanyDialog firm(std::nullopt, QString(), QStringLiteral("Europe/Berlin"));
+    // Bavaria, whose places may keep two holidays more: their boxes are named as well.
+    CompanyDialog firm(FederalState::BY, QString(), QStringLiteral("Europe/Berlin"),
+                       {2026, {}, {}});
     HolidaysDialog holidays(2026);
     CompanySettings::HolidayOfYear eve {QDate(2026, 12, 24), QStringLiteral("Heiligabend"),
                                         CompanyCalendar::Holiday::CompanyHalf, false};

@@ -100,7 +100,7 @@ private:
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
             << YearReport::figures(total).join(QLatin1Char('\t')) << '\t'
-            << YearReport::yearNotes(total).join(QStringLiteral(", ")) << '\n';
+            << YearReport::yearNotes(total, today).join(QStringLiteral(", ")) << '\n';
     }
 };
 

@@ -294,6 +294,21 @@ bool vacationBeforeStart(const AccountInput &input, int year)
     return first && year < first->year();
 }
 
+DayOfYear lawsVacationExpiry()
+{
+    return {3, 31};
+}
+
+std::optional<DayOfYear> vacationExpiryIn(const std::vector<VacationExpiry> &rules, int year)
+{
+    const VacationExpiry *holds = nullptr;
+    for (const VacationExpiry &rule : rules) {
+        if (rule.fromYear <= year && (!holds || rule.fromYear > holds->fromYear))
+            holds = &rule;
+    }
+    return holds ? holds->lastDay : std::optional<DayOfYear>(lawsVacationExpiry());
+}
+
 void check(const AccountInput &input)
 {
     std::vector<QDate> contractDays;
@@ -316,6 +331,8 @@ void check(const AccountInput &input)
 
     if (input.opening && !input.opening->date.isValid())
         throw Failure(QStringLiteral("Der Anfangssaldo hat kein gültiges Datum"));
+    if (input.opening && input.opening->vacationTaken < 0)
+        throw Failure(QStringLiteral("Die Urlaubstage vor Kontobeginn sind negativ"));
 
     std::vector<int> years;
     for (const VacationEntitlement &entitlement : input.vacation) {
@@ -332,6 +349,20 @@ void check(const AccountInput &input)
     if (yearTwice != years.end())
         throw Failure(
             QStringLiteral("Für %1 sind zwei Urlaubsansprüche eingetragen").arg(*yearTwice));
+    std::vector<int> expiryYears;
+    for (const VacationExpiry &rule : input.vacationExpiry) {
+        if (rule.lastDay && !QDate(2001, rule.lastDay->month, rule.lastDay->day).isValid())
+            throw Failure(QStringLiteral("Der Verfall des Resturlaubs ab %1 hat keinen gültigen "
+                                         "Tag")
+                              .arg(rule.fromYear));
+        expiryYears.push_back(rule.fromYear);
+    }
+    std::sort(expiryYears.begin(), expiryYears.end());
+    const auto expiryTwice = std::adjacent_find(expiryYears.begin(), expiryYears.end());
+    if (expiryTwice != expiryYears.end())
+        throw Failure(QStringLiteral("Ab %1 sind zwei Regeln für den Verfall des Resturlaubs "
+                                     "eingetragen")
+                          .arg(*expiryTwice));
 
     for (const Absence &absence : input.absences) {
         if (!absence.from.isValid() || !absence.to.isValid())
@@ -428,6 +459,13 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
     std::sort(
         entitlements.begin(), entitlements.end(),
         [](const VacationEntitlement &a, const VacationEntitlement &b) { return a.year < b.year; });
+    // The opening's vacation is that of the start year, which needs an entitlement of its own.
+    const std::optional<OpeningBalance> &opening = input.opening;
+    account.openingVacationUncounted = opening && opening->bringsVacation()
+        && std::none_of(entitlements.begin(), entitlements.end(),
+                        [&](const VacationEntitlement &entitlement) {
+                            return entitlement.year == opening->date.year();
+                        });
     // An entitlement counts from the account's year on, which is no year before 1991.
     if (!entitlements.empty() && entitlements.front().year <= periodLast.year()
         && QDate(entitlements.front().year, 1, 1) < loopFirst)
@@ -524,9 +562,24 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             }
             vacation.reset();
             if (entitlement) {
-                const qint64 rest = previousRemaining.value_or(0);
-                vacation = VacationBalance {entitlement->year, entitlement->halfDays, rest, 0,
-                                            entitlement->halfDays + rest};
+                // In the start year, what the opening brings; after it, what the year before
+                // left.
+                const bool openingsYear = opening && opening->date.year() == year.year;
+                VacationBalance balance;
+                balance.entitlementYear = entitlement->year;
+                balance.entitlement = entitlement->halfDays;
+                balance.rest = openingsYear ? opening->vacationRest : previousRemaining.value_or(0);
+                balance.taken = openingsYear ? opening->vacationTaken : 0;
+                const std::optional<DayOfYear> lastDay
+                    = vacationExpiryIn(input.vacationExpiry, year.year);
+                if (balance.rest > 0 && lastDay) {
+                    const QDate until(year.year, lastDay->month, lastDay->day);
+                    // An account that starts after that day brings what was left of the rest.
+                    if (!openingsYear || until >= opening->date)
+                        balance.restUntil = until;
+                }
+                balance.remaining = balance.entitlement + balance.rest - balance.taken;
+                vacation = balance;
             }
         }
         AccountMonth month;
@@ -680,7 +733,11 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                     if (day.absences[i].kind == AbsenceKind::Urlaub)
                         vacation->taken += day.absences[i].halfDays;
                 }
-                vacation->remaining = vacation->entitlement + vacation->rest - vacation->taken;
+                // Days taken up to the last day use the rest first.
+                if (vacation->restUntil == date)
+                    vacation->expired = std::max<qint64>(vacation->rest - vacation->taken, 0);
+                vacation->remaining
+                    = vacation->entitlement + vacation->rest - vacation->taken - vacation->expired;
             }
             if (detail == Detail::Days && date >= periodFirst)
                 account.days.push_back(day);

@@ -19,7 +19,9 @@
 // half holiday. Where the week does not divide into whole seconds, the first workdays of the
 // week (from Monday) get one second more, so that a full week adds up to the contract
 // exactly. Half of an odd second is rounded down. No Soll before the account starts nor
-// before the first contract.
+// before the first contract. Public holidays are the state's and the local ones the company
+// keeps at its place from a year on; company holidays are those of one year and those of every
+// year, a year's own one on a day before the yearly one (CompanyCalendar.h).
 //
 // The account starts on the opening balance's day, with that balance; without one, on the
 // first contract's day with nothing. It ends on the day the employee leaves. Before its
@@ -95,14 +97,32 @@
 // until it is closed, as on every day). Absences after today count as the days they take
 // (vacation planned in the running month is vacation of that month).
 //
-// Vacation per year: entitlement + rest of the previous year - days taken. Entitlements count
-// from the year the account starts in; an entry for an earlier year counts nothing (it would
-// carry into every year after it) and is named (EmployeeAccount::vacationBeforeStart). A year
-// without an entry of its own takes the latest earlier entry. Years before the first entry
-// have no vacation account: their vacation days are counted, nothing remains and nothing
-// carries into the first entry's year. A negative rest (days taken in advance) carries into the
-// next year and lowers it; a positive rest carries whole: whether it expires on 31 March
-// depends on what the employer told the employee, which the office decides.
+// Vacation per year: remaining = entitlement + rest of the previous year - days taken -
+// rest expired. Entitlements count from the year the account starts in; an entry for an
+// earlier year counts nothing (it would carry into every year after it) and is named
+// (EmployeeAccount::vacationBeforeStart). A year without an entry of its own takes the latest
+// earlier entry. Years before the first entry have no vacation account: their vacation days
+// are counted, nothing remains and nothing carries into the first entry's year. The days
+// taken are those of the year's Urlaub, days before the account's start included.
+//
+// The start year. An opening balance brings the vacation of its year as of its day: the days
+// taken in that year before it, and the rest carried from the year before (negative: days
+// taken in advance). In the start year, rest = the opening's rest and taken = the opening's
+// days + the year's Urlaub, so remaining = entitlement + rest - taken before the start - taken
+// since (- expired). The opening's figures need an entitlement of the start year itself; without
+// one they count nothing and are named (EmployeeAccount::openingVacationUncounted). Urlaub
+// entered as absences before the start counts besides them: the office enters such days one
+// way, not both.
+//
+// The rest's expiry (§ 7 Abs. 3 BUrlG). A positive rest of the previous year can be taken up
+// to a day of the year, 31 March unless the company sets another day or keeps the rest
+// (VacationExpiry, from a year on); at the end of that day what is left of it expires:
+// expired = max(0, rest - days taken in the year up to that day), since days taken first use
+// the rest. A negative rest never expires. In the start year the opening's days taken count as
+// taken before that day, and where the account starts after it, nothing expires that year: the
+// opening brings what was left of the rest then. Whether the employer reminded the employee in
+// time, as the courts require for an expiry, is the office's to know; the account counts what
+// the company set.
 //
 // The law's hours, counted as time passed in the company's zone (a night across the change
 // of summer time is an hour shorter or longer), for the time closed records count: night hours from
@@ -199,8 +219,11 @@ struct VacationBalance
     int entitlementYear = 0; // the year of the entry that holds
     qint64 entitlement = 0;
     qint64 rest = 0; // from the previous year, possibly negative
-    qint64 taken = 0; // since 1 January
-    qint64 remaining = 0; // entitlement + rest - taken
+    qint64 taken = 0; // since 1 January, the opening's days taken before the start included
+    // The last day on which the rest can be taken, where some of it can expire this year.
+    std::optional<QDate> restUntil;
+    qint64 expired = 0; // of the rest, once that day is over
+    qint64 remaining = 0; // entitlement + rest - taken - expired
 };
 
 // Where a month or a year lies against the account: a month wholly before its start or
@@ -237,6 +260,9 @@ struct EmployeeAccount
     // The years of vacation entitlements before the year the account starts in, which count
     // nothing, in order.
     std::vector<int> vacationBeforeStart = {};
+    // The opening balance brings vacation, but the start year has no entitlement of its own:
+    // the opening's vacation counts nothing.
+    bool openingVacationUncounted = false;
 };
 
 // A day on which a new absence would meet another absence or the employee's records.
@@ -261,9 +287,16 @@ std::optional<QDate> start(const AccountInput &input);
 // so counts nothing. Without a start, none does.
 bool vacationBeforeStart(const AccountInput &input, int year);
 
+// The law's last day for the rest of the previous year: 31 March.
+DayOfYear lawsVacationExpiry();
+// The rule for the rest in a year: the last day on which it can be taken, none where the
+// company keeps it. The latest of `rules` from a year at or before it, else the law's.
+std::optional<DayOfYear> vacationExpiryIn(const std::vector<VacationExpiry> &rules, int year);
+
 // Throws Failure, in words for the office, for the first value the account cannot take:
 // a contract without workdays or with negative hours, two contracts from one day, two
-// entitlements for one year or a negative one, an absence that ends before it begins, one by
+// entitlements for one year or a negative one, negative days taken before the start, two
+// rules of the rest's expiry from one year, an absence that ends before it begins, one by
 // the hour over more than a day, as a half one or without time between its hours, a kind by
 // the hour by the day or the other way round, two rules of breaks from one day, a company's
 // rule that names the company's, a negative worked time, a date that is none.

@@ -62,17 +62,49 @@ struct ContractHours
     Workdays workdays = Workdays::mondayToFriday();
 };
 
-// The account's start: its balance at the beginning of that day.
+// The account's start: its balance at the beginning of that day, and its vacation of that
+// year so far (Account.h): the days taken before that day, and the rest carried from the year
+// before (negative: days taken in advance), both in half days.
 struct OpeningBalance
 {
     QDate date;
     qint64 seconds = 0;
+    qint64 vacationTaken = 0;
+    qint64 vacationRest = 0;
+
+    bool bringsVacation() const { return vacationTaken != 0 || vacationRest != 0; }
 };
 
 struct VacationEntitlement
 {
     int year = 0;
     qint64 halfDays = 0;
+};
+
+// The last day of a year on which the rest of the year before can still be taken (31 March
+// by the law); what is left of it then expires. A day of the year without its year.
+struct DayOfYear
+{
+    int month = 0;
+    int day = 0;
+
+    bool operator==(const DayOfYear &other) const
+    {
+        return month == other.month && day == other.day;
+    }
+    bool operator!=(const DayOfYear &other) const { return !(*this == other); }
+    // "31.03."
+    QString text() const;
+    // "31.03." or "31.3."; nothing for a day that is not in every year (29.02.) or none.
+    static std::optional<DayOfYear> parse(QStringView text);
+};
+
+// The company's rule for the rest of vacation from a year on, until a later entry takes over:
+// it expires after a day of the year, or none: the company keeps it.
+struct VacationExpiry
+{
+    int fromYear = 0;
+    std::optional<DayOfYear> lastDay;
 };
 
 // The hours of an absence by the hour on its one day, in minutes after midnight: from 0 to
@@ -128,6 +160,9 @@ struct AccountInput
     std::vector<ContractHours> contracts; // any order; one entry per date
     std::optional<OpeningBalance> opening;
     std::vector<VacationEntitlement> vacation; // any order; one entry per year
+    // The company's rules for the rest of vacation, any order, one entry per year; without
+    // one for a year, the law's (Account::lawsVacationExpiry).
+    std::vector<VacationExpiry> vacationExpiry;
     std::vector<Absence> absences; // any order
     std::vector<WorkedDay> worked; // any order; two entries of a day add up
     std::vector<WorkRecord> records; // any order

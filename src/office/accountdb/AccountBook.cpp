@@ -398,7 +398,7 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     const FederalState state = CompanySettings::requireState(db);
     const QTimeZone zone = Settings::timeZone(db);
     if (employees.isEmpty()) {
-        book.calendar.emplace(state, CompanySettings::holidays(db), zone, book.lastMonth.year(),
+        book.calendar.emplace(state, CompanySettings::days(db, state), zone, book.lastMonth.year(),
                               book.lastMonth.year());
         return book;
     }
@@ -410,6 +410,7 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
                                                                  employees.first().employee.id)}}
         : AccountSettings::ofEveryone(db);
     const std::vector<BreakRuleEntry> companyBreaks = BreakRules::company(db);
+    const std::vector<VacationExpiry> expiry = CompanySettings::vacationExpiry(db);
     QHash<int, std::size_t> position;
     QDate first = book.firstMonth;
     bool anyDeduction = false;
@@ -419,6 +420,7 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
         of.input.companyBreaks = companyBreaks;
         anyDeduction
             = anyDeduction || Breaks::anyDeduction(of.input.companyBreaks, of.input.employeeBreaks);
+        of.input.vacationExpiry = expiry;
         first = std::min(first, Account::firstDayNeeded(of.input, book.firstMonth));
         position.insert(employee.employee.id, book.employees.size());
         book.employees.push_back(std::move(of));
@@ -428,7 +430,7 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     // refused by the rules, naming the employee.
     const int toYear = book.lastMonth.year();
     const int fromYear = std::min(std::max(first.year(), PublicHolidays::firstYear), toYear);
-    book.calendar.emplace(state, CompanySettings::holidays(db), zone, fromYear, toYear);
+    book.calendar.emplace(state, CompanySettings::days(db, state), zone, fromYear, toYear);
     const CompanyCalendar &calendar = *book.calendar;
 
     // The records, one query for all employees asked for (the table's order does not matter,

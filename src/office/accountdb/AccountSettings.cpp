@@ -131,11 +131,15 @@ QHash<int, AccountInput> read(const QSqlDatabase &db, std::optional<int> maid)
     }
     {
         QSqlQuery query = Database::execute(
-            db, QStringLiteral("select maid, datum, sekunden from anfangssaldo%1").arg(where),
+            db,
+            QStringLiteral("select maid, datum, sekunden, urlaubgenommen, resturlaub from "
+                           "anfangssaldo%1")
+                .arg(where),
             bindings);
         while (query.next())
             inputs[integer(query.value(0), "maid")].opening
-                = OpeningBalance {dayOf(query.value(1)), query.value(2).toLongLong()};
+                = OpeningBalance {dayOf(query.value(1)), query.value(2).toLongLong(),
+                                  query.value(3).toLongLong(), query.value(4).toLongLong()};
     }
     for (const AbsenceEntry &entry : absences(db, maid))
         inputs[entry.maid].absences.push_back(entry.absence);
@@ -328,17 +332,26 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
         throw Failure(QStringLiteral("Der Anfangssaldo hat kein gültiges Datum"));
     requireKnownYear(balance.date.year(),
                      QStringLiteral("Der Anfangssaldo ab %1 liegt").arg(dayText(balance.date)));
+    if (balance.vacationTaken < 0)
+        throw Failure(QStringLiteral("Die Urlaubstage vor Kontobeginn sind negativ"));
     const QString grund = requireReason(reason);
     std::optional<OpeningBalance> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::settledMonths(m_db);
         OfficeLocks::employee(m_db, maid);
         QSqlQuery existing = Database::execute(
-            m_db, QStringLiteral("select datum, sekunden from anfangssaldo where maid=?"), {maid});
+            m_db,
+            QStringLiteral("select datum, sekunden, urlaubgenommen, resturlaub from anfangssaldo "
+                           "where maid=?"),
+            {maid});
         if (existing.next())
-            replaced = OpeningBalance {dayOf(existing.value(0)), existing.value(1).toLongLong()};
+            replaced
+                = OpeningBalance {dayOf(existing.value(0)), existing.value(1).toLongLong(),
+                                  existing.value(2).toLongLong(), existing.value(3).toLongLong()};
         existing.finish();
-        if (replaced && replaced->date == balance.date && replaced->seconds == balance.seconds)
+        if (replaced && replaced->date == balance.date && replaced->seconds == balance.seconds
+            && replaced->vacationTaken == balance.vacationTaken
+            && replaced->vacationRest == balance.vacationRest)
             throw Failure(QStringLiteral("Dieser Anfangssaldo ist schon eingetragen"));
         // The balance carries into every later month; a new start day moves the Soll of the
         // days between the two into or out of the account.
@@ -347,14 +360,16 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
             m_db, from, QStringLiteral("der Anfangssaldo ab %1").arg(dayText(balance.date)));
         if (replaced)
             Database::execute(m_db,
-                              QStringLiteral("update anfangssaldo set datum=?, sekunden=? where "
-                                             "maid=?"),
-                              {DateTimeValue::fromDate(balance.date), balance.seconds, maid});
+                              QStringLiteral("update anfangssaldo set datum=?, sekunden=?, "
+                                             "urlaubgenommen=?, resturlaub=? where maid=?"),
+                              {DateTimeValue::fromDate(balance.date), balance.seconds,
+                               balance.vacationTaken, balance.vacationRest, maid});
         else
             Database::execute(m_db,
-                              QStringLiteral("insert into anfangssaldo (maid, datum, sekunden) "
-                                             "values (?, ?, ?)"),
-                              {maid, DateTimeValue::fromDate(balance.date), balance.seconds});
+                              QStringLiteral("insert into anfangssaldo (maid, datum, sekunden, "
+                                             "urlaubgenommen, resturlaub) values (?, ?, ?, ?, ?)"),
+                              {maid, DateTimeValue::fromDate(balance.date), balance.seconds,
+                               balance.vacationTaken, balance.vacationRest});
     });
     return replaced;
 }

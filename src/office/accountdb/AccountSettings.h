@@ -72,7 +72,8 @@ public:
     // vacation counts from there (Account.h). Returns the entry it replaced.
     std::optional<VacationEntitlement> setVacation(int maid, const VacationEntitlement &entitlement,
                                                    const QString &reason);
-    // The account's opening balance: where it starts and with how much. An employee has one;
+    // The account's opening balance: where it starts, with how much, and the vacation of the
+    // start year brought in (Account.h; negative days taken refused). An employee has one;
     // a new one replaces it. Refused where it would change a settled month (from the earlier of
     // the old and the new day on). Returns the one it replaced.
     std::optional<OpeningBalance> setBalance(int maid, const OpeningBalance &balance,

@@ -39,7 +39,7 @@ namespace SettledMonths {
 
 // What a settled month holds back, as the office names it, for every text that explains
 // settling: "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag,
-// Betriebsfeiertage, Pausenregeln, Bundesland und Zeitzone".
+// Betriebsfeiertage, Ortsfeiertage, Urlaubsverfall, Pausenregeln, Bundesland und Zeitzone".
 QString heldBack();
 
 // Every settled month, in order.

@@ -44,11 +44,13 @@ QStringList figures(const AccountYear &year);
 // (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
-// and "laufend" for the month of today, with its whole month's Soll where days after today
-// have one: "laufend, Soll bis heute (ganzer Monat 168,00)".
+// "laufend" for the month of today, with its whole month's Soll where days after today have
+// one ("laufend, Soll bis heute (ganzer Monat 168,00)"), and "Resturlaub verfallen am 31.03.:
+// 3 Tage" for the month in which some of the rest of vacation expired (the year says it as
+// well; "verfällt" up to that day).
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
 // The same of the year.
-QStringList yearNotes(const AccountYear &year);
+QStringList yearNotes(const AccountYear &year, const QDate &today);
 
 // "Konto ab Mo 02.03.2026", for one who left "letzter Arbeitstag Mo 31.08.2026", and for
 // entitlements before the account "Urlaubsanspruch 2016 vor Kontobeginn (nicht gezählt)".

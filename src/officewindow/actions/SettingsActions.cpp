@@ -17,6 +17,8 @@ struct CompanyData
     std::optional<FederalState> state;
     QString name;
     QString timeZone; // empty where none is recorded
+    std::vector<VacationExpiry> expiry;
+    LocalHolidayChoice local;
 };
 
 struct HolidaysData
@@ -63,17 +65,24 @@ void SettingsActions::editCompany()
         return;
     m_session.worker().fetch<CompanyData>(
         [](const QSqlDatabase &db) {
-            QString zone;
+            CompanyData data {CompanySettings::state(db),
+                              CompanySettings::companyName(db),
+                              {},
+                              CompanySettings::vacationExpiry(db),
+                              {}};
             try {
-                zone = CompanySettings::timeZone(db);
+                data.timeZone = CompanySettings::timeZone(db);
             } catch (const Failure &) {
                 // Shown as none: the dialog changes the state and the name all the same.
             }
-            return CompanyData {CompanySettings::state(db), CompanySettings::companyName(db), zone};
+            if (data.state)
+                data.local = CompanySettings::localHolidays(db, *data.state);
+            return data;
         },
         [this](const CompanyData &data) {
-            m_session.openChange(
-                new CompanyDialog(data.state, data.name, data.timeZone, m_session.window()));
+            m_session.openChange(new CompanyDialog(
+                data.state, data.name, data.timeZone,
+                {m_session.today().year(), data.expiry, data.local}, m_session.window()));
         },
         [this](const QString &message) { m_session.error(message); });
 }

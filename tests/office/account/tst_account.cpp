@@ -1,6 +1,7 @@
 // The working-time account's rules on small fixtures: Soll around holidays and changes of
 // hours, absences and their conflicts, the balance carried across a year, vacation carried
-// across years, and the working-time law's hours and rest at their thresholds.
+// across years, opened mid-year and expiring, and the working-time law's hours and rest at their
+// thresholds.
 
 #include "AccountFixture.h"
 #include "data/Failure.h"
@@ -25,6 +26,9 @@ private slots:
     void balanceCarriedAcrossTheYear();
     void accountEndsOnTheLeavingDay();
     void vacationCarriedAcrossYears();
+    void vacationOpeningAndExpiry_data();
+    void vacationOpeningAndExpiry();
+    void openingVacationNeedsItsYearsEntitlement();
     void lawHours_data();
     void lawHours();
     void rest_data();
@@ -552,6 +556,7 @@ void tst_Account::vacationCarriedAcrossYears()
     // 30 days, none for 2026, then 28; and one from before the account, which counts nothing
     // (it would carry into every year) and is named.
     input.vacation = {{2025, 60}, {2027, 56}, {1990, 60}};
+    input.vacationExpiry = {{2024, std::nullopt}}; // the company keeps the rest
     input.absences = AccountFixture::absences(
         "2024-03-04..2024-03-08 Urlaub;" // before the first entitlement: 5 days
         "2025-08-18..2025-09-26 Urlaub; 2025-10-27..2025-10-28 Urlaub;" // 32 days
@@ -580,6 +585,115 @@ void tst_Account::vacationCarriedAcrossYears()
     expect(account.months[24].vacation, 2025, -4, 0, 56);
     expect(account.months[25].vacation, 2025, -4, 20, 36);
     QCOMPARE(account.months[25].halfDays(AbsenceKind::Urlaub), 20);
+}
+
+// The start year's vacation and the rest's expiry, in half days, 30 days for 2026 (60), in
+// Bavaria. The figures are those of the end of 2026.
+void tst_Account::vacationOpeningAndExpiry_data()
+{
+    QTest::addColumn<QString>("opening"); // "2026-07-01 taken rest", or "" for none
+    QTest::addColumn<QString>("expiry"); // "31.03.", "keine", or "" for the law's
+    QTest::addColumn<QString>("absences");
+    QTest::addColumn<qint64>("rest");
+    QTest::addColumn<qint64>("taken");
+    QTest::addColumn<qint64>("expired");
+    QTest::addColumn<qint64>("remaining");
+
+    const QString april = QStringLiteral("2026-04-13..2026-04-17 Urlaub"); // 5 days
+    // 60 + 6 - (20 + 10): the expiry day lies before the start, so the rest brought counts.
+    QTest::newRow("opened 1 July with 10 days taken and 3 carried")
+        << "2026-07-01 20 6"
+        << ""
+        << "2026-08-03..2026-08-07 Urlaub" << qint64(6) << qint64(30) << qint64(0) << qint64(36);
+    // 4 half days taken before the start and 10 in March use up the rest of 10.
+    QTest::newRow("days taken before the start use the rest first")
+        << "2026-02-01 4 10"
+        << ""
+        << "2026-03-02..2026-03-06 Urlaub" << qint64(10) << qint64(14) << qint64(0) << qint64(56);
+    // 2 days in March, the rest of 5 days less them expires on 31 March; April's days come
+    // from 2026's own.
+    QTest::newRow("rest partly taken before 31 March")
+        << "2026-02-01 0 10"
+        << ""
+        << "2026-03-02..2026-03-03 Urlaub; " + april << qint64(10) << qint64(14) << qint64(6)
+        << qint64(50);
+    QTest::newRow("rest untouched by 31 March")
+        << "2026-01-01 0 10"
+        << "31.03." << april << qint64(10) << qint64(10) << qint64(10) << qint64(50);
+    QTest::newRow("kept by the company")
+        << "2026-01-01 0 10"
+        << "keine" << april << qint64(10) << qint64(10) << qint64(0) << qint64(60);
+    QTest::newRow("the company's day, 30 June")
+        << "2026-01-01 0 10"
+        << "30.06." << april << qint64(10) << qint64(10) << qint64(0) << qint64(60);
+    QTest::newRow("a negative rest never expires")
+        << "2026-01-01 0 -4"
+        << "" << april << qint64(-4) << qint64(10) << qint64(0) << qint64(46);
+    // Opened on the last day: that day can still be taken from the rest.
+    QTest::newRow("opened on 31 March")
+        << "2026-03-31 0 10"
+        << ""
+        << "2026-03-31 Urlaub" << qint64(10) << qint64(2) << qint64(8) << qint64(60);
+    // No opening: 2025's 30 days less 15 taken carry, and expire on 31 March unused.
+    QTest::newRow("rest carried from 2025") << ""
+                                            << ""
+                                            << "2025-11-03..2025-11-21 Urlaub; " + april
+                                            << qint64(30) << qint64(10) << qint64(30) << qint64(50);
+}
+
+void tst_Account::vacationOpeningAndExpiry()
+{
+    QFETCH(QString, opening);
+    QFETCH(QString, expiry);
+    QFETCH(QString, absences);
+    QFETCH(qint64, rest);
+    QFETCH(qint64, taken);
+    QFETCH(qint64, expired);
+    QFETCH(qint64, remaining);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.vacation = {{2025, 60}};
+    if (!opening.isEmpty()) {
+        const QStringList parts = opening.split(QLatin1Char(' '));
+        input.opening
+            = OpeningBalance {date(parts[0]), 0, parts[1].toLongLong(), parts[2].toLongLong()};
+        input.vacation = {{2026, 60}};
+    }
+    if (expiry == QLatin1String("keine"))
+        input.vacationExpiry = {{2020, std::nullopt}};
+    else if (!expiry.isEmpty())
+        input.vacationExpiry = {{2020, DayOfYear::parse(expiry)}};
+    input.absences = AccountFixture::absences(absences);
+
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, date("2026-01-01"), date("2026-12-01"));
+    const std::optional<VacationBalance> &vacation = account.years.back().vacation;
+    QVERIFY(vacation);
+    QCOMPARE(vacation->rest, rest);
+    QCOMPARE(vacation->taken, taken);
+    QCOMPARE(vacation->expired, expired);
+    QCOMPARE(vacation->remaining, remaining);
+    QCOMPARE(vacation->remaining, 60 + rest - taken - expired);
+    QVERIFY(!account.openingVacationUncounted);
+}
+
+void tst_Account::openingVacationNeedsItsYearsEntitlement()
+{
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-07-01"), 0, 20, 6};
+    input.vacation = {{2027, 60}};
+    EmployeeAccount account
+        = Account::compute(input, m_calendar, date("2026-01-01"), date("2027-12-01"));
+    QVERIFY(account.openingVacationUncounted);
+    QVERIFY(!account.years[0].vacation);
+    QCOMPARE(account.years[1].vacation->rest, 0); // nothing of the opening carries
+
+    input.vacation = {{2026, 60}};
+    account = Account::compute(input, m_calendar, date("2026-01-01"), date("2027-12-01"));
+    QVERIFY(!account.openingVacationUncounted);
+    QCOMPARE(account.years[1].vacation->rest, 60 + 6 - 20);
 }
 
 void tst_Account::lawHours_data()
