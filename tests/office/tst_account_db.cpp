@@ -786,8 +786,9 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
     QVERIFY(!settled());
 
     try {
+        // February has workdays without records: the notes are accepted, as --accept-notes does.
         Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 2, 1), path,
-                             [&](Payroll::Step reached) {
+                             Payroll::AcceptedNotes::all(), [&](Payroll::Step reached) {
                                  if (reached == step)
                                      throw Killed();
                              });

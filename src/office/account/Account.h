@@ -48,7 +48,9 @@
 //
 // Worked time. A day's worked time is what its records count by WorkedTime.h: overlapping
 // records count once and flag their days (RecordsOverlap); a record whose departure lies more
-// than 24 hours after its arrival counts nothing and flags its day (RecordTooLong).
+// than 24 hours after its arrival counts nothing and flags its day (RecordTooLong), and so
+// does an open one (RecordOpen), which nobody knows the end of yet. A worked time over 10
+// hours flags its day (Over10Hours, WorkedTime::overTenHours).
 //
 // Vacation per year: entitlement + rest of the previous year - days taken. Entitlements count
 // from the year the account starts in; an entry for an earlier year counts nothing (it would
@@ -101,6 +103,10 @@ struct AccountDay : LawHours
         RecordsOverlap = 32,
         // A record that ends more than 24 hours after it began, counted not at all.
         RecordTooLong = 64,
+        // A record still open, counted not at all.
+        RecordOpen = 128,
+        // More worked time than the working-time law allows in a day.
+        Over10Hours = 256,
     };
 
     QDate date;

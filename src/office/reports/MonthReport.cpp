@@ -22,7 +22,7 @@
 namespace {
 
 // Working-time rules: a break counts from 15 minutes on; more than 6 hours need 30 minutes
-// of break, more than 9 hours 45 minutes, and a day may not exceed 10 hours.
+// of break, more than 9 hours 45 minutes (a day may not exceed 10 hours: WorkedTime.h).
 constexpr qint64 shortestBreak = 15;
 
 // A record with how it counts (WorkedTime.h).
@@ -78,7 +78,7 @@ DayRow dayOf(const QDate &date, const QVector<CountedRecord> &records, const QTi
         last = day.lastDeparture ? std::max(last, geht) : geht;
         day.lastDeparture = last;
     }
-    if (day.workedMinutes > 10 * 60)
+    if (WorkedTime::overTenHours(day.workedMinutes * 60))
         day.flags |= DayRow::Over10Hours;
     if (day.workedMinutes > 9 * 60 && day.breakMinutes < 45)
         day.flags |= DayRow::BreakUnder45;
