@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -1098,8 +1099,12 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
     LeaveDialog leave(left, QDate(2026, 3, 10));
     OfficeLoginDialog login(QStringLiteral("postgresql://zeituhr@server/zeiterfassung"), QString(),
                             QStringLiteral("Die Rolle darf nur buchen."));
-    PayrollDialog payroll(QDate(2026, 3, 1), QStringLiteral("/tmp/Lohnabrechnung_2026-03.csv"),
-                          false);
+    MonthReviewData review;
+    review.month = QDate(2026, 3, 1);
+    review.employees.push_back({{anna, std::nullopt},
+                                std::nullopt,
+                                {{ReviewNote::Kind::Over10Hours, QDate(2026, 3, 2), 11 * 3600}}});
+    PayrollDialog payroll(review, QStringLiteral("/tmp/Lohnabrechnung_2026-03.csv"));
     ReopenMonthDialog reopen(QDate(2026, 3, 1));
 
     QStringList unnamed;
@@ -1500,19 +1505,29 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     QVERIFY(facts.contains(QStringLiteral("März 2026")));
     QVERIFY(
         facts.join(' ').contains(QStringLiteral("Mit dem Export wird März 2026 abgeschlossen")));
+    // The month-end review's notes are listed and asked about; Enter goes past them, as
+    // --accept-notes does.
+    QVERIFY2(facts.join(' ').contains(QStringLiteral("Trotzdem abrechnen?")),
+             qPrintable(facts.join('\n')));
+    auto *notes = dialog->findChild<QPlainTextEdit *>(QStringLiteral("Hinweise"));
+    QVERIFY(notes);
+    QVERIFY2(notes->toPlainText().contains(QStringLiteral("ohne Buchung und Abwesenheit")),
+             qPrintable(notes->toPlainText()));
     QVERIFY(!QFile::exists(office.prompts.savePath));
     QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
     ZE_SETTLED(office);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(office.prompts.errors, QStringList());
-    QCOMPARE(office.prompts.informations,
-             QStringList {QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
-                                         "jetzt abgeschlossen")
-                              .arg(office.prompts.savePath)});
+    QCOMPARE(office.prompts.informations.size(), 1);
+    QVERIFY(office.prompts.informations.first().startsWith(
+        QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
+                       "jetzt abgeschlossen")
+            .arg(office.prompts.savePath)));
 
     const QString commandFile = files.filePath(QStringLiteral("befehl.csv"));
     TestSupport::ToolRun run = runTool(
-        QStringList {"payroll", "--month", "2026-03", "--csv", commandFile} + dbOptions(byCommand));
+        QStringList {"payroll", "--month", "2026-03", "--csv", commandFile, "--accept-notes"}
+        + dbOptions(byCommand));
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QFile window(office.prompts.savePath);
     QFile command(commandFile);
