@@ -663,7 +663,7 @@ void tst_AccountDb::payrollCellByCell()
     const QString path = dir.filePath(QStringLiteral("lohn-märz.csv"));
 
     // Without the state there are no holidays, so no Soll: refused.
-    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path});
+    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path, "--accept-notes"});
     QVERIFY2(run.err.contains(QStringLiteral("Kein Bundesland eingetragen")), qPrintable(run.err));
     QVERIFY(!QFile::exists(path));
 
@@ -686,7 +686,7 @@ void tst_AccountDb::payrollCellByCell()
     record(db, carl, "2026-03-09 10:00", "2026-03-09 12:00");
 
     // Carl worked in March without an account: payroll would get no figures for his time.
-    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: Ohne Arbeitszeitkonto "
                             "(Sollstunden oder Anfangssaldo) im März 2026, aber mit "
@@ -696,7 +696,7 @@ void tst_AccountDb::payrollCellByCell()
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
 
     // A month that has not begun is refused, by the command and by the library alike.
-    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
                             "begonnen\n"));
@@ -712,10 +712,21 @@ void tst_AccountDb::payrollCellByCell()
 
     // An hourly helper: no Soll, every hour worked counts.
     QVERIFY(runAll(db, {"employee hours carl --from 2026-03-01 --hours-per-week 0"}));
-    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    // Workdays without a record or an absence are named, and the month waits for the office.
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QVERIFY2(run.err.startsWith(QStringLiteral(
+                 "zeiterfassung-admin payroll: März 2026 hat noch 4 Hinweise zum "
+                 "Monatsabschluss: Anna Berg (anna): 06.03. und 09.03. ohne Buchung und "
+                 "Abwesenheit; Bert Ohm (bob): 04.03. und 09.03. ohne Buchung und Abwesenheit. "
+                 "Erst klären ('review --month 03.2026') oder trotzdem abrechnen "
+                 "(--accept-notes)\n")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(path));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.out,
              QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
-                            "jetzt abgeschlossen\n")
+                            "jetzt abgeschlossen\nAngenommen: 4 Hinweise bei 2 Mitarbeitern; "
+                            "siehe 'review --month 03.2026'\n")
                  .arg(path));
 
     QFile file(path);
@@ -779,8 +790,9 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
     };
 
     // A place that takes no file is refused before anything is settled.
-    const ToolRun nowhere
-        = expect(db, 1, {"payroll", "--month", "2026-02", "--csv", dir.filePath("fehlt/lohn.csv")});
+    const ToolRun nowhere = expect(db, 1,
+                                   {"payroll", "--month", "2026-02", "--csv",
+                                    dir.filePath("fehlt/lohn.csv"), "--accept-notes"});
     QVERIFY2(nowhere.err.contains(QStringLiteral("fehlt/lohn.csv kann nicht geschrieben werden")),
              qPrintable(nowhere.err));
     QVERIFY(!settled());
@@ -801,7 +813,8 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
              QFile::exists(path) ? 1 : 0);
 
     // Exported again, the file is written and the month settled.
-    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    const ToolRun run
+        = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path, "--accept-notes"});
     QVERIFY2(run.out.startsWith(QStringLiteral("Lohnexport Februar 2026: 1 Mitarbeiter")),
              qPrintable(run.out));
     QVERIFY(QFile::exists(path));
@@ -832,16 +845,17 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     // The export goes through with the figures as they count, and names what is not counted.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
-    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    ToolRun run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QVERIFY2(run.err.contains(QStringLiteral(
+                 "Dora Abel (dora): 06.03. Buchungen nach Austritt; Anna Berg (anna): 02.03., "
+                 "03.03., 04.03. und 06.03. ohne Buchung und Abwesenheit, 09.03. Buchungen nach "
+                 "Austritt; Hanna Hilfe (hanna): 02.03. und 03.03. Buchungen vor Kontobeginn.")),
+             qPrintable(run.err));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.out,
              QStringLiteral(
                  "Lohnexport März 2026: 2 Mitarbeiter in %1; der Monat ist jetzt abgeschlossen\n"
-                 "Hinweis: Anna Berg (anna): Buchungen nach Austritt (nicht gezählt) am "
-                 "09.03.2026; siehe 'report --month 2026-03'\n"
-                 "Hinweis: Dora Abel (dora): Buchungen nach Austritt (nicht gezählt) am "
-                 "06.03.2026; siehe 'report --month 2026-03'\n"
-                 "Hinweis: Hanna Hilfe (hanna): Buchungen vor Kontobeginn (nicht gezählt) am "
-                 "02.03.2026 und 03.03.2026; siehe 'report --month 2026-03'\n")
+                 "Angenommen: 8 Hinweise bei 3 Mitarbeitern; siehe 'review --month 03.2026'\n")
                  .arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -938,9 +952,15 @@ void tst_AccountDb::overlappingRecordsCountOnce()
              qPrintable(run.out));
 
     // Payroll takes the figures and names the days.
-    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv")});
-    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit überschneidenden Buchungen (einmal "
-                                             "gezählt); siehe 'report --month 2026-03'")),
+    run = expect(
+        db, 0,
+        {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv"), "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("Angenommen: 15 Hinweise bei 2 Mitarbeitern")),
+             qPrintable(run.out));
+    // The review names the days.
+    run = expect(db, 0, {"review", "--month", "2026-03"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Mo 02.03.2026\tBuchungen überschneiden sich "
+                                             "(einmal gezählt)\n")),
              qPrintable(run.out));
 
     // Bob's overlap, counted once in his year 2025, carries the same balance into 2026.
@@ -1029,7 +1049,8 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
 
-    const ToolRun run = expect(db, 1, {"payroll", "--month", monthText, "--csv", path});
+    const ToolRun run
+        = expect(db, 1, {"payroll", "--month", monthText, "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: %1 wird nicht abgerechnet, solange ein "
                             "Datensatz offen ist oder sein Gehen nicht stimmt: Datensatz %2 von "
@@ -1048,7 +1069,7 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
                  {"correct", QString::number(id), "--departure",
                   OfficeTime::format(at(arrival)).mid(3, 10) + " 09:00", "--reason", "Zettel"});
     Q_UNUSED(close);
-    expect(db, 0, {"payroll", "--month", monthText, "--csv", path});
+    expect(db, 0, {"payroll", "--month", monthText, "--csv", path, "--accept-notes"});
     QVERIFY(QFile::exists(path));
 }
 
@@ -1147,7 +1168,7 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QVERIFY(company.ready);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
-    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path, "--accept-notes"});
 
     const QString tail = QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')\n");
     struct
@@ -1197,10 +1218,10 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
     expect(db, 0, {"holiday", "add", "2026-03-19", "Betriebsausflug"});
     // Exported again, the month stays settled, and a month not begun is refused.
-    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
-    QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
+    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path, "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("der Monat war schon abgeschlossen\n")),
              qPrintable(run.out));
-    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
                             "begonnen\n"));
@@ -1357,8 +1378,9 @@ void tst_AccountDb::todayIsTheCompanysDay_data()
     const QString kiritimati = QStringLiteral("Pacific/Kiritimati");
     const QString losAngeles = QStringLiteral("America/Los_Angeles");
     QTest::newRow("Kiritimati: January has begun")
-        << kiritimati << eveUtc << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"}
-        << 0 << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
+        << kiritimati << eveUtc
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv", "--accept-notes"} << 0
+        << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
     QTest::newRow("Kiritimati: 2027 runs with January")
         << kiritimati << eveUtc << QStringList {"account", "--year", "2027"} << 0
         << "  Januar\t.*\tlaufend\n  Jahr 2027\t";
@@ -1367,11 +1389,11 @@ void tst_AccountDb::todayIsTheCompanysDay_data()
         << "  Dezember\t[^\n]*\t\n  Jahr 2026\t";
     QTest::newRow("Los Angeles: January has not begun")
         << losAngeles << newYearUtc
-        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"} << 1
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv", "--accept-notes"} << 1
         << "^zeiterfassung-admin payroll: Januar 2027 hat noch nicht begonnen\n$";
     QTest::newRow("Los Angeles: December may be exported")
         << losAngeles << newYearUtc
-        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv"} << 0
+        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv", "--accept-notes"} << 0
         << "Lohnexport Dezember 2026: 1 Mitarbeiter in ";
     QTest::newRow("Los Angeles: 2027 has not begun")
         << losAngeles << newYearUtc << QStringList {"account", "--year", "2027"} << 1

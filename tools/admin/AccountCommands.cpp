@@ -259,8 +259,10 @@ public:
         if (OutputFile::isStandardOutput(csv))
             return;
         out << result.text(csv) << '\n';
-        for (const QString &note : result.data.notes())
-            out << QStringLiteral("Hinweis: %1; siehe 'review --month %2'\n").arg(note, monthText);
+        // Accepted, the notes are counted, not listed again: `review` has them, day by day.
+        if (result.data.review.noteCount() > 0)
+            out << QStringLiteral("Angenommen: %1; siehe 'review --month %2'\n")
+                       .arg(result.data.review.summary(), monthText);
     }
 };
 

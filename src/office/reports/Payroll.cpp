@@ -91,16 +91,6 @@ void requireRecordsPutRight(const QSqlDatabase &db, const QDate &first, const QD
 
 } // namespace
 
-QStringList PayrollData::notes() const
-{
-    QStringList texts;
-    for (const ReviewEntry &entry : review.employees) {
-        if (!entry.notes.empty())
-            texts << entry.shortText();
-    }
-    return texts;
-}
-
 namespace Payroll {
 
 QStringList header()

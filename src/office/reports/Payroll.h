@@ -36,10 +36,6 @@ struct PayrollData
     // The month-end review of the month, whose notes the office settles or accepts before
     // payroll takes the figures (MonthReview.h).
     MonthReviewData review;
-
-    // "Anna Berg (anna): 02.03. ohne Buchung und Abwesenheit, 05.03. über 10 Std": the
-    // review's notes, one text per employee with any, by name.
-    QStringList notes() const;
 };
 
 // A month whose review has notes the office has not accepted (Payroll::AcceptedNotes). The

@@ -183,8 +183,9 @@ void ExportActions::exportPayroll()
             connect(dialog, &QDialog::accepted, this, [this, dialog, window] {
                 const Payroll::Export &result = dialog->result();
                 QStringList lines {result.text(dialog->path())};
-                for (const QString &note : result.data.notes())
-                    lines << QStringLiteral("Hinweis: %1").arg(note);
+                if (result.data.review.noteCount() > 0)
+                    lines << QStringLiteral("Angenommen: %1; siehe „Monatsabschluss“")
+                                 .arg(result.data.review.summary());
                 m_session.prompts().information(window, lines.join(QLatin1Char('\n')));
             });
             m_session.openChange(dialog);
