@@ -6,11 +6,13 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/Settings.h"
+#include "data/WallClock.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountBook.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/MonthReport.h"
+#include "office/reports/MonthReview.h"
 #include "office/reports/Payroll.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
@@ -148,6 +150,7 @@ private slots:
     void lawFlagsInTheReport();
     void reportWithTheAccount();
     void payrollCellByCell();
+    void monthEndNotes();
     void payrollStoppedBetweenItsSteps_data();
     void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
@@ -759,6 +762,109 @@ void tst_AccountDb::payrollCellByCell()
                                      .arg(cells.at(c), want.at(c))));
         }
     }
+}
+
+// The month-end review's notes: one February with each kind an office meets, read off the
+// account's days, as the review, `review` and payroll list them. Carl booked every workday
+// and has none.
+void tst_AccountDb::monthEndNotes()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const int carl = db.addEmployee("carl", "Carl", "Zahn");
+    const int dora = db.addEmployee("dora", "Dora", "Abel");
+    const int emil = db.addEmployee("emil", "Emil", "Ernst");
+    const int hanna = db.addEmployee("hanna", "Hanna", "Hilfe");
+    QVERIFY(runAll(db,
+                   {"employee hours bob --from 2026-01-01 --hours-per-week 20 --workdays Mo,Mi",
+                    "employee hours carl --from 2026-01-01 --hours-per-week 40",
+                    "employee hours dora --from 2026-01-01 --hours-per-week 40",
+                    "employee leave dora --from 2026-01-16 --reason Kündigung",
+                    "employee hours hanna --from 2026-02-10 --hours-per-week 0",
+                    "absence add anna --from 2026-02-11 --to 2026-02-13 --kind Urlaub",
+                    "absence add anna --from 2026-02-23 --to 2026-02-27 --kind Krank"}));
+    for (QDate day(2026, 2, 1); day.month() == 2; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;
+        const QString date = day.toString(Qt::ISODate);
+        record(db, carl, date + " 08:00", date + " 16:00");
+        if (day.day() >= 16 && day.day() <= 19)
+            record(db, company.anna, date + " 08:00", date + " 16:00");
+    }
+    // Anna's 2 February has nothing at all.
+    ZeitenRow open; // 3 February: still open
+    open.maid = company.anna;
+    open.anwesend = true;
+    open.zeitkommt = at("2026-02-03 08:00");
+    db.addZeiten(open);
+    record(db, company.anna, "2026-02-04 08:00", "2026-02-04 16:00"); // the clock's split, twice
+    record(db, company.anna, "2026-02-04 12:00", "2026-02-04 16:00");
+    record(db, company.anna, "2026-02-05 06:00", "2026-02-05 18:00"); // 12 hours
+    record(db, company.anna, "2026-02-06 08:00", "2026-02-06 16:00");
+    record(db, company.anna, "2026-02-09 12:00", "2026-02-09 22:00"); // and back at 06:00
+    record(db, company.anna, "2026-02-10 06:00", "2026-02-10 14:00");
+    record(db, company.anna, "2026-02-12 09:00", "2026-02-12 11:00"); // on vacation
+    record(db, company.anna, "2026-02-20 08:00", "2026-02-21 08:01"); // a departure a day late
+    record(db, dora, "2026-02-05 08:00", "2026-02-05 12:00"); // after leaving
+    record(db, emil, "2026-02-09 08:00", "2026-02-09 12:00"); // no account at all
+    record(db, hanna, "2026-02-09 08:00", "2026-02-09 12:00"); // before her account
+    record(db, hanna, "2026-02-10 08:00", "2026-02-10 12:00");
+
+    const double now
+        = WallClock::at(TestSupport::officeContext().now(), Settings::timeZone(db.connection()));
+    const MonthReviewData review = MonthReview::build(db.connection(), QDate(2026, 2, 1), now);
+    QStringList notes;
+    QStringList listed;
+    for (const ReviewEntry &entry : review.employees) {
+        listed << entry.employee.employee.logon;
+        for (const ReviewNote &note : entry.notes)
+            notes << QStringLiteral("%1 %2 %3")
+                         .arg(entry.employee.employee.logon,
+                              note.date.isValid() ? note.date.toString("dd.MM.") : "Monat",
+                              note.text());
+    }
+    // By name; Emil and Dora have no account in February and are there for their notes.
+    QCOMPARE(listed, QStringList({"dora", "anna", "emil", "hanna", "bob", "carl"}));
+    const QStringList bobsDays {"02.02.", "04.02.", "09.02.", "11.02.",
+                                "16.02.", "18.02.", "23.02.", "25.02."};
+    QStringList expected {
+        "dora 05.02. Buchungen nach Austritt (nicht gezählt)",
+        "anna 02.02. ohne Buchung und Abwesenheit",
+        "anna 03.02. Datensatz offen",
+        "anna 04.02. Buchungen überschneiden sich (einmal gezählt)",
+        "anna 05.02. über 10 Std (12:00 Std gearbeitet)",
+        "anna 10.02. Ruhezeit unter 11 Std (8:00 Std)",
+        "anna 12.02. Abwesenheit und Buchungen",
+        "anna 20.02. Gehen über 24 Std nach dem Kommen (nicht gezählt)",
+        "emil 09.02. Buchungen ohne Arbeitszeitkonto",
+        "hanna 09.02. Buchungen vor Kontobeginn (nicht gezählt)",
+        "bob Monat Soll ohne Stunden",
+    };
+    for (const QString &day : bobsDays)
+        expected << "bob " + day + " ohne Buchung und Abwesenheit";
+    QCOMPARE(notes, expected);
+    QCOMPARE(review.noteCount(), expected.size());
+    // Open, too long and without an account: payroll takes none of them, accepted or not.
+    QCOMPARE(review.blockingCount(), 3);
+    QCOMPARE(review.summary(),
+             QStringLiteral("%1 Hinweise bei 5 Mitarbeitern, 3 davon "
+                            "verhindern die Lohnabrechnung")
+                 .arg(expected.size()));
+
+    // `review` shows the figures beside them.
+    const ToolRun run = expect(db, 0, {"review", "--month", "02.2026"});
+    for (const QString &line :
+         {QStringLiteral("Monatsabschluss Februar 2026\n"
+                         "Anmeldename\tName\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tKrank\t"
+                         "Hinweise\n"),
+          QStringLiteral("\nemil\tEmil Ernst\t\t\t\t\t\t\t1\n  Mo 09.02.2026\tBuchungen ohne "
+                         "Arbeitszeitkonto\n"),
+          QStringLiteral("\ncarl\tCarl Zahn\t160,00\t160,00\t0,00\t"), QStringLiteral("\tKrank\t"),
+          QStringLiteral("\n  Mo 02.02.2026\tohne Buchung und Abwesenheit\n"),
+          QStringLiteral("\n  Monat\tSoll ohne Stunden\n")})
+        QVERIFY2(run.out.contains(line), qPrintable(line + "\n---\n" + run.out));
+    QVERIFY2(run.out.endsWith(review.summary() + "\n"), qPrintable(run.out));
 }
 
 void tst_AccountDb::payrollStoppedBetweenItsSteps_data()
