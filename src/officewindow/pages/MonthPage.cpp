@@ -212,6 +212,13 @@ void MonthPage::showSheet(const MonthSheet &sheet)
     }
     if (row < 0 && m_days->rowCount() > 0)
         row = 0;
+    if (m_wantedDay.isValid() && sheet.employee.id == m_wantedEmployee
+        && sheet.month == QDate(m_wantedDay.year(), m_wantedDay.month(), 1)) {
+        const int wanted = m_days->rowOfKey(m_wantedDay);
+        if (wanted >= 0)
+            row = wanted;
+        m_wantedDay = QDate();
+    }
     if (row >= 0)
         m_daysView->setCurrentIndex(m_days->index(row, 0));
     showDay();
@@ -277,6 +284,19 @@ std::optional<ZeitenRecord> MonthPage::selectedRecord() const
     if (!current.isValid())
         return std::nullopt;
     return m_records->record(current.row());
+}
+
+void MonthPage::openDay(int employeeId, const QDate &date)
+{
+    m_wantedEmployee = employeeId;
+    m_wantedDay = date;
+    chooseEmployee(employeeId);
+    setMonth(date);
+    // Shown already: nothing loads again.
+    if (showsChoice() && !m_reload.runsAlready()) {
+        selectDay(date);
+        m_wantedDay = QDate();
+    }
 }
 
 void MonthPage::selectDay(const QDate &date)
