@@ -24,12 +24,15 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,7 +112,10 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
     m_tabs->setEnabled(false);
     markCurrent();
     updateActions();
-    resize(1000, 700);
+    // Room for a month beside its day ("Monat") on a 1366×768 screen; a smaller screen gives
+    // what it has.
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    resize(std::min(1340, free.width() - 26), std::min(720, free.height() - 60));
 }
 
 BueroWindow::~BueroWindow()
