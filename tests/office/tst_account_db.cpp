@@ -865,6 +865,25 @@ void tst_AccountDb::monthEndNotes()
           QStringLiteral("\n  Monat\tSoll ohne Stunden\n")})
         QVERIFY2(run.out.contains(line), qPrintable(line + "\n---\n" + run.out));
     QVERIFY2(run.out.endsWith(review.summary() + "\n"), qPrintable(run.out));
+
+    // Payroll goes past the notes the office accepted, and only those: one that came up since
+    // the window showed them is refused.
+    const Payroll::AcceptedNotes shown = Payroll::AcceptedNotes::these(review);
+    Payroll::requireNotesAccepted(review, shown);
+    Payroll::requireNotesAccepted(review, Payroll::AcceptedNotes::all());
+    QVERIFY_THROWS_EXCEPTION(NotesToSettle,
+                             Payroll::requireNotesAccepted(review, Payroll::AcceptedNotes()));
+    record(db, carl, "2026-02-27 16:30", "2026-02-27 17:00"); // back after 30 minutes
+    record(db, carl, "2026-02-28 02:00", "2026-02-28 04:00"); // and at night
+    const MonthReviewData later = MonthReview::build(db.connection(), QDate(2026, 2, 1), now);
+    try {
+        Payroll::requireNotesAccepted(later, shown);
+        QFAIL("a note nobody was shown was accepted");
+    } catch (const NotesToSettle &refused) {
+        QCOMPARE(refused.message(),
+                 QStringLiteral("Seit der Durchsicht ist 1 Hinweis zum Monatsabschluss "
+                                "dazugekommen: Carl Zahn (carl): 28.02. Ruhezeit unter 11 Std"));
+    }
 }
 
 void tst_AccountDb::payrollStoppedBetweenItsSteps_data()
