@@ -5,8 +5,9 @@
 //   ze-bench-account                     the rules for 500 employees and a year, in memory
 //                                        (median of 9 runs)
 //   ze-bench-account db DB [PASSWORD]    fills DB (an SQLite file to create or an empty
-//                                        PostgreSQL database) and times account, payroll and
-//                                        report as zeiterfassung-admin runs them (median of 5)
+//                                        PostgreSQL database) and times account, review,
+//                                        payroll and report as zeiterfassung-admin runs them
+//                                        (median of 5)
 //
 // In memory, each employee works every workday of 2026 in two records (a night shift every
 // fourth week), takes 30 days of vacation and 5 sick days; a third change to part-time on
@@ -224,8 +225,14 @@ int onTheDatabase(const QString &main, const QByteArray &password)
         {"account --year 2025, 500 employees", {"account", "--year", "2025"}},
         {"account --year 2026 (to November), 500 employees", {"account", "--year", "2026"}},
         {"account --year 2025, one employee", {"account", "--year", "2025", "--employee", "ma250"}},
-        {"payroll --month 2025-06", {"payroll", "--month", "2025-06", "--csv", payroll}},
-        {"payroll --month 2026-10", {"payroll", "--month", "2026-10", "--csv", payroll}},
+        // The month-end review's notes (rests under 11 hours where the nights change) are
+        // accepted: the export's time is measured, not its refusal.
+        {"review --month 2025-06", {"review", "--month", "2025-06"}},
+        {"review --month 2026-10", {"review", "--month", "2026-10"}},
+        {"payroll --month 2025-06",
+         {"payroll", "--month", "2025-06", "--csv", payroll, "--accept-notes"}},
+        {"payroll --month 2026-10",
+         {"payroll", "--month", "2026-10", "--csv", payroll, "--accept-notes"}},
         {"report --month 2026-10, 500 employees", {"report", "--month", "2026-10"}},
         {"report --month 2026-10, one employee",
          {"report", "--month", "2026-10", "--employee", "ma250"}},

@@ -631,7 +631,7 @@ void tst_Upgrade::roleRecipe()
         {"absence", "list"},
         {"absence", "delete", "{absence}", "--reason", "falsch"},
         {"account", "--year", "2026"},
-        {"payroll", "--month", "2026-03", "--csv", "{payroll}"},
+        {"payroll", "--month", "2026-03", "--csv", "{payroll}", "--accept-notes"},
         {"payroll", "--month", "2026-03", "--reopen", "--reason", "nachgerechnet"},
     };
     QTemporaryDir exports;

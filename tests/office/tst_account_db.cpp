@@ -6,11 +6,13 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/Settings.h"
+#include "data/WallClock.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountBook.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/MonthReport.h"
+#include "office/reports/MonthReview.h"
 #include "office/reports/Payroll.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
@@ -148,6 +150,7 @@ private slots:
     void lawFlagsInTheReport();
     void reportWithTheAccount();
     void payrollCellByCell();
+    void monthEndNotes();
     void payrollStoppedBetweenItsSteps_data();
     void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
@@ -676,7 +679,7 @@ void tst_AccountDb::payrollCellByCell()
     const QString path = dir.filePath(QStringLiteral("lohn-märz.csv"));
 
     // Without the state there are no holidays, so no Soll: refused.
-    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path});
+    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path, "--accept-notes"});
     QVERIFY2(run.err.contains(QStringLiteral("Kein Bundesland eingetragen")), qPrintable(run.err));
     QVERIFY(!QFile::exists(path));
 
@@ -699,7 +702,7 @@ void tst_AccountDb::payrollCellByCell()
     record(db, carl, "2026-03-09 10:00", "2026-03-09 12:00");
 
     // Carl worked in March without an account: payroll would get no figures for his time.
-    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: Ohne Arbeitszeitkonto "
                             "(Sollstunden oder Anfangssaldo) im März 2026, aber mit "
@@ -709,7 +712,7 @@ void tst_AccountDb::payrollCellByCell()
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
 
     // A month that has not begun is refused, by the command and by the library alike.
-    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
                             "begonnen\n"));
@@ -725,10 +728,21 @@ void tst_AccountDb::payrollCellByCell()
 
     // An hourly helper: no Soll, every hour worked counts.
     QVERIFY(runAll(db, {"employee hours carl --from 2026-03-01 --hours-per-week 0"}));
-    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    // Workdays without a record or an absence are named, and the month waits for the office.
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QVERIFY2(run.err.startsWith(QStringLiteral(
+                 "zeiterfassung-admin payroll: März 2026 hat noch 4 Hinweise zum "
+                 "Monatsabschluss: Anna Berg (anna): 06.03. und 09.03. ohne Buchung und "
+                 "Abwesenheit; Bert Ohm (bob): 04.03. und 09.03. ohne Buchung und Abwesenheit. "
+                 "Erst klären ('review --month 03.2026') oder trotzdem abrechnen "
+                 "(--accept-notes)\n")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(path));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.out,
              QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
-                            "jetzt abgeschlossen\n")
+                            "jetzt abgeschlossen\nAngenommen: 4 Hinweise bei 2 Mitarbeitern; "
+                            "siehe 'review --month 03.2026'\n")
                  .arg(path));
 
     QFile file(path);
@@ -771,6 +785,128 @@ void tst_AccountDb::payrollCellByCell()
     }
 }
 
+// The month-end review's notes: one February with each kind an office meets, read off the
+// account's days, as the review, `review` and payroll list them. Carl booked every workday
+// and has none.
+void tst_AccountDb::monthEndNotes()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const int carl = db.addEmployee("carl", "Carl", "Zahn");
+    const int dora = db.addEmployee("dora", "Dora", "Abel");
+    const int emil = db.addEmployee("emil", "Emil", "Ernst");
+    const int hanna = db.addEmployee("hanna", "Hanna", "Hilfe");
+    QVERIFY(runAll(db,
+                   {"employee hours bob --from 2026-01-01 --hours-per-week 20 --workdays Mo,Mi",
+                    "employee hours carl --from 2026-01-01 --hours-per-week 40",
+                    "employee hours dora --from 2026-01-01 --hours-per-week 40",
+                    "employee leave dora --from 2026-01-16 --reason Kündigung",
+                    "employee hours hanna --from 2026-02-10 --hours-per-week 0",
+                    "absence add anna --from 2026-02-11 --to 2026-02-13 --kind Urlaub",
+                    "absence add anna --from 2026-02-23 --to 2026-02-27 --kind Krank"}));
+    for (QDate day(2026, 2, 1); day.month() == 2; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;
+        const QString date = day.toString(Qt::ISODate);
+        record(db, carl, date + " 08:00", date + " 16:00");
+        if (day.day() >= 16 && day.day() <= 19)
+            record(db, company.anna, date + " 08:00", date + " 16:00");
+    }
+    // Anna's 2 February has nothing at all.
+    ZeitenRow open; // 3 February: still open
+    open.maid = company.anna;
+    open.anwesend = true;
+    open.zeitkommt = at("2026-02-03 08:00");
+    db.addZeiten(open);
+    record(db, company.anna, "2026-02-04 08:00", "2026-02-04 16:00"); // the clock's split, twice
+    record(db, company.anna, "2026-02-04 12:00", "2026-02-04 16:00");
+    record(db, company.anna, "2026-02-05 06:00", "2026-02-05 18:00"); // 12 hours
+    record(db, company.anna, "2026-02-06 08:00", "2026-02-06 16:00");
+    record(db, company.anna, "2026-02-09 12:00", "2026-02-09 22:00"); // and back at 06:00
+    record(db, company.anna, "2026-02-10 06:00", "2026-02-10 14:00");
+    record(db, company.anna, "2026-02-12 09:00", "2026-02-12 11:00"); // on vacation
+    record(db, company.anna, "2026-02-20 08:00", "2026-02-21 08:01"); // a departure a day late
+    record(db, dora, "2026-02-05 08:00", "2026-02-05 12:00"); // after leaving
+    record(db, emil, "2026-02-09 08:00", "2026-02-09 12:00"); // no account at all
+    record(db, hanna, "2026-02-09 08:00", "2026-02-09 12:00"); // before her account
+    record(db, hanna, "2026-02-10 08:00", "2026-02-10 12:00");
+
+    const double now
+        = WallClock::at(TestSupport::officeContext().now(), Settings::timeZone(db.connection()));
+    const MonthReviewData review = MonthReview::build(db.connection(), QDate(2026, 2, 1), now);
+    QStringList notes;
+    QStringList listed;
+    for (const ReviewEntry &entry : review.employees) {
+        listed << entry.employee.employee.logon;
+        for (const ReviewNote &note : entry.notes)
+            notes << QStringLiteral("%1 %2 %3")
+                         .arg(entry.employee.employee.logon,
+                              note.date.isValid() ? note.date.toString("dd.MM.") : "Monat",
+                              note.text());
+    }
+    // By name; Emil and Dora have no account in February and are there for their notes.
+    QCOMPARE(listed, QStringList({"dora", "anna", "emil", "hanna", "bob", "carl"}));
+    const QStringList bobsDays {"02.02.", "04.02.", "09.02.", "11.02.",
+                                "16.02.", "18.02.", "23.02.", "25.02."};
+    QStringList expected {
+        "dora 05.02. Buchungen nach Austritt (nicht gezählt)",
+        "anna 02.02. ohne Buchung und Abwesenheit",
+        "anna 03.02. Datensatz offen",
+        "anna 04.02. Buchungen überschneiden sich (einmal gezählt)",
+        "anna 05.02. über 10 Std (12:00 Std gearbeitet)",
+        "anna 10.02. Ruhezeit unter 11 Std (8:00 Std)",
+        "anna 12.02. Abwesenheit und Buchungen",
+        "anna 20.02. Gehen über 24 Std nach dem Kommen (nicht gezählt)",
+        "emil 09.02. Buchungen ohne Arbeitszeitkonto",
+        "hanna 09.02. Buchungen vor Kontobeginn (nicht gezählt)",
+        "bob Monat Soll ohne Stunden",
+    };
+    for (const QString &day : bobsDays)
+        expected << "bob " + day + " ohne Buchung und Abwesenheit";
+    QCOMPARE(notes, expected);
+    QCOMPARE(review.noteCount(), expected.size());
+    // Open, too long and without an account: payroll takes none of them, accepted or not.
+    QCOMPARE(review.blockingCount(), 3);
+    QCOMPARE(review.summary(),
+             QStringLiteral("%1 Hinweise bei 5 Mitarbeitern, 3 davon "
+                            "verhindern die Lohnabrechnung")
+                 .arg(expected.size()));
+
+    // `review` shows the figures beside them.
+    const ToolRun run = expect(db, 0, {"review", "--month", "02.2026"});
+    for (const QString &line :
+         {QStringLiteral("Monatsabschluss Februar 2026\n"
+                         "Anmeldename\tName\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tKrank\t"
+                         "Hinweise\n"),
+          QStringLiteral("\nemil\tEmil Ernst\t\t\t\t\t\t\t1\n  Mo 09.02.2026\tBuchungen ohne "
+                         "Arbeitszeitkonto\n"),
+          QStringLiteral("\ncarl\tCarl Zahn\t160,00\t160,00\t0,00\t"), QStringLiteral("\tKrank\t"),
+          QStringLiteral("\n  Mo 02.02.2026\tohne Buchung und Abwesenheit\n"),
+          QStringLiteral("\n  Monat\tSoll ohne Stunden\n")})
+        QVERIFY2(run.out.contains(line), qPrintable(line + "\n---\n" + run.out));
+    QVERIFY2(run.out.endsWith(review.summary() + "\n"), qPrintable(run.out));
+
+    // Payroll goes past the notes the office accepted, and only those: one that came up since
+    // the window showed them is refused.
+    const Payroll::AcceptedNotes shown = Payroll::AcceptedNotes::these(review);
+    Payroll::requireNotesAccepted(review, shown);
+    Payroll::requireNotesAccepted(review, Payroll::AcceptedNotes::all());
+    QVERIFY_THROWS_EXCEPTION(NotesToSettle,
+                             Payroll::requireNotesAccepted(review, Payroll::AcceptedNotes()));
+    record(db, carl, "2026-02-27 16:30", "2026-02-27 17:00"); // back after 30 minutes
+    record(db, carl, "2026-02-28 02:00", "2026-02-28 04:00"); // and at night
+    const MonthReviewData later = MonthReview::build(db.connection(), QDate(2026, 2, 1), now);
+    try {
+        Payroll::requireNotesAccepted(later, shown);
+        QFAIL("a note nobody was shown was accepted");
+    } catch (const NotesToSettle &refused) {
+        QCOMPARE(refused.message(),
+                 QStringLiteral("Seit der Durchsicht ist 1 Hinweis zum Monatsabschluss "
+                                "dazugekommen: Carl Zahn (carl): 28.02. Ruhezeit unter 11 Std"));
+    }
+}
+
 void tst_AccountDb::payrollStoppedBetweenItsSteps_data()
 {
     QTest::addColumn<Payroll::Step>("step");
@@ -800,15 +936,17 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
     };
 
     // A place that takes no file is refused before anything is settled.
-    const ToolRun nowhere
-        = expect(db, 1, {"payroll", "--month", "2026-02", "--csv", dir.filePath("fehlt/lohn.csv")});
+    const ToolRun nowhere = expect(db, 1,
+                                   {"payroll", "--month", "2026-02", "--csv",
+                                    dir.filePath("fehlt/lohn.csv"), "--accept-notes"});
     QVERIFY2(nowhere.err.contains(QStringLiteral("fehlt/lohn.csv kann nicht geschrieben werden")),
              qPrintable(nowhere.err));
     QVERIFY(!settled());
 
     try {
+        // February has workdays without records: the notes are accepted, as --accept-notes does.
         Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 2, 1), path,
-                             [&](Payroll::Step reached) {
+                             Payroll::AcceptedNotes::all(), [&](Payroll::Step reached) {
                                  if (reached == step)
                                      throw Killed();
                              });
@@ -821,7 +959,8 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
              QFile::exists(path) ? 1 : 0);
 
     // Exported again, the file is written and the month settled.
-    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    const ToolRun run
+        = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path, "--accept-notes"});
     QVERIFY2(run.out.startsWith(QStringLiteral("Lohnexport Februar 2026: 1 Mitarbeiter")),
              qPrintable(run.out));
     QVERIFY(QFile::exists(path));
@@ -852,16 +991,17 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     // The export goes through with the figures as they count, and names what is not counted.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
-    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    ToolRun run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QVERIFY2(run.err.contains(QStringLiteral(
+                 "Dora Abel (dora): 06.03. Buchungen nach Austritt; Anna Berg (anna): 02.03., "
+                 "03.03., 04.03. und 06.03. ohne Buchung und Abwesenheit, 09.03. Buchungen nach "
+                 "Austritt; Hanna Hilfe (hanna): 02.03. und 03.03. Buchungen vor Kontobeginn.")),
+             qPrintable(run.err));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.out,
              QStringLiteral(
                  "Lohnexport März 2026: 2 Mitarbeiter in %1; der Monat ist jetzt abgeschlossen\n"
-                 "Hinweis: Anna Berg (anna): Buchungen nach Austritt (nicht gezählt) am "
-                 "09.03.2026; siehe 'report --month 2026-03'\n"
-                 "Hinweis: Dora Abel (dora): Buchungen nach Austritt (nicht gezählt) am "
-                 "06.03.2026; siehe 'report --month 2026-03'\n"
-                 "Hinweis: Hanna Hilfe (hanna): Buchungen vor Kontobeginn (nicht gezählt) am "
-                 "02.03.2026 und 03.03.2026; siehe 'report --month 2026-03'\n")
+                 "Angenommen: 8 Hinweise bei 3 Mitarbeitern; siehe 'review --month 03.2026'\n")
                  .arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -960,9 +1100,15 @@ void tst_AccountDb::overlappingRecordsCountOnce()
              qPrintable(run.out));
 
     // Payroll takes the figures and names the days.
-    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv")});
-    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit überschneidenden Buchungen (einmal "
-                                             "gezählt); siehe 'report --month 2026-03'")),
+    run = expect(
+        db, 0,
+        {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv"), "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("Angenommen: 15 Hinweise bei 2 Mitarbeitern")),
+             qPrintable(run.out));
+    // The review names the days.
+    run = expect(db, 0, {"review", "--month", "2026-03"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Mo 02.03.2026\tBuchungen überschneiden sich "
+                                             "(einmal gezählt)\n")),
              qPrintable(run.out));
 
     // Bob's overlap, counted once in his year 2025, carries the same balance into 2026.
@@ -1051,7 +1197,8 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
 
-    const ToolRun run = expect(db, 1, {"payroll", "--month", monthText, "--csv", path});
+    const ToolRun run
+        = expect(db, 1, {"payroll", "--month", monthText, "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: %1 wird nicht abgerechnet, solange ein "
                             "Datensatz offen ist oder sein Gehen nicht stimmt: Datensatz %2 von "
@@ -1070,7 +1217,7 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
                  {"correct", QString::number(id), "--departure",
                   OfficeTime::format(at(arrival)).mid(3, 10) + " 09:00", "--reason", "Zettel"});
     Q_UNUSED(close);
-    expect(db, 0, {"payroll", "--month", monthText, "--csv", path});
+    expect(db, 0, {"payroll", "--month", monthText, "--csv", path, "--accept-notes"});
     QVERIFY(QFile::exists(path));
 }
 
@@ -1289,7 +1436,7 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QVERIFY(company.ready);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
-    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path, "--accept-notes"});
 
     const QString tail = QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')\n");
     struct
@@ -1357,10 +1504,10 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
     expect(db, 0, {"holiday", "add", "2026-03-19", "Betriebsausflug"});
     // Exported again, the month stays settled, and a month not begun is refused.
-    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
-    QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
+    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path, "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("der Monat war schon abgeschlossen\n")),
              qPrintable(run.out));
-    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
                             "begonnen\n"));
@@ -1517,8 +1664,9 @@ void tst_AccountDb::todayIsTheCompanysDay_data()
     const QString kiritimati = QStringLiteral("Pacific/Kiritimati");
     const QString losAngeles = QStringLiteral("America/Los_Angeles");
     QTest::newRow("Kiritimati: January has begun")
-        << kiritimati << eveUtc << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"}
-        << 0 << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
+        << kiritimati << eveUtc
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv", "--accept-notes"} << 0
+        << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
     QTest::newRow("Kiritimati: 2027 runs with January")
         << kiritimati << eveUtc << QStringList {"account", "--year", "2027"} << 0
         << "  Januar\t.*\tlaufend[^\n]*\n  Jahr 2027\t";
@@ -1527,11 +1675,11 @@ void tst_AccountDb::todayIsTheCompanysDay_data()
         << "  Dezember\t[^\n]*\t\n  Jahr 2026\t";
     QTest::newRow("Los Angeles: January has not begun")
         << losAngeles << newYearUtc
-        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"} << 1
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv", "--accept-notes"} << 1
         << "^zeiterfassung-admin payroll: Januar 2027 hat noch nicht begonnen\n$";
     QTest::newRow("Los Angeles: December may be exported")
         << losAngeles << newYearUtc
-        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv"} << 0
+        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv", "--accept-notes"} << 0
         << "Lohnexport Dezember 2026: 1 Mitarbeiter in ";
     QTest::newRow("Los Angeles: 2027 has not begun")
         << losAngeles << newYearUtc << QStringList {"account", "--year", "2027"} << 1

@@ -132,7 +132,8 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Abwesenheit löschen", [] { return new AbsenceDeleteDialog(vacation(), anna()); }},
         {"Lohnexport",
          [] {
-             return new PayrollDialog(QDate(2026, 2, 1), QStringLiteral("/tmp/lohn.csv"), false);
+             return new PayrollDialog(MonthReviewData {QDate(2026, 2, 1), march9, {}, false},
+                                      QStringLiteral("/tmp/lohn.csv"));
          }},
         {"Abschluss aufheben", [] { return new ReopenMonthDialog(QDate(2026, 2, 1)); }},
         {"Anmeldung",

@@ -122,6 +122,7 @@ struct RecordsOfDay
     LawHours hours;
     bool overlaps = false;
     bool tooLong = false;
+    bool open = false; // a record of the day is open
 };
 
 // Time passed between two wall-clock seconds, where the first lies before the second.
@@ -168,6 +169,7 @@ RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint
             // Nobody knows when it ended: it is open, or its departure is a slip.
             open = true;
             result.tooLong = result.tooLong || record.tooLong;
+            result.open = result.open || record.open;
         } else if (record.closed()) {
             result.end = closed ? std::max(result.end, record.departure) : record.departure;
             closed = true;
@@ -637,6 +639,11 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 day.flags |= AccountDay::RecordsOverlap;
             if (recordsOfDay.tooLong)
                 day.flags |= AccountDay::RecordTooLong;
+            if (recordsOfDay.open)
+                day.flags |= AccountDay::RecordOpen;
+            // The law's working time: paid time off is none.
+            if (WorkedTime::overTenHours(day.worked - paid))
+                day.flags |= AccountDay::Over10Hours;
             if (recordsOfDay.count > 0) {
                 if (previousEnd) {
                     day.restSeconds = std::max<qint64>(

@@ -70,9 +70,12 @@
 // Worked time. A day's time is what its records count by WorkedTime.h (its presence:
 // overlapping records count once and flag their days, RecordsOverlap; a record whose
 // departure lies more than 24 hours after its arrival counts nothing and flags its day,
-// RecordTooLong) plus its hours of work elsewhere. The rule of breaks valid that day takes
-// its break off that time; what remains, with the hours of paid time off, is the day's
-// worked time.
+// RecordTooLong, and so does an open one, RecordOpen, which nobody knows the end of yet) plus
+// its hours of work elsewhere. The rule of breaks valid that day takes its break off that
+// time; what remains, with the hours of paid time off, is the day's worked time. What remains
+// without the paid time off is the law's working time: over 10 hours it flags the day
+// (Over10Hours, WorkedTime::overTenHours), so a break deducted counts as taken and an
+// Arztbesuch as no work.
 //
 // Breaks (Ruhepausen, § 4 ArbZG). The company has a rule from a day on, and an employee may
 // have one of their own from a day on (back to the company's with the rule Company); without
@@ -166,6 +169,10 @@ struct AccountDay : LawHours
         RecordsOverlap = 32,
         // A record that ends more than 24 hours after it began, counted not at all.
         RecordTooLong = 64,
+        // A record still open, counted not at all.
+        RecordOpen = 128,
+        // More worked time than the working-time law allows in a day.
+        Over10Hours = 256,
     };
 
     QDate date;

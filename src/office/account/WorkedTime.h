@@ -66,6 +66,18 @@ struct Counted
 // Whether the departure lies more than 24 hours after the arrival (to the millisecond).
 bool tooLong(double arrival, double departure);
 
+// Whether a departure lies after `now`, both wall-clock values (to the millisecond): time
+// nobody has worked yet, which payroll does not take.
+bool endsAfter(double departure, double now);
+
+// Whether a day's worked time (whole seconds) is more than the working-time law allows in a
+// day: 10 hours. The report flags such a day, the account marks it, the month-end review names
+// it.
+constexpr bool overTenHours(long long workedSeconds)
+{
+    return workedSeconds > 10 * 3600;
+}
+
 // The records of one employee, in any order; the result is in the same order.
 std::vector<Counted> count(const std::vector<Times> &records);
 

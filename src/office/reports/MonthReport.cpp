@@ -93,7 +93,8 @@ DayRow dayOf(const QDate &date, const QVector<CountedRecord> &records, const QTi
     // The working time the law looks at: paid time off work is none.
     const qint64 minutes = day.workedMinutes + time.awayMinutes;
     day.deductedMinutes = Breaks::deducted(context.rule, minutes * 60, day.breakMinutes * 60) / 60;
-    if (minutes > 10 * 60)
+    // Over 10 hours by the law's count: the break deducted was a break.
+    if (WorkedTime::overTenHours((minutes - day.deductedMinutes) * 60))
         day.flags |= DayRow::Over10Hours;
     // The break the law requires, which the break booked falls short of.
     const qint64 required = Breaks::required(minutes * 60) / 60;
