@@ -797,12 +797,14 @@ void tst_AccountDb::monthEndNotes()
     const int dora = db.addEmployee("dora", "Dora", "Abel");
     const int emil = db.addEmployee("emil", "Emil", "Ernst");
     const int hanna = db.addEmployee("hanna", "Hanna", "Hilfe");
+    const int ida = db.addEmployee("ida", "Ida", "Imhof");
     QVERIFY(runAll(db,
                    {"employee hours bob --from 2026-01-01 --hours-per-week 20 --workdays Mo,Mi",
                     "employee hours carl --from 2026-01-01 --hours-per-week 40",
                     "employee hours dora --from 2026-01-01 --hours-per-week 40",
                     "employee leave dora --from 2026-01-16 --reason Kündigung",
                     "employee hours hanna --from 2026-02-10 --hours-per-week 0",
+                    "employee hours ida --from 2026-01-01 --hours-per-week 40",
                     "absence add anna --from 2026-02-11 --to 2026-02-13 --kind Urlaub",
                     "absence add anna --from 2026-02-23 --to 2026-02-27 --kind Krank"}));
     for (QDate day(2026, 2, 1); day.month() == 2; day = day.addDays(1)) {
@@ -812,7 +814,21 @@ void tst_AccountDb::monthEndNotes()
         record(db, carl, date + " 08:00", date + " 16:00");
         if (day.day() >= 16 && day.day() <= 19)
             record(db, company.anna, date + " 08:00", date + " 16:00");
+        if (day.day() >= 10)
+            record(db, ida, date + " 08:00", date + " 16:00");
     }
+    // Ida's first days: whole days of every further kind cover a day, hours at the doctor's
+    // on the 9th do not.
+    const std::pair<const char *, const char *> idasDays[] = {
+        {"2026-02-02", "Dienstreise"},  {"2026-02-03", "Unbezahlter Urlaub"},
+        {"2026-02-04", "Elternzeit"},   {"2026-02-05", "Mutterschutz"},
+        {"2026-02-06", "Berufsschule"},
+    };
+    for (const auto &[date, kind] : idasDays)
+        expect(db, 0, {"absence", "add", "ida", "--from", date, "--to", date, "--kind", kind});
+    expect(db, 0,
+           {"absence", "add", "ida", "--on", "2026-02-09", "--from", "10:00", "--to", "11:30",
+            "--kind", "Arztbesuch"});
     // Anna's 2 February has nothing at all.
     ZeitenRow open; // 3 February: still open
     open.maid = company.anna;
@@ -846,7 +862,7 @@ void tst_AccountDb::monthEndNotes()
                               note.text());
     }
     // By name; Emil and Dora have no account in February and are there for their notes.
-    QCOMPARE(listed, QStringList({"dora", "anna", "emil", "hanna", "bob", "carl"}));
+    QCOMPARE(listed, QStringList({"dora", "anna", "emil", "hanna", "ida", "bob", "carl"}));
     const QStringList bobsDays {"02.02.", "04.02.", "09.02.", "11.02.",
                                 "16.02.", "18.02.", "23.02.", "25.02."};
     QStringList expected {
@@ -860,6 +876,7 @@ void tst_AccountDb::monthEndNotes()
         "anna 20.02. Gehen über 24 Std nach dem Kommen (nicht gezählt)",
         "emil 09.02. Buchungen ohne Arbeitszeitkonto",
         "hanna 09.02. Buchungen vor Kontobeginn (nicht gezählt)",
+        "ida 09.02. ohne Buchung und Abwesenheit",
         "bob Monat Soll ohne Stunden",
     };
     for (const QString &day : bobsDays)
@@ -869,7 +886,7 @@ void tst_AccountDb::monthEndNotes()
     // Open, too long and without an account: payroll takes none of them, accepted or not.
     QCOMPARE(review.blockingCount(), 3);
     QCOMPARE(review.summary(),
-             QStringLiteral("%1 Hinweise bei 5 Mitarbeitern, 3 davon "
+             QStringLiteral("%1 Hinweise bei 6 Mitarbeitern, 3 davon "
                             "verhindern die Lohnabrechnung")
                  .arg(expected.size()));
 

@@ -262,14 +262,16 @@ void tst_Account::breaks_data()
     QTest::addColumn<QString>("booked");
     QTest::addColumn<QString>("deducted");
     QTest::addColumn<QString>("counted");
+    QTest::addColumn<bool>("over10"); // the law's working time: counted without paid time off
 
     const QString day = QStringLiteral("2026-03-02 ");
-    const auto row = [&](const char *name, const char *company, const char *own,
-                         const QString &records, const QString &away, const char *presence,
-                         const char *booked, const char *deducted, const char *counted) {
-        QTest::newRow(name) << company << own << records << away << presence << booked << deducted
-                            << counted;
-    };
+    const auto row
+        = [&](const char *name, const char *company, const char *own, const QString &records,
+              const QString &away, const char *presence, const char *booked, const char *deducted,
+              const char *counted, bool over10 = false) {
+              QTest::newRow(name) << company << own << records << away << presence << booked
+                                  << deducted << counted << over10;
+          };
     // No deduction, as before: presence counts whole.
     row("keine: 9:00 count 9:00", "keine", "", day + "07:00-16:00", "", "9:00", "0:00", "0:00",
         "9:00");
@@ -301,6 +303,13 @@ void tst_Account::breaks_data()
         day + "07:00-12:00; " + day + "12:30-17:00", "", "9:30", "0:30", "0:15", "9:15");
     row("a night shift counts on its arrival day", "gesetzlich", "", day + "22:00-06:30", "",
         "8:30", "0:00", "0:30", "8:00");
+    // Over 10 hours a day is counted after the break deducted: that break was taken.
+    row("keine: 10:30 is over 10 hours", "keine", "", day + "07:00-17:30", "", "10:30", "0:00",
+        "0:00", "10:30", true);
+    row("10:30 counts 9:45, not over 10 hours", "gesetzlich", "", day + "07:00-17:30", "", "10:30",
+        "0:00", "0:45", "9:45", false);
+    row("11:00 counts 10:15, over 10 hours", "gesetzlich", "", day + "07:00-18:00", "", "11:00",
+        "0:00", "0:45", "10:15", true);
     // Hours away: work elsewhere closes the gap and counts towards the time; a visit to the
     // doctor is paid but no working time, and leaves the gap a break.
     row("a Dienstgang between records is no break", "gesetzlich", "",
@@ -309,6 +318,9 @@ void tst_Account::breaks_data()
     row("an Arztbesuch between records leaves the break", "gesetzlich", "",
         day + "07:00-10:00; " + day + "11:00-16:00", "2026-03-02 Arztbesuch 10:00-11:00", "8:00",
         "1:00", "0:00", "9:00");
+    row("an Arztbesuch makes no day over 10 hours", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "11:00-17:45", "2026-03-02 Arztbesuch 10:00-11:00", "9:45",
+        "1:00", "0:00", "10:45", false);
     // A fixed break: its minutes less the break booked, never more than the time.
     row("fixed 30 without a break", "30", "", day + "08:00-16:00", "", "8:00", "0:00", "0:30",
         "7:30");
@@ -337,6 +349,7 @@ void tst_Account::breaks()
     QFETCH(QString, booked);
     QFETCH(QString, deducted);
     QFETCH(QString, counted);
+    QFETCH(bool, over10);
 
     AccountInput input;
     input.contracts = contracts("2025-01-01 40");
@@ -360,6 +373,7 @@ void tst_Account::breaks()
     QCOMPARE(day.worked, hm(counted));
     QCOMPARE(day.ist, hm(counted));
     QCOMPARE(month.breakDeducted, hm(deducted));
+    QCOMPARE((day.flags & AccountDay::Over10Hours) != 0, over10);
 }
 
 // How each kind of absence counts on a workday of 8:00 Soll (Monday 2 March 2026), whole, half
