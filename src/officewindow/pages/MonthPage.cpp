@@ -91,8 +91,9 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
     choice->addSpacing(16);
     choice->addWidget(m_title, 1);
 
-    // The day beside the month, its buttons in rows of three: a whole month with its totals fits
-    // a 1366×768 screen without scrolling, in rows a line of text high.
+    // The day beside the month, its buttons in rows of two, so that the month keeps the width
+    // of its notes beside the columns of the breaks: a whole month with its totals fits a
+    // 1366×768 screen without scrolling, in rows a line of text high.
     m_daysView->verticalHeader()->setMinimumSectionSize(1);
     m_daysView->verticalHeader()->setDefaultSectionSize(m_daysView->fontMetrics().height() + 2);
     auto *day = new QWidget(this);
@@ -108,7 +109,7 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
     for (int i = 0; i < actions.size(); ++i) {
         QToolButton *button = BueroWidgets::button(actions.at(i), day);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        buttons->addWidget(button, i / 3, i % 3);
+        buttons->addWidget(button, i / 2, i % 2);
         setTabOrder(last, button);
         last = button;
     }
