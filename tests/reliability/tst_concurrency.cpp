@@ -260,14 +260,26 @@ void TestConcurrency::killedWhileBooking()
             ++killedBeforeAnswer;
         // A server finishes the statement of a client it lost, and stores it, before it lets
         // the session go: what the killed clock sent counts from then on, not in the next run.
-        // Under Wine the socket of a killed process may take seconds more to close.
-        if (db.engine() == Database::Engine::PostgreSQL)
+        if (db.engine() == Database::Engine::PostgreSQL) {
+            const QString others = QStringLiteral(
+                "from pg_stat_activity where datname = current_database() and backend_type = "
+                "'client backend' and pid <> pg_backend_pid()");
             QTRY_COMPARE_WITH_TIMEOUT(
-                db.scalar(QStringLiteral("select count(*) from pg_stat_activity where "
-                                         "datname = current_database() and pid <> "
-                                         "pg_backend_pid()"))
+                db.scalar(QStringLiteral("select count(*) %1 and (state = 'active' or state like "
+                                         "'idle in transaction%')")
+                              .arg(others))
                     .toInt(),
                 0, 30000);
+#ifdef Q_OS_WIN
+            // Under Wine the socket of a killed process at times outlives it: its session,
+            // idle with nothing in flight, is ended here rather than waited for.
+            db.scalar(QStringLiteral("select count(pg_terminate_backend(pid)) %1 and state = "
+                                     "'idle'")
+                          .arg(others));
+#endif
+            QTRY_COMPARE_WITH_TIMEOUT(
+                db.scalar(QStringLiteral("select count(*) %1").arg(others)).toInt(), 0, 30000);
+        }
 
         if (db.engine() == Database::Engine::SQLite)
             QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),

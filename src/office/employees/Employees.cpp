@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -59,13 +60,16 @@ QVector<Employee> select(const QSqlDatabase &db, const QString &where, const QVa
 int collate(const QString &a, const QString &b)
 {
     // The engines compare names by their bytes, which puts "Özdemir" after "Weber": a German
-    // reader looks an umlaut up with its vowel. One collator per thread: the window sorts on
-    // its own thread while its worker reads employees.
-    thread_local const QCollator german = [] {
+    // reader looks an umlaut up with its vowel. The window sorts on its own thread while its
+    // worker reads employees, so the one collator is shared under a lock: a thread_local one
+    // corrupts the heap when a MinGW-built worker thread ends and destroys it.
+    static QMutex lock;
+    static const QCollator german = [] {
         QCollator collator(QLocale(QLocale::German, QLocale::Germany));
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         return collator;
     }();
+    const QMutexLocker locker(&lock);
     return german.compare(a, b);
 }
 
