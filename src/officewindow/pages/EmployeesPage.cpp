@@ -33,8 +33,8 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     , m_hours(pageAction(QStringLiteral("Sollstunden"), QStringLiteral("&Sollstunden…")))
     , m_vacation(pageAction(QStringLiteral("Urlaub"), QStringLiteral("Urlau&b…")))
     , m_balance(pageAction(QStringLiteral("Anfangssaldo"), QStringLiteral("Anfangssal&do…")))
-    , m_breaks(pageAction(QStringLiteral("PausenregelDesMitarbeiters"),
-                          QStringLiteral("Pausen&regel…")))
+    , m_breaks(
+          pageAction(QStringLiteral("PausenregelDesMitarbeiters"), QStringLiteral("Pausen&regel…")))
 {
     connect(m_breaks, &QAction::triggered, this, [this] {
         editAccount([this](const Employee &employee, const AccountInput &input) {
@@ -97,8 +97,8 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     QHBoxLayout *buttons = BueroWidgets::buttonRow(
-        {m_add, m_rename, m_logon, m_leave, m_month, m_hours, m_vacation, m_balance, m_breaks}, m_view,
-        this);
+        {m_add, m_rename, m_logon, m_leave, m_month, m_hours, m_vacation, m_balance, m_breaks},
+        m_view, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
