@@ -5,8 +5,9 @@
 //   ze-bench-account                     the rules for 500 employees and a year, in memory
 //                                        (median of 9 runs)
 //   ze-bench-account db DB [PASSWORD]    fills DB (an SQLite file to create or an empty
-//                                        PostgreSQL database) and times account, payroll and
-//                                        report as zeiterfassung-admin runs them (median of 5)
+//                                        PostgreSQL database) and times account, review,
+//                                        payroll and report as zeiterfassung-admin runs them
+//                                        (median of 5)
 //
 // In memory, each employee works every workday of 2026 in two records (a night shift every
 // fourth week), takes 30 days of vacation and 5 sick days; a third change to part-time on
@@ -224,14 +225,38 @@ int onTheDatabase(const QString &main, const QByteArray &password)
         {"account --year 2025, 500 employees", {"account", "--year", "2025"}},
         {"account --year 2026 (to November), 500 employees", {"account", "--year", "2026"}},
         {"account --year 2025, one employee", {"account", "--year", "2025", "--employee", "ma250"}},
-        {"payroll --month 2025-06", {"payroll", "--month", "2025-06", "--csv", payroll}},
-        {"payroll --month 2026-10", {"payroll", "--month", "2026-10", "--csv", payroll}},
+        // The month-end review's notes (rests under 11 hours where the nights change) are
+        // accepted: the export's time is measured, not its refusal.
+        {"review --month 2025-06", {"review", "--month", "2025-06"}},
+        {"review --month 2026-10", {"review", "--month", "2026-10"}},
+        {"payroll --month 2025-06",
+         {"payroll", "--month", "2025-06", "--csv", payroll, "--accept-notes"}},
+        {"payroll --month 2026-10",
+         {"payroll", "--month", "2026-10", "--csv", payroll, "--accept-notes"}},
         {"report --month 2026-10, 500 employees", {"report", "--month", "2026-10"}},
         {"report --month 2026-10, one employee",
          {"report", "--month", "2026-10", "--employee", "ma250"}},
     };
     for (const auto &measured : cases)
         std::printf("%s\t%d\t%.1f\n", measured.name, employees,
+                    adminMs(tool, measured.arguments + target));
+    std::fflush(stdout);
+
+    // The same with the statutory breaks from the accounts' start, which needs every day's
+    // gaps: the months the payroll settled are reopened first, as an office would.
+    const auto once = [&](const QStringList &arguments) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        if (tool.run(arguments + target, outStream, errStream) != 0)
+            throw Failure(arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + err);
+    };
+    for (const char *month : {"2025-06", "2026-10"})
+        once({"payroll", "--month", month, "--reopen", "--reason", "bench"});
+    once({"settings", "--breaks", "gesetzlich", "--from", "01.01.2023", "--reason", "bench"});
+    for (const auto &measured : cases)
+        std::printf("%s, breaks gesetzlich\t%d\t%.1f\n", measured.name, employees,
                     adminMs(tool, measured.arguments + target));
     std::fflush(stdout);
     return 0;
@@ -260,9 +285,9 @@ int main(int argc, char *argv[])
             inputs.push_back(employee(number, firstYear));
         const char *since = firstYear == 2026 ? "opened 2026" : "since 2021";
         std::printf("calendar %d-2026\t-\t%.2f\n", firstYear, medianMs([&] {
-                        CompanyCalendar(FederalState::BY, {}, zone, firstYear, 2026);
+                        CompanyCalendar(FederalState::BY, CompanyDays(), zone, firstYear, 2026);
                     }));
-        const CompanyCalendar calendar(FederalState::BY, {}, zone, firstYear, 2026);
+        const CompanyCalendar calendar(FederalState::BY, CompanyDays(), zone, firstYear, 2026);
         for (Account::Detail detail : {Account::Detail::Months, Account::Detail::Days}) {
             qint64 check = 0;
             const double ms = medianMs([&] {

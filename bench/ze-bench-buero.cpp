@@ -14,6 +14,10 @@
 //   ze-bench-buero switch INI [N]       then N times the next or previous month, and N times
 //                                       another employee: ms from the key to the new month
 //                                       painted, median and worst
+//   ze-bench-buero review INI [N]       once the month is painted, "Monatsabschluss" of the
+//                                       running month: ms from showing the page to the review
+//                                       of all employees painted, then N times the previous or
+//                                       next month there, median and worst
 //
 // Nothing here asserts a time: the figures go to bench/README.md.
 
@@ -26,6 +30,7 @@
 #include "officewindow/BueroWindow.h"
 #include "officewindow/QtPrompts.h"
 #include "officewindow/pages/MonthPage.h"
+#include "officewindow/pages/ReviewPage.h"
 #include "officewindow/pages/TodayPage.h"
 
 #include <QAction>
@@ -262,6 +267,61 @@ int run(const QString &ini, int switches)
     return status;
 }
 
+// "Monatsabschluss" once the window shows its first month: opened, then stepped.
+int review(const QString &ini, int steps)
+{
+    const DatabaseTarget target = DatabaseTarget::fromConfiguration(ini);
+    QtPrompts prompts;
+    BueroWindow window(prompts, systemChangeContext(QStringLiteral("ze-bench-buero")));
+    MonthPage &month = *window.monthPage();
+    ReviewPage &page = *window.reviewPage();
+    QObject::connect(&window, &BueroWindow::gaveUp, [] { QCoreApplication::exit(1); });
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int step = -1;
+    bool started = false;
+    std::function<void()> next = [&] {
+        if (step >= steps) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        timer.start();
+        if (step < 0)
+            window.showPage(BueroWindow::Page::Review);
+        else
+            window
+                .findChild<QAction *>(step % 2 == 0 ? QStringLiteral("VorherigerMonat")
+                                                    : QStringLiteral("NaechsterMonat"))
+                ->trigger();
+    };
+    QObject::connect(month.daysView()->model(), &QAbstractItemModel::modelReset, [&] {
+        if (!started) {
+            started = true;
+            afterPaint(month.daysView()->viewport(), next);
+        }
+    });
+    QObject::connect(page.view()->model(), &QAbstractItemModel::modelReset, [&] {
+        afterPaint(page.view()->viewport(), [&] {
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ++step;
+            next();
+        });
+    });
+    window.showPage(BueroWindow::Page::Month);
+    window.show();
+    window.start(target);
+    const int status = QApplication::exec();
+    if (!times.empty()) {
+        say(QStringLiteral("review open\t%1\t%1").arg(times.front(), 0, 'f', 1));
+        const std::vector<double> switched(times.begin() + 1, times.end());
+        if (!switched.empty())
+            say(QStringLiteral("review switch\t%1\t%2")
+                    .arg(median(switched), 0, 'f', 1)
+                    .arg(*std::max_element(switched.begin(), switched.end()), 0, 'f', 1));
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -287,11 +347,14 @@ int main(int argc, char *argv[])
         }
         if (arguments.size() >= 3 && arguments[1] == QLatin1String("switch"))
             return run(arguments[2], arguments.value(3, QStringLiteral("21")).toInt());
+        if (arguments.size() >= 3 && arguments[1] == QLatin1String("review"))
+            return review(arguments[2], arguments.value(3, QStringLiteral("6")).toInt());
     } catch (const Failure &failure) {
         std::fprintf(stderr, "ze-bench-buero: %s\n", failure.what());
         return 1;
     }
-    std::fputs("usage: ze-bench-buero fill DB [PASSWORD] | start INI [LAUNCHED] | switch INI [N]\n",
+    std::fputs("usage: ze-bench-buero fill DB [PASSWORD] | start INI [LAUNCHED] | switch INI [N] | "
+               "review INI [N]\n",
                stderr);
     return 2;
 }

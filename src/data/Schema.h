@@ -32,13 +32,18 @@
 //      Aenderungsnotiz that the office's role may run, every audit row at the server's moment;
 //      every new record but a plain arrival and every change of a booked departure recorded;
 //      the clock's role held to its bookings; records and absences of a settled month kept;
-//      one absence never entered twice (SchemaAudit.h).
+//      one absence never entered twice (SchemaAudit.h);
+//   6  the rules of breaks: Pausenregeln (the company's, from a day on) and
+//      PausenregelnMitarbeiter (an employee's own, from a day on), every change recorded;
+//      absences by the hour (Abwesenheiten.ZeitVon and ZeitBis, minutes after midnight) and
+//      the kinds Unbezahlter Urlaub, Mutterschutz, Elternzeit, Dienstreise, Berufsschule,
+//      Arztbesuch and Dienstgang; AbwesenheitenEinmal tells absences by their hours apart.
 // A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
 // a new database and an upgraded one are alike. The clock never changes the schema and works
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 5;
+inline constexpr int currentVersion = 7;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
@@ -65,6 +70,15 @@ inline constexpr char openingTable[] = "Anfangssaldo";
 inline constexpr char absenceTable[] = "Abwesenheiten";
 inline constexpr char companyHolidayTable[] = "Betriebsfeiertage";
 inline constexpr char settledMonthTable[] = "Monatsabschluesse";
+// The rules of breaks (version 6).
+inline constexpr char companyBreakTable[] = "Pausenregeln";
+inline constexpr char employeeBreakTable[] = "PausenregelnMitarbeiter";
+// Version 7: the company's holidays of every year, the rule for the rest of vacation of the
+// year before (from a year on), and the local public holidays kept at the company's place
+// (from a year on). Anfangssaldo gains the vacation of the start year.
+inline constexpr char yearlyHolidayTable[] = "JaehrlicheBetriebsfeiertage";
+inline constexpr char vacationExpiryTable[] = "Urlaubsverfall";
+inline constexpr char localHolidayTable[] = "Ortsfeiertage";
 
 // The table that keeps the password verifier of a protected SQLite file.
 QString createPasswordTable();

@@ -93,8 +93,73 @@ constexpr Column monatsabschluesseColumns[] = {
     {"ZeitpunktUTC", Kind::Number, false},
 };
 
+// Version 7: the vacation of the start year, the yearly holidays, the rest's expiry and the
+// local holidays.
+constexpr Column anfangssaldoColumnsV7[] = {
+    {"ID", Kind::Number, false},
+    {"MAid", Kind::Number, false},
+    {"Datum", Kind::Time, false},
+    {"Sekunden", Kind::Number, false},
+    {"UrlaubGenommen", Kind::Number, false},
+    {"Resturlaub", Kind::Number, false},
+};
+constexpr Column jaehrlicheBetriebsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},      {"Monat", Kind::Number, false},
+    {"Tag", Kind::Number, false},     {"Name", Kind::Text, false},
+    {"Halb", Kind::YesNo, false},     {"AbJahr", Kind::Number, false},
+    {"BisJahr", Kind::Number, false},
+};
+constexpr Column urlaubsverfallColumns[] = {
+    {"ID", Kind::Number, false},
+    {"AbJahr", Kind::Number, false},
+    {"Monat", Kind::Number, false},
+    {"Tag", Kind::Number, false},
+};
+constexpr Column ortsfeiertageColumns[] = {
+    {"ID", Kind::Number, false},
+    {"AbJahr", Kind::Number, false},
+    {"Feiertage", Kind::Text, false},
+};
+constexpr AuditedTable versionSevenTables[] = {
+    {"JaehrlicheBetriebsfeiertage", jaehrlicheBetriebsfeiertageColumns,
+     std::size(jaehrlicheBetriebsfeiertageColumns)},
+    {"Urlaubsverfall", urlaubsverfallColumns, std::size(urlaubsverfallColumns)},
+    {"Ortsfeiertage", ortsfeiertageColumns, std::size(ortsfeiertageColumns)},
+};
+constexpr AuditedTable anfangssaldoV7 {"Anfangssaldo", anfangssaldoColumnsV7,
+                                       std::size(anfangssaldoColumnsV7)};
+
 constexpr AuditedTable abwesenheiten {"Abwesenheiten", abwesenheitenColumns,
                                       std::size(abwesenheitenColumns)};
+
+// From version 6 an absence may lie on a day by the hour: minutes after midnight.
+constexpr Column abwesenheitenColumnsWithHours[] = {
+    {"ID", Kind::Number, false},      {"MAid", Kind::Number, false},
+    {"Von", Kind::Time, false},       {"Bis", Kind::Time, false},
+    {"Art", Kind::Text, false},       {"Halb", Kind::YesNo, false},
+    {"Grund", Kind::Text, false},     {"ZeitVon", Kind::Number, false},
+    {"ZeitBis", Kind::Number, false},
+};
+constexpr AuditedTable abwesenheitenWithHours {"Abwesenheiten", abwesenheitenColumnsWithHours,
+                                               std::size(abwesenheitenColumnsWithHours)};
+
+// The rules of breaks (version 6).
+constexpr Column pausenregelnColumns[] = {
+    {"ID", Kind::Number, false},
+    {"GueltigAb", Kind::Time, false},
+    {"Regel", Kind::Text, false},
+    {"Minuten", Kind::Number, false},
+};
+constexpr Column pausenregelnMitarbeiterColumns[] = {
+    {"ID", Kind::Number, false},      {"MAid", Kind::Number, false},
+    {"GueltigAb", Kind::Time, false}, {"Regel", Kind::Text, false},
+    {"Minuten", Kind::Number, false},
+};
+constexpr AuditedTable breakRuleTables[] = {
+    {"Pausenregeln", pausenregelnColumns, std::size(pausenregelnColumns)},
+    {"PausenregelnMitarbeiter", pausenregelnMitarbeiterColumns,
+     std::size(pausenregelnMitarbeiterColumns)},
+};
 
 constexpr AuditedTable accountTables[] = {
     {"Sollstunden", sollstundenColumns, std::size(sollstundenColumns)},
@@ -487,12 +552,13 @@ QStringList sqliteTableTriggers(const AuditedTable &table)
     };
 }
 
-QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema)
+QStringList postgresqlTableTriggers(const AuditedTable &table, const QString &schema,
+                                    NoteSource source = NoteSource::Settings)
 {
     const QString name = QLatin1String(table.name);
     const QString function = name + QStringLiteral("Protokollieren");
     QStringList statements {
-        postgresqlFunction(function, table, schema),
+        postgresqlFunction(function, table, schema, source),
         QStringLiteral("REVOKE ALL ON FUNCTION %1() FROM PUBLIC").arg(function),
     };
     for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
@@ -779,6 +845,64 @@ QString settledBetween(Engine engine, const QString &from, const QString &to)
     return QStringLiteral("MonatAbgerechnet(%1, %2)").arg(from, to);
 }
 
+// The guard of one table's days in settled months.
+QStringList settledMonthGuard(Engine engine, const QString &schema, const DayTable &guarded)
+{
+    QStringList statements;
+    const QString name = QLatin1String(guarded.table.name);
+    const auto settled = [&](const char *row) {
+        return settledBetween(
+            engine, QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.from)),
+            QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.to)));
+    };
+    if (engine == Engine::SQLite) {
+        QStringList changed;
+        for (const Column &column : guarded.table)
+            changed << distinct(engine, QLatin1String(column.name));
+        const QString refuse
+            = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(guarded.refusal);
+        statements << QStringLiteral("CREATE TRIGGER %1AbgerechnetAnlegen BEFORE INSERT ON %1 "
+                                     "WHEN %2 %3")
+                          .arg(name, settled("NEW"), refuse)
+                   << QStringLiteral("CREATE TRIGGER %1AbgerechnetAendern BEFORE UPDATE ON %1 "
+                                     "WHEN (%2) AND (%3 OR %4) %5")
+                          .arg(name, changed.join(QStringLiteral(" OR ")), settled("OLD"),
+                               settled("NEW"), refuse)
+                   << QStringLiteral("CREATE TRIGGER %1AbgerechnetLoeschen BEFORE DELETE ON %1 "
+                                     "WHEN %2 %3")
+                          .arg(name, settled("OLD"), refuse);
+        return statements;
+    }
+    statements
+        << QStringLiteral("CREATE FUNCTION %1AbgerechnetBleibt() RETURNS trigger LANGUAGE "
+                          "plpgsql SECURITY DEFINER SET search_path = %2, pg_temp AS $body$\n"
+                          "BEGIN\n"
+                          "  IF TG_OP = 'UPDATE' THEN\n"
+                          "    IF NEW IS NOT DISTINCT FROM OLD THEN\n"
+                          "      RETURN NEW;\n"
+                          "    END IF;\n"
+                          "  END IF;\n"
+                          "  IF TG_OP <> 'INSERT' THEN\n"
+                          "    IF %3 THEN\n"
+                          "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                          "    END IF;\n"
+                          "  END IF;\n"
+                          "  IF TG_OP <> 'DELETE' THEN\n"
+                          "    IF %4 THEN\n"
+                          "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
+                          "    END IF;\n"
+                          "    RETURN NEW;\n"
+                          "  END IF;\n"
+                          "  RETURN OLD;\n"
+                          "END\n$body$")
+               .arg(name, schema, settled("OLD"), settled("NEW"), guarded.refusal)
+        << QStringLiteral("REVOKE ALL ON FUNCTION %1AbgerechnetBleibt() FROM PUBLIC").arg(name)
+        << QStringLiteral("CREATE TRIGGER %1AbgerechnetBleibt BEFORE INSERT OR UPDATE OR "
+                          "DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION %1AbgerechnetBleibt()")
+               .arg(name);
+    return statements;
+}
+
 // The month whose payroll was exported keeps its records and absences, whoever would change
 // them; an update that changes nothing passes.
 QStringList settledMonthGuards(Engine engine, const QString &schema)
@@ -795,60 +919,8 @@ QStringList settledMonthGuards(Engine engine, const QString &schema)
                    .arg(schema)
             << QStringLiteral("REVOKE ALL ON FUNCTION MonatAbgerechnet(double precision, "
                               "double precision) FROM PUBLIC");
-    for (const DayTable &guarded : settledTables) {
-        const QString name = QLatin1String(guarded.table.name);
-        const auto settled = [&](const char *row) {
-            return settledBetween(
-                engine,
-                QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.from)),
-                QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(guarded.to)));
-        };
-        if (engine == Engine::SQLite) {
-            QStringList changed;
-            for (const Column &column : guarded.table)
-                changed << distinct(engine, QLatin1String(column.name));
-            const QString refuse
-                = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(guarded.refusal);
-            statements << QStringLiteral("CREATE TRIGGER %1AbgerechnetAnlegen BEFORE INSERT ON %1 "
-                                         "WHEN %2 %3")
-                              .arg(name, settled("NEW"), refuse)
-                       << QStringLiteral("CREATE TRIGGER %1AbgerechnetAendern BEFORE UPDATE ON %1 "
-                                         "WHEN (%2) AND (%3 OR %4) %5")
-                              .arg(name, changed.join(QStringLiteral(" OR ")), settled("OLD"),
-                                   settled("NEW"), refuse)
-                       << QStringLiteral("CREATE TRIGGER %1AbgerechnetLoeschen BEFORE DELETE ON %1 "
-                                         "WHEN %2 %3")
-                              .arg(name, settled("OLD"), refuse);
-            continue;
-        }
-        statements
-            << QStringLiteral("CREATE FUNCTION %1AbgerechnetBleibt() RETURNS trigger LANGUAGE "
-                              "plpgsql SECURITY DEFINER SET search_path = %2, pg_temp AS $body$\n"
-                              "BEGIN\n"
-                              "  IF TG_OP = 'UPDATE' THEN\n"
-                              "    IF NEW IS NOT DISTINCT FROM OLD THEN\n"
-                              "      RETURN NEW;\n"
-                              "    END IF;\n"
-                              "  END IF;\n"
-                              "  IF TG_OP <> 'INSERT' THEN\n"
-                              "    IF %3 THEN\n"
-                              "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
-                              "    END IF;\n"
-                              "  END IF;\n"
-                              "  IF TG_OP <> 'DELETE' THEN\n"
-                              "    IF %4 THEN\n"
-                              "      RAISE EXCEPTION USING MESSAGE = '%5';\n"
-                              "    END IF;\n"
-                              "    RETURN NEW;\n"
-                              "  END IF;\n"
-                              "  RETURN OLD;\n"
-                              "END\n$body$")
-                   .arg(name, schema, settled("OLD"), settled("NEW"), guarded.refusal)
-            << QStringLiteral("REVOKE ALL ON FUNCTION %1AbgerechnetBleibt() FROM PUBLIC").arg(name)
-            << QStringLiteral("CREATE TRIGGER %1AbgerechnetBleibt BEFORE INSERT OR UPDATE OR "
-                              "DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION %1AbgerechnetBleibt()")
-                   .arg(name);
-    }
+    for (const DayTable &guarded : settledTables)
+        statements += settledMonthGuard(engine, schema, guarded);
     return statements;
 }
 
@@ -922,6 +994,47 @@ QStringList createGuards(Engine engine, const QString &schema)
     if (engine == Engine::PostgreSQL)
         statements += postgresqlClockGuard(schema);
     statements += settledMonthGuards(engine, schema);
+    return statements;
+}
+
+QStringList createBreakRuleTriggers(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    for (const AuditedTable &table : breakRuleTables)
+        statements += engine == Engine::SQLite
+            ? sqliteTableTriggers(table)
+            : postgresqlTableTriggers(table, schema, NoteSource::ContextTable);
+    return statements;
+}
+
+QStringList createAbsenceHourTriggers(Engine engine, const QString &schema)
+{
+    if (engine == Engine::PostgreSQL)
+        return {postgresqlFunction(QStringLiteral("AbwesenheitenProtokollieren"),
+                                   abwesenheitenWithHours, schema, NoteSource::ContextTable)};
+    // The table was made anew, and its triggers went with the old one.
+    const DayTable &absences = settledTables[1];
+    return sqliteTableTriggers(abwesenheitenWithHours)
+        + settledMonthGuard(engine, schema,
+                            {abwesenheitenWithHours, absences.from, absences.to, absences.refusal});
+}
+
+QStringList createVersionSevenTriggers(Engine engine, const QString &schema)
+{
+    QStringList statements;
+    for (const AuditedTable &table : versionSevenTables)
+        statements += engine == Engine::SQLite
+            ? sqliteTableTriggers(table)
+            : postgresqlTableTriggers(table, schema, NoteSource::ContextTable);
+    if (engine == Engine::SQLite) {
+        for (const char *suffix : {"Angelegt", "Geaendert", "Geloescht"})
+            statements << QStringLiteral("DROP TRIGGER Anfangssaldo%1").arg(QLatin1String(suffix));
+        statements += sqliteTableTriggers(anfangssaldoV7);
+    } else {
+        // The triggers stay; the function they run writes the new columns as well.
+        statements << postgresqlFunction(QStringLiteral("AnfangssaldoProtokollieren"),
+                                         anfangssaldoV7, schema, NoteSource::ContextTable);
+    }
     return statements;
 }
 

@@ -44,6 +44,11 @@
 //
 // Settled months (version 5): a record whose arrival, or an absence one of whose days, lies
 // in a month whose payroll was exported is neither added, changed nor deleted, by anyone.
+//
+// Version 6 records every change of the rules of breaks (Pausenregeln,
+// PausenregelnMitarbeiter) like the account's other tables, and of an absence's hours;
+// version 7 those of the yearly holidays, the rest's expiry, the local holidays and the
+// vacation brought into an account.
 namespace Schema::Audit {
 
 // The audit table as a fresh database gets it.
@@ -63,6 +68,16 @@ QStringList createAccountTriggers(Database::Engine engine, const QString &schema
 QStringList createNoteContext(Database::Engine engine, const QString &schema);
 // Version 5: the guard of the clock's role (PostgreSQL) and those of the settled months.
 QStringList createGuards(Database::Engine engine, const QString &schema);
+// Version 6: the triggers on the tables of the rules of breaks, and the functions they run on
+// PostgreSQL.
+QStringList createBreakRuleTriggers(Database::Engine engine, const QString &schema);
+// Version 6: what records the changes of Abwesenheiten and keeps a settled month's absences,
+// again with the absence's hours: on SQLite every trigger of the table made anew, on
+// PostgreSQL the function that writes the audit rows.
+QStringList createAbsenceHourTriggers(Database::Engine engine, const QString &schema);
+// Version 7: the triggers on JaehrlicheBetriebsfeiertage, Urlaubsverfall and Ortsfeiertage,
+// and those on Anfangssaldo again, with its vacation columns.
+QStringList createVersionSevenTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

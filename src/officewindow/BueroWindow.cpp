@@ -14,20 +14,25 @@
 #include "officewindow/pages/EmployeesPage.h"
 #include "officewindow/pages/HistoryPage.h"
 #include "officewindow/pages/MonthPage.h"
+#include "officewindow/pages/ReviewPage.h"
 #include "officewindow/pages/TodayPage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,12 +100,22 @@ BueroWindow::BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QW
         m_month->chooseEmployee(employeeId);
         showPage(Page::Month);
     });
+    connect(m_review, &ReviewPage::dayRequested, this,
+            [this](const Employee &employee, const QDate &day) {
+                m_month->openDay(employee.id, day);
+                showPage(Page::Month);
+            });
+    // Stepped on "Monatsabschluss", the month of "Monat" changes: the review follows.
+    connect(m_month->monthEdit(), &QDateEdit::dateChanged, m_review, &ReviewPage::load);
     connect(m_tabs, &QTabWidget::currentChanged, this, &BueroWindow::pageShown);
 
     m_tabs->setEnabled(false);
     markCurrent();
     updateActions();
-    resize(1000, 700);
+    // Room for a month beside its day ("Monat") on a 1366×768 screen; a smaller screen gives
+    // what it has.
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    resize(std::min(1340, free.width() - 26), std::min(720, free.height() - 60));
 }
 
 BueroWindow::~BueroWindow()
@@ -169,9 +184,12 @@ void BueroWindow::addPages()
     m_account = new AccountPage(
         *m_session, [this] { return m_month->employee(); }, m_tabs);
     m_absences = new AbsencesPage(*m_session, m_tabs);
+    // "Monatsabschluss" reviews the month chosen on "Monat", where its notes lead.
+    m_review = new ReviewPage(
+        *m_session, m_previousAction, m_nextAction, [this] { return m_month->month(); }, m_tabs);
     m_exports = new ExportActions(*m_session, *m_month, this);
 
-    // The one table of the pages, in the order of the tabs. The tabs take Ctrl+1 to Ctrl+6;
+    // The one table of the pages, in the order of the tabs. The tabs take Ctrl+1 to Ctrl+7;
     // their names carry no mnemonic, which Alt and a letter leave to the menus and the
     // labels of the page shown.
     const struct
@@ -187,6 +205,7 @@ void BueroWindow::addPages()
         {Page::Employees, m_employees, "Mitarbeiter", "Mit&arbeiter"},
         {Page::Account, m_account, "Konto", "Kon&to"},
         {Page::Absences, m_absences, "Abwesenheiten", "Ab&wesenheiten"},
+        {Page::Review, m_review, "Monatsabschluss", "Monatsa&bschluss"},
     };
     for (const auto &page : pages) {
         const int number = static_cast<int>(m_pages.size()) + 1;
@@ -243,6 +262,7 @@ void BueroWindow::makeMenus()
     QMenu *settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->addAction(m_settings->company());
     settings->addAction(m_settings->holidays());
+    settings->addAction(m_settings->breaks());
 }
 
 void BueroWindow::makeStatusBar()

@@ -25,6 +25,7 @@ class QLabel;
 class QProgressBar;
 class QTabWidget;
 class RecordActions;
+class ReviewPage;
 class SettingsActions;
 class TodayPage;
 struct OpenResult;
@@ -40,7 +41,7 @@ class BueroWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class Page { Today, Month, History, Employees, Account, Absences };
+    enum class Page { Today, Month, History, Employees, Account, Absences, Review };
 
     // context names who changes records, and when, for the audit trail.
     BueroWindow(BueroPrompts &prompts, const ChangeContext &context, QWidget *parent = nullptr);
@@ -63,6 +64,7 @@ public:
     EmployeesPage *employeesPage() const { return m_employees; }
     AccountPage *accountPage() const { return m_account; }
     AbsencesPage *absencesPage() const { return m_absences; }
+    ReviewPage *reviewPage() const { return m_review; }
     // "Feiertage" while it is open.
     HolidaysDialog *holidaysDialog() const;
     OfficeWorker &worker() const;
@@ -116,6 +118,7 @@ private:
     EmployeesPage *m_employees = nullptr;
     AccountPage *m_account = nullptr;
     AbsencesPage *m_absences = nullptr;
+    ReviewPage *m_review = nullptr;
     std::vector<PageEntry> m_pages;
     QLabel *m_connection = nullptr;
     QProgressBar *m_busy = nullptr;

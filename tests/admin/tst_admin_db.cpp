@@ -464,7 +464,8 @@ void tst_AdminDb::payrollIntoAPipeHoldsNoLock()
 
     QProcess payroll;
     payroll.start(ZE_ADMIN_BINARY,
-                  QStringList {"payroll", "--month", "2026-03", "--csv", fifo} + target(db));
+                  QStringList {"payroll", "--month", "2026-03", "--csv", fifo, "--accept-notes"}
+                      + target(db));
     QVERIFY(payroll.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(db.scalar("select count(*) from monatsabschluesse").toInt(), 1,
                               10000);

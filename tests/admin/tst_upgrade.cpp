@@ -136,7 +136,9 @@ enum class Origin {
     FirstInitWithAuditTable,
     VersionTwo,
     VersionThree,
-    VersionFour
+    VersionFour,
+    VersionFive,
+    VersionSix
 };
 
 // The columns of a table, in lower case and in order.
@@ -232,6 +234,8 @@ void tst_Upgrade::upgradeOfOldDatabases_data()
     QTest::newRow("made by init of version 2") << Origin::VersionTwo;
     QTest::newRow("made by init of version 3") << Origin::VersionThree;
     QTest::newRow("made by init of version 4") << Origin::VersionFour;
+    QTest::newRow("made by init of version 5") << Origin::VersionFive;
+    QTest::newRow("made by init of version 6") << Origin::VersionSix;
 }
 
 void tst_Upgrade::upgradeOfOldDatabases()
@@ -242,10 +246,14 @@ void tst_Upgrade::upgradeOfOldDatabases()
                         : origin == Origin::VersionTwo   ? TestDatabase::Tables::VersionTwo
                         : origin == Origin::VersionThree ? TestDatabase::Tables::VersionThree
                         : origin == Origin::VersionFour  ? TestDatabase::Tables::VersionFour
+                        : origin == Origin::VersionFive  ? TestDatabase::Tables::VersionFive
+                        : origin == Origin::VersionSix   ? TestDatabase::Tables::VersionSix
                                                          : TestDatabase::Tables::VersionOne);
     const QString from = origin == Origin::VersionTwo ? QStringLiteral("2")
         : origin == Origin::VersionThree              ? QStringLiteral("3")
         : origin == Origin::VersionFour               ? QStringLiteral("4")
+        : origin == Origin::VersionFive               ? QStringLiteral("5")
+        : origin == Origin::VersionSix                ? QStringLiteral("6")
                                                       : QStringLiteral("1");
     if (origin == Origin::ByHand)
         makeTablesByHand(db);
@@ -279,27 +287,39 @@ void tst_Upgrade::upgradeOfOldDatabases()
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Die Datenbank hat Schemaversion %1, dieses "
-                                                 "Programm braucht Version 5: bitte zuerst "
+                                                 "Programm braucht Version %2: bitte zuerst "
                                                  "'zeiterfassung-admin upgrade' ausführen")
-                                      .arg(from)),
+                                      .arg(from)
+                                      .arg(Schema::currentVersion)),
                  qPrintable(run.err));
     }
 
     db.disconnect();
     ToolRun run = runTool(QStringList {"upgrade", "--timezone", "Europe/Berlin"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf 5 gebracht:\n").arg(from)),
+    QVERIFY2(run.out.startsWith(QStringLiteral("Schemaversion %1 auf %2 gebracht:\n")
+                                    .arg(from)
+                                    .arg(Schema::currentVersion)),
              qPrintable(run.out));
     QCOMPARE(run.out.contains("Zeitzone der Firma: Europe/Berlin"), from == "1");
     QCOMPARE(run.out.contains("Index ZeitenMAidZeitkommt"), origin == Origin::ByHand);
     QCOMPARE(run.out.contains("die 2 bisherigen Einträge übernommen"),
              origin == Origin::FirstInitWithAuditTable);
     QCOMPARE(run.out.contains("Spalte AusgetretenAb in Mitarbeiter angelegt"),
-             from != "3" && from != "4");
-    QCOMPARE(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"), from != "4");
-    QVERIFY2(run.out.contains("Eindeutiger Index AbwesenheitenEinmal angelegt"),
+             from != "3" && from != "4" && from != "5" && from != "6");
+    QCOMPARE(run.out.contains("Tabellen des Arbeitszeitkontos angelegt"),
+             from != "4" && from != "5" && from != "6");
+    QCOMPARE(run.out.contains("Eindeutiger Index AbwesenheitenEinmal angelegt"),
+             from != "5" && from != "6");
+    QCOMPARE(run.out.contains("Tabellen Pausenregeln und PausenregelnMitarbeiter angelegt"),
+             from != "6");
+    // What an older database counted, it goes on counting: the rest of vacation stays.
+    QVERIFY2(run.out.contains("Resturlaub verfällt weiterhin nicht, wie bisher gerechnet"),
              qPrintable(run.out));
-    QCOMPARE(versionOf(db), QStringLiteral("5"));
+    QCOMPARE(db.scalar("select count(*) from urlaubsverfall where abjahr=1991 and monat is null")
+                 .toInt(),
+             1);
+    QCOMPARE(versionOf(db), QString::number(Schema::currentVersion));
 
     // The same tables, columns, indexes and triggers as a database that init makes now.
     TestDatabase fresh;
@@ -339,7 +359,8 @@ void tst_Upgrade::upgradeOfOldDatabases()
     run = runTool(QStringList {"upgrade"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
     QCOMPARE(run.out,
-             QStringLiteral("Die Datenbank hat schon die Schemaversion 5; nichts zu tun\n"));
+             QStringLiteral("Die Datenbank hat schon die Schemaversion %1; nichts zu tun\n")
+                 .arg(Schema::currentVersion));
 
     // The employees of the old database are recorded from now on, and the one whose records
     // the clock booked stays.
@@ -347,8 +368,12 @@ void tst_Upgrade::upgradeOfOldDatabases()
         return AuditTrail::history(db.connection(), QStringLiteral("Mitarbeiter"), 1).size();
     };
     const int rowsBefore = employeeRows();
-    // Added under version 3 or 4.
-    QCOMPARE(rowsBefore, origin == Origin::VersionThree || origin == Origin::VersionFour ? 3 : 0);
+    // Added under version 3, 4, 5 or 6.
+    QCOMPARE(rowsBefore,
+             origin == Origin::VersionThree || origin == Origin::VersionFour
+                     || origin == Origin::VersionFive || origin == Origin::VersionSix
+                 ? 3
+                 : 0);
     run = runTool(
         QStringList {"employee", "rename", "anna", "--last", "Weber", "--reason", "Heirat"}
         + dbOptions(db));
@@ -447,10 +472,14 @@ void tst_Upgrade::upgradeRefusals()
 void tst_Upgrade::newerDatabase()
 {
     TestDatabase db;
-    db.execute("update einstellungen set wert='6' where schluessel='Schemaversion'");
-    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion 6, dieses Programm "
-                                         "kennt nur bis Version 5: bitte zeiterfassung-admin auf "
-                                         "den neuen Stand bringen");
+    const int newerVersion = Schema::currentVersion + 1;
+    db.execute(QStringLiteral("update einstellungen set wert='%1' where schluessel='Schemaversion'")
+                   .arg(newerVersion));
+    const QString newer = QStringLiteral("Die Datenbank hat Schemaversion %1, dieses Programm "
+                                         "kennt nur bis Version %2: bitte zeiterfassung-admin auf "
+                                         "den neuen Stand bringen")
+                              .arg(newerVersion)
+                              .arg(Schema::currentVersion);
     for (const QStringList &command : {QStringList {"present"}, QStringList {"upgrade"}}) {
         const ToolRun run = runTool(command + dbOptions(db));
         ZE_COMPARE_RUN(run, 1);
@@ -463,7 +492,10 @@ void tst_Upgrade::settings()
     TestDatabase db;
     ToolRun run = runTool(QStringList {"settings"} + dbOptions(db));
     ZE_COMPARE_RUN(run, 0);
-    QCOMPARE(run.out, QStringLiteral("Schemaversion\t5\nZeitzone\tEurope/Berlin\n"));
+    QCOMPARE(run.out,
+             QStringLiteral("Schemaversion\t%1\nZeitzone\tEurope/Berlin\nUrlaubsverfall\tnach dem "
+                            "31.03. (gesetzliche Vorgabe)\n")
+                 .arg(Schema::currentVersion));
 
     // A night into summer time in New York: 8 hours on the wall clock, 7 passed there.
     TestSupport::ZeitenRow night;
@@ -584,17 +616,22 @@ void tst_Upgrade::roleRecipe()
         {"holiday", "add", "2026-12-24", "Heiligabend", "--half"},
         {"holiday", "add", "2026-12-31", "Silvester", "--half"},
         {"holiday", "delete", "2026-12-31"},
+        {"holiday", "add", "31.12.", "Silvester", "--half", "--yearly", "--from-year", "2027"},
+        {"holiday", "delete", "31.12.", "--yearly", "--from-year", "2028"},
+        {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026"},
+        {"settings", "--vacation-expiry", "30.06.", "--from-year", "2026"},
         {"holiday", "list", "--year", "2026"},
         {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "40"},
         {"employee", "vacation", "anna", "--year", "2026", "--days", "30"},
-        {"employee", "balance", "anna", "--from", "2026-03-01", "--hours", "2,5"},
+        {"employee", "balance", "anna", "--from", "2026-03-01", "--hours", "2,5",
+         "--vacation-taken", "3", "--vacation-rest", "4,5"},
         {"absence", "add", "anna", "--from", "2026-03-02", "--to", "2026-03-03", "--kind",
          "Urlaub"},
         {"absence", "add", "anna", "--from", "2026-03-04", "--to", "2026-03-04", "--kind", "Krank"},
         {"absence", "list"},
         {"absence", "delete", "{absence}", "--reason", "falsch"},
         {"account", "--year", "2026"},
-        {"payroll", "--month", "2026-03", "--csv", "{payroll}"},
+        {"payroll", "--month", "2026-03", "--csv", "{payroll}", "--accept-notes"},
         {"payroll", "--month", "2026-03", "--reopen", "--reason", "nachgerechnet"},
     };
     QTemporaryDir exports;

@@ -2,7 +2,8 @@
 # end-to-end test, scripts/screenshot and bench/run; needs bash.
 #
 #   x11_start DIR         starts Xvfb on a free display (Xvfb picks it: -displayfd) and
-#                         exports DISPLAY; DIR receives its log
+#                         exports DISPLAY; DIR receives its log. The screen is 1024x768
+#                         unless X11_SCREEN says otherwise (1366x768x24: a common laptop's)
 #   x11_stop              stops it again
 #   x11_wait_window NAME PID [SECONDS]
 #                         waits until a visible window whose title is exactly NAME is
@@ -26,7 +27,7 @@ x11_start() {
     local dir=$1 fd_file="$1/xvfb-display"
     : >"$fd_file"
     # -displayfd: the server takes the first free display number and writes it to fd 3.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
         3>"$fd_file" >"$dir/xvfb.log" 2>&1 &
     x11_xvfb_pid=$!
     local tries=0

@@ -6,11 +6,13 @@
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "data/Settings.h"
+#include "data/WallClock.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountBook.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/MonthReport.h"
+#include "office/reports/MonthReview.h"
 #include "office/reports/Payroll.h"
 #include "support/OfficeSupport.h"
 #include "support/TestDatabase.h"
@@ -148,6 +150,7 @@ private slots:
     void lawFlagsInTheReport();
     void reportWithTheAccount();
     void payrollCellByCell();
+    void monthEndNotes();
     void payrollStoppedBetweenItsSteps_data();
     void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
@@ -159,12 +162,15 @@ private slots:
     void monthsOutsideTheAccount();
     void reportBefore1991SaysWhy();
     void closedMonthRefusesSollChanges();
+    void breaksThroughTheCommandLine();
     void settledMonthKeepsRecordsAndAbsences_data();
     void settledMonthKeepsRecordsAndAbsences();
     void todayIsTheCompanysDay_data();
     void todayIsTheCompanysDay();
     void yearsWithoutHolidaysAreRefused_data();
     void yearsWithoutHolidaysAreRefused();
+    void vacationBroughtInAndExpiring();
+    void yearlyAndLocalHolidays();
 };
 
 void tst_AccountDb::sollThroughTheReport_data()
@@ -344,7 +350,8 @@ void tst_AccountDb::absenceRefusals_data()
         << "absence add anna --from 2026-03-10 --to 2026-03-10 --kind Ferien" << 2
         << add
             + "--kind 'Ferien' ist keine Art der Abwesenheit "
-              "(Urlaub|Krank|Sonderurlaub|Freizeitausgleich)";
+              "(Urlaub, Krank, Sonderurlaub, Freizeitausgleich, Unbezahlter Urlaub, "
+              "Mutterschutz, Elternzeit, Dienstreise, Berufsschule, Arztbesuch, Dienstgang)";
     QTest::newRow("an unknown employee")
         << "absence add niemand --from 2026-03-10 --to 2026-03-10 --kind Urlaub" << 1
         << add + "Kein Mitarbeiter hat den Anmeldenamen 'niemand'";
@@ -403,11 +410,12 @@ void tst_AccountDb::absencesBesideRecordsAndEachOther()
 
     const ToolRun report = expect(db, 0, {"report", "--month", "2026-03"});
     QCOMPARE(dayLine(report.out, QDate(2026, 3, 2)),
-             QStringLiteral("  Mo 02.03.2026\t\t\t\t\tSoll 8:00\tIst 8:00\tSaldo 0:00\tKrank "
+             QStringLiteral("  Mo 02.03.2026\t\t\t\t\t\t\tSoll 8:00\tIst 8:00\tSaldo 0:00\tKrank "
                             "(halber Tag), Urlaub (halber Tag)\t"));
     // Worked 3 hours, credited up to the Soll: no double count.
     QCOMPARE(dayLine(report.out, QDate(2026, 3, 4)),
-             QStringLiteral("  Mi 04.03.2026\t08:00\t11:00\t3:00\tPause 0:00\tSoll 8:00\tIst "
+             QStringLiteral("  Mi 04.03.2026\t08:00\t11:00\t3:00\tPause 0:00\tAbzug 0:00\tgezählt "
+                            "3:00\tSoll 8:00\tIst "
                             "8:00\tSaldo 0:00\tUrlaub\tAbwesenheit und Buchungen"));
     QVERIFY2(report.out.contains(QStringLiteral("  Abwesenheiten\tUrlaub im Monat 1,5 Tage, im "
                                                 "Jahr 1,5 Tage, Resturlaub 28,5 Tage; Krank 0,5 "
@@ -467,9 +475,10 @@ void tst_AccountDb::balanceCarriedAcrossTheYear()
     QVERIFY2(run.out.contains(QStringLiteral("\n  Übertrag\t\t\t\t-153,00\n  Januar\t160,00\t0,00\t"
                                              "-160,00\t-313,00\t")),
              qPrintable(run.out));
-    // The year so far: January to the office's March, which runs still.
-    QVERIFY2(run.out.contains(QStringLiteral("laufend\n  Jahr 2026\t496,00\t0,00\t-496,00\t"
-                                             "-649,00\t")),
+    // The year so far: January to the office's March, which runs still and counts its Soll up
+    // to today, Tuesday 10 March (7 workdays of 22).
+    QVERIFY2(run.out.contains(QStringLiteral("\tlaufend, Soll bis heute (ganzer Monat 176,00)\n"
+                                             "  Jahr 2026\t376,00\t0,00\t-376,00\t-529,00\t")),
              qPrintable(run.out));
 
     run = expect(db, 0, {"report", "--month", "1.2026", "--employee", "anna"});
@@ -600,26 +609,31 @@ void tst_AccountDb::reportWithTheAccount()
     const QStringList lines = csvLines(file.readAll());
     QCOMPARE(lines.at(0),
              QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause "
-                            "(Std);Soll (Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;"
+                            "(Std);Pausenabzug (Std);Gezählt (Std);Soll (Std);Ist (Std);Saldo "
+                            "(Std);Abwesenheit/Feiertag;Hinweise;"
                             "Arbeitstage;Tage mit Hinweis;Offene Datensätze;Korrigierte Tage;"
                             "Übertrag (Std);Saldo gesamt (Std);Urlaub im Monat (Tage);Urlaub im "
                             "Jahr (Tage);Resturlaub (Tage);Krank (Tage);Sonderurlaub (Tage);"
                             "Freizeitausgleich (Tage);Nachtarbeit (Std);Sonntagsarbeit (Std);"
-                            "Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"));
-    const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
+                            "Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std;Unbezahlter "
+                            "Urlaub (Tage);Mutterschutz (Tage);Elternzeit (Tage);Dienstreise "
+                            "(Tage);Berufsschule (Tage);Stunden abwesend (Std)"));
+    const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;;;;;;;");
     QCOMPARE(lines.at(1),
-             QStringLiteral("Anna Berg;anna;02.03.2026;;;;;8,00;8,00;0,00;Urlaub;") + noTotals);
+             QStringLiteral("Anna Berg;anna;02.03.2026;;;;;;;8,00;8,00;0,00;Urlaub;") + noTotals);
     QCOMPARE(lines.at(3),
-             QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;8,00;9,00;"
+             QStringLiteral("Anna Berg;anna;04.03.2026;07:30;16:30;9,00;0,00;0,00;9,00;8,00;9,00;"
                             "1,00;;Pause unter 30 Min")
                  + noTotals);
-    QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;0,00;0,00;0,00;"
-                                          "Betriebsausflug;")
+    // After today (Tuesday 10 March) a day counts nothing yet: the outing is named, without
+    // Soll, Ist and Saldo.
+    QVERIFY(lines.contains(QStringLiteral("Anna Berg;anna;19.03.2026;;;;;;;;;;Betriebsausflug;")
                            + noTotals));
-    // 21 workdays without the outing: 168 hours; 16 credited, 9 worked.
+    // The Soll up to today: 7 workdays, 56 hours; 16 credited, 9 worked.
     QCOMPARE(lines.at(lines.size() - 2),
-             QStringLiteral("Anna Berg;anna;;;;9,00;;168,00;25,00;-143,00;;Summe März 2026;1;1;0;"
-                            "0;-320,00;-463,00;2,0;2,0;28,0;0,0;0,0;0,0;0,00;0,00;0,00;0"));
+             QStringLiteral("Anna Berg;anna;;;;9,00;;0,00;9,00;56,00;25,00;-31,00;;Summe März "
+                            "2026;1;1;0;0;-320,00;-351,00;2,0;2,0;28,0;0,0;0,0;0,0;0,00;0,00;"
+                            "0,00;0;0,0;0,0;0,0;0,0;0,0;0,00"));
     // Bob has no account: listed only with records.
     QVERIFY(!lines.join('\n').contains(QStringLiteral("bob")));
 
@@ -645,9 +659,11 @@ void tst_AccountDb::reportWithTheAccount()
             qPrintable(QString::number(day)));
     for (const char *row :
          {"01\\.03\\.2026\\s+So\\s*\\n", "02\\.03\\.2026\\s+Mo\\s+8:00\\s+8:00\\s+0:00\\s+Urlaub",
-          "04\\.03\\.2026\\s+Mi\\s+07:30\\s+16:30\\s+9:00\\s+0:00\\s+8:00\\s+9:00\\s+1:00\\s+Pause",
+          "04\\.03\\.2026\\s+Mi\\s+07:30\\s+16:30\\s+9:00\\s+0:00\\s+0:00\\s+9:00\\s+8:00\\s+9:"
+          "00\\s+"
+          "1:00\\s+Pause",
           "19\\.03\\.2026\\s+Do\\s+Betriebsausflug", "Übertrag\\s+-320:00 Std",
-          "Saldo gesamt\\s+-463:00 Std", "Urlaub\\s+2,0 Tage im Monat, Rest 28,0 Tage",
+          "Saldo gesamt\\s+-351:00 Std", "Urlaub\\s+2,0 Tage im Monat, Rest 28,0 Tage",
           "Datum, Unterschrift Arbeitnehmer\\s+Datum, Unterschrift Arbeitgeber"})
         QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(row))), row);
 }
@@ -663,7 +679,7 @@ void tst_AccountDb::payrollCellByCell()
     const QString path = dir.filePath(QStringLiteral("lohn-märz.csv"));
 
     // Without the state there are no holidays, so no Soll: refused.
-    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path});
+    ToolRun run = expect(db, 1, {"payroll", "--month", "03.2026", "--csv", path, "--accept-notes"});
     QVERIFY2(run.err.contains(QStringLiteral("Kein Bundesland eingetragen")), qPrintable(run.err));
     QVERIFY(!QFile::exists(path));
 
@@ -686,7 +702,7 @@ void tst_AccountDb::payrollCellByCell()
     record(db, carl, "2026-03-09 10:00", "2026-03-09 12:00");
 
     // Carl worked in March without an account: payroll would get no figures for his time.
-    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: Ohne Arbeitszeitkonto "
                             "(Sollstunden oder Anfangssaldo) im März 2026, aber mit "
@@ -696,7 +712,7 @@ void tst_AccountDb::payrollCellByCell()
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
 
     // A month that has not begun is refused, by the command and by the library alike.
-    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
                             "begonnen\n"));
@@ -712,10 +728,21 @@ void tst_AccountDb::payrollCellByCell()
 
     // An hourly helper: no Soll, every hour worked counts.
     QVERIFY(runAll(db, {"employee hours carl --from 2026-03-01 --hours-per-week 0"}));
-    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    // Workdays without a record or an absence are named, and the month waits for the office.
+    run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QVERIFY2(run.err.startsWith(QStringLiteral(
+                 "zeiterfassung-admin payroll: März 2026 hat noch 4 Hinweise zum "
+                 "Monatsabschluss: Anna Berg (anna): 06.03. und 09.03. ohne Buchung und "
+                 "Abwesenheit; Bert Ohm (bob): 04.03. und 09.03. ohne Buchung und Abwesenheit. "
+                 "Erst klären ('review --month 03.2026') oder trotzdem abrechnen "
+                 "(--accept-notes)\n")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(path));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.out,
              QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
-                            "jetzt abgeschlossen\n")
+                            "jetzt abgeschlossen\nAngenommen: 4 Hinweise bei 2 Mitarbeitern; "
+                            "siehe 'review --month 03.2026'\n")
                  .arg(path));
 
     QFile file(path);
@@ -725,13 +752,21 @@ void tst_AccountDb::payrollCellByCell()
     QVERIFY(bytes.endsWith("\r\n"));
     const QStringList expected {
         "Personalnummer;Name;Soll;Ist;Saldo Monat;Saldo gesamt;Urlaubstage;Resturlaub;"
-        "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden",
+        "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden;Pausenabzug;"
+        "Abwesenheitsstunden;Unbezahlte Urlaubstage;Mutterschutztage;Elternzeittage",
         // 22 workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00.
-        QStringLiteral("%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00")
+        QStringLiteral(
+            "%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00;0,00;0,00;0,0;"
+            "0,0;0,0")
             .arg(anna),
         // Nine Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
-        QStringLiteral("%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00").arg(bob),
-        QStringLiteral("%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00").arg(carl),
+        QStringLiteral(
+            "%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;"
+            "0,0")
+            .arg(bob),
+        QStringLiteral(
+            "%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;0,0")
+            .arg(carl),
         "",
     };
     const QStringList lines = csvLines(bytes);
@@ -747,6 +782,145 @@ void tst_AccountDb::payrollCellByCell()
                                      .arg(c + 1)
                                      .arg(cells.at(c), want.at(c))));
         }
+    }
+}
+
+// The month-end review's notes: one February with each kind an office meets, read off the
+// account's days, as the review, `review` and payroll list them. Carl booked every workday
+// and has none.
+void tst_AccountDb::monthEndNotes()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const int carl = db.addEmployee("carl", "Carl", "Zahn");
+    const int dora = db.addEmployee("dora", "Dora", "Abel");
+    const int emil = db.addEmployee("emil", "Emil", "Ernst");
+    const int hanna = db.addEmployee("hanna", "Hanna", "Hilfe");
+    const int ida = db.addEmployee("ida", "Ida", "Imhof");
+    QVERIFY(runAll(db,
+                   {"employee hours bob --from 2026-01-01 --hours-per-week 20 --workdays Mo,Mi",
+                    "employee hours carl --from 2026-01-01 --hours-per-week 40",
+                    "employee hours dora --from 2026-01-01 --hours-per-week 40",
+                    "employee leave dora --from 2026-01-16 --reason Kündigung",
+                    "employee hours hanna --from 2026-02-10 --hours-per-week 0",
+                    "employee hours ida --from 2026-01-01 --hours-per-week 40",
+                    "absence add anna --from 2026-02-11 --to 2026-02-13 --kind Urlaub",
+                    "absence add anna --from 2026-02-23 --to 2026-02-27 --kind Krank"}));
+    for (QDate day(2026, 2, 1); day.month() == 2; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;
+        const QString date = day.toString(Qt::ISODate);
+        record(db, carl, date + " 08:00", date + " 16:00");
+        if (day.day() >= 16 && day.day() <= 19)
+            record(db, company.anna, date + " 08:00", date + " 16:00");
+        if (day.day() >= 10)
+            record(db, ida, date + " 08:00", date + " 16:00");
+    }
+    // Ida's first days: whole days of every further kind cover a day, hours at the doctor's
+    // on the 9th do not.
+    const std::pair<const char *, const char *> idasDays[] = {
+        {"2026-02-02", "Dienstreise"},  {"2026-02-03", "Unbezahlter Urlaub"},
+        {"2026-02-04", "Elternzeit"},   {"2026-02-05", "Mutterschutz"},
+        {"2026-02-06", "Berufsschule"},
+    };
+    for (const auto &[date, kind] : idasDays)
+        expect(db, 0, {"absence", "add", "ida", "--from", date, "--to", date, "--kind", kind});
+    expect(db, 0,
+           {"absence", "add", "ida", "--on", "2026-02-09", "--from", "10:00", "--to", "11:30",
+            "--kind", "Arztbesuch"});
+    // Anna's 2 February has nothing at all.
+    ZeitenRow open; // 3 February: still open
+    open.maid = company.anna;
+    open.anwesend = true;
+    open.zeitkommt = at("2026-02-03 08:00");
+    db.addZeiten(open);
+    record(db, company.anna, "2026-02-04 08:00", "2026-02-04 16:00"); // the clock's split, twice
+    record(db, company.anna, "2026-02-04 12:00", "2026-02-04 16:00");
+    record(db, company.anna, "2026-02-05 06:00", "2026-02-05 18:00"); // 12 hours
+    record(db, company.anna, "2026-02-06 08:00", "2026-02-06 16:00");
+    record(db, company.anna, "2026-02-09 12:00", "2026-02-09 22:00"); // and back at 06:00
+    record(db, company.anna, "2026-02-10 06:00", "2026-02-10 14:00");
+    record(db, company.anna, "2026-02-12 09:00", "2026-02-12 11:00"); // on vacation
+    record(db, company.anna, "2026-02-20 08:00", "2026-02-21 08:01"); // a departure a day late
+    record(db, dora, "2026-02-05 08:00", "2026-02-05 12:00"); // after leaving
+    record(db, emil, "2026-02-09 08:00", "2026-02-09 12:00"); // no account at all
+    record(db, hanna, "2026-02-09 08:00", "2026-02-09 12:00"); // before her account
+    record(db, hanna, "2026-02-10 08:00", "2026-02-10 12:00");
+
+    const double now
+        = WallClock::at(TestSupport::officeContext().now(), Settings::timeZone(db.connection()));
+    const MonthReviewData review = MonthReview::build(db.connection(), QDate(2026, 2, 1), now);
+    QStringList notes;
+    QStringList listed;
+    for (const ReviewEntry &entry : review.employees) {
+        listed << entry.employee.employee.logon;
+        for (const ReviewNote &note : entry.notes)
+            notes << QStringLiteral("%1 %2 %3")
+                         .arg(entry.employee.employee.logon,
+                              note.date.isValid() ? note.date.toString("dd.MM.") : "Monat",
+                              note.text());
+    }
+    // By name; Emil and Dora have no account in February and are there for their notes.
+    QCOMPARE(listed, QStringList({"dora", "anna", "emil", "hanna", "ida", "bob", "carl"}));
+    const QStringList bobsDays {"02.02.", "04.02.", "09.02.", "11.02.",
+                                "16.02.", "18.02.", "23.02.", "25.02."};
+    QStringList expected {
+        "dora 05.02. Buchungen nach Austritt (nicht gezählt)",
+        "anna 02.02. ohne Buchung und Abwesenheit",
+        "anna 03.02. Datensatz offen",
+        "anna 04.02. Buchungen überschneiden sich (einmal gezählt)",
+        "anna 05.02. über 10 Std (12:00 Std gearbeitet)",
+        "anna 10.02. Ruhezeit unter 11 Std (8:00 Std)",
+        "anna 12.02. Abwesenheit und Buchungen",
+        "anna 20.02. Gehen über 24 Std nach dem Kommen (nicht gezählt)",
+        "emil 09.02. Buchungen ohne Arbeitszeitkonto",
+        "hanna 09.02. Buchungen vor Kontobeginn (nicht gezählt)",
+        "ida 09.02. ohne Buchung und Abwesenheit",
+        "bob Monat Soll ohne Stunden",
+    };
+    for (const QString &day : bobsDays)
+        expected << "bob " + day + " ohne Buchung und Abwesenheit";
+    QCOMPARE(notes, expected);
+    QCOMPARE(review.noteCount(), expected.size());
+    // Open, too long and without an account: payroll takes none of them, accepted or not.
+    QCOMPARE(review.blockingCount(), 3);
+    QCOMPARE(review.summary(),
+             QStringLiteral("%1 Hinweise bei 6 Mitarbeitern, 3 davon "
+                            "verhindern die Lohnabrechnung")
+                 .arg(expected.size()));
+
+    // `review` shows the figures beside them.
+    const ToolRun run = expect(db, 0, {"review", "--month", "02.2026"});
+    for (const QString &line :
+         {QStringLiteral("Monatsabschluss Februar 2026\n"
+                         "Anmeldename\tName\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tKrank\t"
+                         "Hinweise\n"),
+          QStringLiteral("\nemil\tEmil Ernst\t\t\t\t\t\t\t1\n  Mo 09.02.2026\tBuchungen ohne "
+                         "Arbeitszeitkonto\n"),
+          QStringLiteral("\ncarl\tCarl Zahn\t160,00\t160,00\t0,00\t"), QStringLiteral("\tKrank\t"),
+          QStringLiteral("\n  Mo 02.02.2026\tohne Buchung und Abwesenheit\n"),
+          QStringLiteral("\n  Monat\tSoll ohne Stunden\n")})
+        QVERIFY2(run.out.contains(line), qPrintable(line + "\n---\n" + run.out));
+    QVERIFY2(run.out.endsWith(review.summary() + "\n"), qPrintable(run.out));
+
+    // Payroll goes past the notes the office accepted, and only those: one that came up since
+    // the window showed them is refused.
+    const Payroll::AcceptedNotes shown = Payroll::AcceptedNotes::these(review);
+    Payroll::requireNotesAccepted(review, shown);
+    Payroll::requireNotesAccepted(review, Payroll::AcceptedNotes::all());
+    QVERIFY_THROWS_EXCEPTION(NotesToSettle,
+                             Payroll::requireNotesAccepted(review, Payroll::AcceptedNotes()));
+    record(db, carl, "2026-02-27 16:30", "2026-02-27 17:00"); // back after 30 minutes
+    record(db, carl, "2026-02-28 02:00", "2026-02-28 04:00"); // and at night
+    const MonthReviewData later = MonthReview::build(db.connection(), QDate(2026, 2, 1), now);
+    try {
+        Payroll::requireNotesAccepted(later, shown);
+        QFAIL("a note nobody was shown was accepted");
+    } catch (const NotesToSettle &refused) {
+        QCOMPARE(refused.message(),
+                 QStringLiteral("Seit der Durchsicht ist 1 Hinweis zum Monatsabschluss "
+                                "dazugekommen: Carl Zahn (carl): 28.02. Ruhezeit unter 11 Std"));
     }
 }
 
@@ -779,15 +953,17 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
     };
 
     // A place that takes no file is refused before anything is settled.
-    const ToolRun nowhere
-        = expect(db, 1, {"payroll", "--month", "2026-02", "--csv", dir.filePath("fehlt/lohn.csv")});
+    const ToolRun nowhere = expect(db, 1,
+                                   {"payroll", "--month", "2026-02", "--csv",
+                                    dir.filePath("fehlt/lohn.csv"), "--accept-notes"});
     QVERIFY2(nowhere.err.contains(QStringLiteral("fehlt/lohn.csv kann nicht geschrieben werden")),
              qPrintable(nowhere.err));
     QVERIFY(!settled());
 
     try {
+        // February has workdays without records: the notes are accepted, as --accept-notes does.
         Payroll::exportMonth(db.connection(), TestSupport::officeContext(), QDate(2026, 2, 1), path,
-                             [&](Payroll::Step reached) {
+                             Payroll::AcceptedNotes::all(), [&](Payroll::Step reached) {
                                  if (reached == step)
                                      throw Killed();
                              });
@@ -800,7 +976,8 @@ void tst_AccountDb::payrollStoppedBetweenItsSteps()
              QFile::exists(path) ? 1 : 0);
 
     // Exported again, the file is written and the month settled.
-    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    const ToolRun run
+        = expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path, "--accept-notes"});
     QVERIFY2(run.out.startsWith(QStringLiteral("Lohnexport Februar 2026: 1 Mitarbeiter")),
              qPrintable(run.out));
     QVERIFY(QFile::exists(path));
@@ -831,16 +1008,17 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     // The export goes through with the figures as they count, and names what is not counted.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
-    const ToolRun run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path});
+    ToolRun run = expect(db, 1, {"payroll", "--month", "2026-03", "--csv", path});
+    QVERIFY2(run.err.contains(QStringLiteral(
+                 "Dora Abel (dora): 06.03. Buchungen nach Austritt; Anna Berg (anna): 02.03., "
+                 "03.03., 04.03. und 06.03. ohne Buchung und Abwesenheit, 09.03. Buchungen nach "
+                 "Austritt; Hanna Hilfe (hanna): 02.03. und 03.03. Buchungen vor Kontobeginn.")),
+             qPrintable(run.err));
+    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", path, "--accept-notes"});
     QCOMPARE(run.out,
              QStringLiteral(
                  "Lohnexport März 2026: 2 Mitarbeiter in %1; der Monat ist jetzt abgeschlossen\n"
-                 "Hinweis: Anna Berg (anna): Buchungen nach Austritt (nicht gezählt) am "
-                 "09.03.2026; siehe 'report --month 2026-03'\n"
-                 "Hinweis: Dora Abel (dora): Buchungen nach Austritt (nicht gezählt) am "
-                 "06.03.2026; siehe 'report --month 2026-03'\n"
-                 "Hinweis: Hanna Hilfe (hanna): Buchungen vor Kontobeginn (nicht gezählt) am "
-                 "02.03.2026 und 03.03.2026; siehe 'report --month 2026-03'\n")
+                 "Angenommen: 8 Hinweise bei 3 Mitarbeitern; siehe 'review --month 03.2026'\n")
                  .arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -849,7 +1027,9 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     QCOMPARE(lines.at(1).split(QLatin1Char(';')).at(3), QStringLiteral("6,00"));
     QCOMPARE(
         lines.at(2),
-        QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00").arg(hanna));
+        QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;"
+                       "0,0;0,0")
+            .arg(hanna));
 
     // The month report flags each such day.
     const MonthReportData report = MonthReport::build(db.connection(), QDate(2026, 3, 1));
@@ -925,21 +1105,27 @@ void tst_AccountDb::overlappingRecordsCountOnce()
     const QString csvDay
         = csvLines(file.readAll()).filter(QStringLiteral("Anna Berg;anna;02.03.2026;")).value(0);
     QVERIFY2(csvDay.startsWith(QStringLiteral(
-                 "Anna Berg;anna;02.03.2026;08:00;17:05;9,08;0,00;8,00;9,08;1,08;;")),
+                 "Anna Berg;anna;02.03.2026;08:00;17:05;9,08;0,00;0,00;9,08;8,00;9,08;1,08;;")),
              qPrintable(csvDay));
     QVERIFY2(csvDay.contains(overlap), qPrintable(csvDay));
 
     // The account counts the time once, and the Sunday from 06:00: one Sunday hour, no night.
     run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
     QVERIFY2(run.out.contains(QRegularExpression(
-                 QStringLiteral("  März\t176,00\t10,08\t[^\n]*\t0,00\t1,00\t0,00\t[^\n]*2 Tage mit "
+                 QStringLiteral("  März\t56,00\t10,08\t[^\n]*\t0,00\t1,00\t0,00\t[^\n]*2 Tage mit "
                                 "überschneidenden Buchungen"))),
              qPrintable(run.out));
 
     // Payroll takes the figures and names the days.
-    run = expect(db, 0, {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv")});
-    QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit überschneidenden Buchungen (einmal "
-                                             "gezählt); siehe 'report --month 2026-03'")),
+    run = expect(
+        db, 0,
+        {"payroll", "--month", "2026-03", "--csv", dir.filePath("lohn.csv"), "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("Angenommen: 15 Hinweise bei 2 Mitarbeitern")),
+             qPrintable(run.out));
+    // The review names the days.
+    run = expect(db, 0, {"review", "--month", "2026-03"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Mo 02.03.2026\tBuchungen überschneiden sich "
+                                             "(einmal gezählt)\n")),
              qPrintable(run.out));
 
     // Bob's overlap, counted once in his year 2025, carries the same balance into 2026.
@@ -1028,7 +1214,8 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
 
-    const ToolRun run = expect(db, 1, {"payroll", "--month", monthText, "--csv", path});
+    const ToolRun run
+        = expect(db, 1, {"payroll", "--month", monthText, "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: %1 wird nicht abgerechnet, solange ein "
                             "Datensatz offen ist oder sein Gehen nicht stimmt: Datensatz %2 von "
@@ -1047,7 +1234,7 @@ void tst_AccountDb::payrollRefusesRecordsNotPutRight()
                  {"correct", QString::number(id), "--departure",
                   OfficeTime::format(at(arrival)).mid(3, 10) + " 09:00", "--reason", "Zettel"});
     Q_UNUSED(close);
-    expect(db, 0, {"payroll", "--month", monthText, "--csv", path});
+    expect(db, 0, {"payroll", "--month", monthText, "--csv", path, "--accept-notes"});
     QVERIFY(QFile::exists(path));
 }
 
@@ -1082,10 +1269,9 @@ void tst_AccountDb::vacationCountsFromTheAccountsStart()
                                                "Urlaubsanspruch 2016 vor Kontobeginn (nicht "
                                                "gezählt)\n")),
              qPrintable(run.out));
-    // No vacation account: the remaining vacation stays empty.
-    QVERIFY2(
-        run.out.contains(QStringLiteral("  Jahr 2026\t176,00\t0,00\t-176,00\t-176,00\t0,0\t\t")),
-        qPrintable(run.out));
+    // No vacation account: the remaining vacation stays empty. March counts up to today.
+    QVERIFY2(run.out.contains(QStringLiteral("  Jahr 2026\t56,00\t0,00\t-56,00\t-56,00\t0,0\t\t")),
+             qPrintable(run.out));
 }
 
 // An account that starts in March shows January and February as outside it, and the balance
@@ -1111,9 +1297,9 @@ void tst_AccountDb::monthsOutsideTheAccount()
                             "  Übertrag\t\t\t\t12,50\n"
                             "  Januar%1vor Kontobeginn\n"
                             "  Februar%1vor Kontobeginn\n"
-                            "  März\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t0,00\t"
-                            "0,00\tlaufend\n"
-                            "  Jahr 2026\t176,00\t0,00\t-176,00\t-163,50\t0,0\t30,0\t0,0\t0,00\t"
+                            "  März\t56,00\t0,00\t-56,00\t-43,50\t0,0\t30,0\t0,0\t0,00\t0,00\t"
+                            "0,00\tlaufend, Soll bis heute (ganzer Monat 176,00)\n"
+                            "  Jahr 2026\t56,00\t0,00\t-56,00\t-43,50\t0,0\t30,0\t0,0\t0,00\t"
                             "0,00\t0,00\t\n")
                  .arg(outside));
     run = expect(db, 0, {"account", "--year", "2026", "--employee", "carl"});
@@ -1139,6 +1325,127 @@ void tst_AccountDb::reportBefore1991SaysWhy()
                             "Keine Buchungen im März 1990\n"));
 }
 
+// The rules of breaks entered on the command line, shown, and counted alike by the report
+// (and so the window's Monat and the PDF) and by the account (and so payroll): a day's time
+// counted is the same in both.
+void tst_AccountDb::breaksThroughTheCommandLine()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"employee hours bob --from 2026-01-01 --hours-per-week 40"}));
+
+    ToolRun run = expect(db, 0,
+                         {"settings", "--breaks", "gesetzlich", "--from", "01.03.2026", "--reason",
+                          "Betriebsvereinbarung"});
+    QVERIFY2(run.out.contains(QStringLiteral("gesetzlich")), qPrintable(run.out));
+    run = expect(db, 0,
+                 {"employee", "breaks", "bob", "--breaks", "keine", "--from", "01.03.2026",
+                  "--reason", "stempelt jede Pause"});
+    QVERIFY2(run.out.contains(QStringLiteral("kein Abzug")), qPrintable(run.out));
+    run = expect(db, 0, {"settings"});
+    QVERIFY2(run.out.contains(QStringLiteral("So 01.03.2026")), qPrintable(run.out));
+    run = expect(db, 0, {"employee", "breaks", "bob"});
+    QCOMPARE(run.out, QStringLiteral("ab So 01.03.2026\tkein Abzug\n"));
+    run = expect(db, 0, {"employee", "breaks", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("keine eigene Pausenregel")), qPrintable(run.out));
+    // Both in the audit trail, with their reasons.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen where grund in "
+                                      "('Betriebsvereinbarung', 'stempelt jede Pause')"))
+                     .toInt()
+                 > 0,
+             true);
+    // What is no rule is refused before anything is changed.
+    for (const char *wrong : {"0", "181", "firma", "immer"})
+        expect(db, 2, {"settings", "--breaks", wrong, "--from", "01.03.2026"});
+    expect(db, 2, {"settings", "--breaks", "gesetzlich"}); // no --from
+
+    // Anna's days: one record of 9 hours, a break of 15 minutes, a night shift, a doctor's
+    // appointment between two records, a day of 6:01 hours; Bob with his own rule.
+    record(db, company.anna, "2026-03-02 07:00", "2026-03-02 16:00");
+    record(db, company.anna, "2026-03-03 07:00", "2026-03-03 12:00");
+    record(db, company.anna, "2026-03-03 12:15", "2026-03-03 16:15");
+    record(db, company.anna, "2026-03-04 22:00", "2026-03-05 06:30");
+    record(db, company.anna, "2026-03-06 07:00", "2026-03-06 10:00");
+    record(db, company.anna, "2026-03-06 11:00", "2026-03-06 16:00");
+    record(db, company.anna, "2026-03-09 08:00", "2026-03-09 14:01");
+    record(db, company.bob, "2026-03-02 07:00", "2026-03-02 16:00");
+    run = expect(db, 0,
+                 {"absence", "add", "anna", "--kind", "Arztbesuch", "--on", "06.03.2026", "--from",
+                  "10:00", "--to", "11:00"});
+    QVERIFY2(run.out.contains(QStringLiteral("Arztbesuch Fr 06.03.2026 10:00 bis 11:00")),
+             qPrintable(run.out));
+
+    run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "anna"});
+    const struct
+    {
+        QDate date;
+        QString line;
+    } days[] = {
+        {QDate(2026, 3, 2),
+         "07:00\t16:00\t9:00\tPause 0:00\tAbzug 0:30\tgezählt 8:30\tSoll 8:00\tIst 8:30\tSaldo "
+         "0:30\t\tPause unter 30 Min, 30 Min abgezogen"},
+        {QDate(2026, 3, 3),
+         "07:00\t16:15\t9:00\tPause 0:15\tAbzug 0:15\tgezählt 8:45\tSoll 8:00\tIst 8:45\tSaldo "
+         "0:45\t\tPause unter 30 Min, 15 Min abgezogen"},
+        {QDate(2026, 3, 6),
+         "07:00\t16:00\t8:00\tPause 1:00\tAbzug 0:00\tgezählt 9:00\tSoll 8:00\tIst 9:00\tSaldo "
+         "1:00\tArztbesuch 10:00 bis 11:00\t"},
+        {QDate(2026, 3, 9),
+         "08:00\t14:01\t6:01\tPause 0:00\tAbzug 0:01\tgezählt 6:00\tSoll 8:00\tIst 6:00\tSaldo "
+         "-2:00\t\tPause unter 30 Min, 1 Min abgezogen"},
+    };
+    for (const auto &day : days)
+        QCOMPARE(dayLine(run.out, day.date),
+                 QStringLiteral("  ")
+                     + OfficeTime::dateText(day.date, OfficeTime::DateForm::Weekday)
+                     + QLatin1Char('\t') + day.line);
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 4))
+                 .contains(QStringLiteral("\tAbzug 0:30\tgezählt 8:00\t")),
+             qPrintable(run.out));
+    run = expect(db, 0, {"report", "--month", "2026-03", "--employee", "bob"});
+    QVERIFY2(dayLine(run.out, QDate(2026, 3, 2))
+                 .contains(QStringLiteral("\tAbzug 0:00\tgezählt 9:00\t")),
+             qPrintable(run.out));
+
+    // The account counts each day as the report does, whichever way it reads the records.
+    const QSqlDatabase connection = db.connection();
+    const QDate end(2026, 3, 31);
+    const MonthReportData report
+        = MonthReport::build(connection, QDate(2026, 3, 1), QStringLiteral("anna"), end);
+    for (const Account::Detail detail : {Account::Detail::Days, Account::Detail::Months}) {
+        const AccountBook book
+            = AccountBook::compute(connection, {EmployeeRecords::load(connection, company.anna)},
+                                   QDate(2026, 3, 1), QDate(2026, 3, 1), detail, end);
+        const EmployeeAccount &account = book.employees.front().account;
+        const EmployeeMonth &month = monthOf(report, QStringLiteral("anna"));
+        QCOMPARE(account.months.front().worked, month.countedMinutes() * 60);
+        QCOMPARE(account.months.front().breakDeducted, month.deductedMinutes * 60);
+        for (const AccountDay &day : account.days) {
+            for (const DayRow &row : month.days) {
+                if (row.date == day.date)
+                    QCOMPARE(day.worked, row.countedMinutes() * 60);
+            }
+        }
+    }
+    // The year names what the month's Ist holds besides the records: 0:30 + 0:15 + 0:30 +
+    // 0:01 deducted, the hour at the doctor's.
+    run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
+    QVERIFY2(run.out.contains(QStringLiteral("Pausenabzug 1,27, Stunden abwesend 1,00")),
+             qPrintable(run.out));
+
+    // A later year carries the balance the year counted, its records read in short.
+    const QVector<EmployeeRecord> anna {EmployeeRecords::load(connection, company.anna)};
+    const AccountBook year2026
+        = AccountBook::compute(connection, anna, QDate(2026, 1, 1), QDate(2026, 12, 1),
+                               Account::Detail::Months, QDate(2026, 12, 31));
+    const AccountBook january2027
+        = AccountBook::compute(connection, anna, QDate(2027, 1, 1), QDate(2027, 1, 1),
+                               Account::Detail::Months, QDate(2027, 1, 31));
+    QCOMPARE(january2027.employees.front().account.months.front().carried,
+             year2026.employees.front().account.months.back().balance);
+}
+
 void tst_AccountDb::closedMonthRefusesSollChanges()
 {
     TestDatabase db;
@@ -1146,7 +1453,7 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     QVERIFY(company.ready);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lohn.csv"));
-    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path});
+    expect(db, 0, {"payroll", "--month", "2026-02", "--csv", path, "--accept-notes"});
 
     const QString tail = QStringLiteral(" ('payroll --month MM.JJJJ --reopen --reason TEXT')\n");
     struct
@@ -1172,6 +1479,17 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         {{"settings", "--timezone", "Europe/Lisbon"},
          "Die Zeitzone Europe/Lisbon ändert den abgerechneten Monat Februar 2026 (Lohnexport). "
          "Dafür wird der Abschluss zuerst aufgehoben"},
+        {{"settings", "--breaks", "gesetzlich", "--from", "2026-02-16"},
+         "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"employee", "breaks", "anna", "--breaks", "30", "--from", "2026-02-16"},
+         "Die Pausenregel ab Mo 16.02.2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"settings", "--vacation-expiry", "30.06.", "--from-year", "2026"},
+         "Der Verfall des Resturlaubs ab 2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026"},
+         "Die Wahl der Ortsfeiertage ab 2026 ändert den abgerechneten Monat Februar 2026"},
+        {{"holiday", "add", "16.02.", "Rosenmontag", "--yearly", "--from-year", "2026"},
+         "Der jährliche Betriebsfeiertag am 16.02. ab 2026 ändert den abgerechneten Monat "
+         "Februar 2026"},
         {{"employee", "leave", "anna", "--from", "2026-02-16", "--reason", "Kündigung"},
          "Der letzte Arbeitstag So 15.02.2026 ändert den abgerechneten Monat Februar 2026 "
          "(Lohnexport). Eine Änderung gilt erst ab dem ersten offenen Monat (März 2026)"},
@@ -1187,6 +1505,13 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
         tail);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from sollstunden")).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from betriebsfeiertage")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from jaehrlichebetriebsfeiertage")).toInt(),
+             0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from urlaubsverfall")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from ortsfeiertage")).toInt(), 0);
+    // A year after the settled month is open: the next year's rest, the next 24 December.
+    expect(db, 0, {"settings", "--vacation-expiry", "30.06.", "--from-year", "2027"});
+    expect(db, 0, {"holiday", "add", "24.12.", "Heiligabend", "--half", "--yearly"});
     QVERIFY(db.scalar(QStringLiteral("select ausgetretenab from mitarbeiter where logon='anna'"))
                 .isNull());
     QCOMPARE(Settings::value(db.connection(), QStringLiteral("Zeitzone")),
@@ -1196,10 +1521,10 @@ void tst_AccountDb::closedMonthRefusesSollChanges()
     expect(db, 0, {"employee", "hours", "anna", "--from", "2026-03-01", "--hours-per-week", "20"});
     expect(db, 0, {"holiday", "add", "2026-03-19", "Betriebsausflug"});
     // Exported again, the month stays settled, and a month not begun is refused.
-    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path});
-    QVERIFY2(run.out.endsWith(QStringLiteral("der Monat war schon abgeschlossen\n")),
+    ToolRun run = expect(db, 0, {"payroll", "--month", "2.2026", "--csv", path, "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("der Monat war schon abgeschlossen\n")),
              qPrintable(run.out));
-    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path});
+    run = expect(db, 1, {"payroll", "--month", "2026-04", "--csv", path, "--accept-notes"});
     QCOMPARE(run.err,
              QStringLiteral("zeiterfassung-admin payroll: April 2026 hat noch nicht "
                             "begonnen\n"));
@@ -1356,21 +1681,22 @@ void tst_AccountDb::todayIsTheCompanysDay_data()
     const QString kiritimati = QStringLiteral("Pacific/Kiritimati");
     const QString losAngeles = QStringLiteral("America/Los_Angeles");
     QTest::newRow("Kiritimati: January has begun")
-        << kiritimati << eveUtc << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"}
-        << 0 << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
+        << kiritimati << eveUtc
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv", "--accept-notes"} << 0
+        << "Lohnexport Januar 2027: 1 Mitarbeiter in ";
     QTest::newRow("Kiritimati: 2027 runs with January")
         << kiritimati << eveUtc << QStringList {"account", "--year", "2027"} << 0
-        << "  Januar\t.*\tlaufend\n  Jahr 2027\t";
+        << "  Januar\t.*\tlaufend[^\n]*\n  Jahr 2027\t";
     QTest::newRow("Kiritimati: December is over")
         << kiritimati << eveUtc << QStringList {"account", "--year", "2026"} << 0
         << "  Dezember\t[^\n]*\t\n  Jahr 2026\t";
     QTest::newRow("Los Angeles: January has not begun")
         << losAngeles << newYearUtc
-        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv"} << 1
+        << QStringList {"payroll", "--month", "2027-01", "--csv", "%csv", "--accept-notes"} << 1
         << "^zeiterfassung-admin payroll: Januar 2027 hat noch nicht begonnen\n$";
     QTest::newRow("Los Angeles: December may be exported")
         << losAngeles << newYearUtc
-        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv"} << 0
+        << QStringList {"payroll", "--month", "2026-12", "--csv", "%csv", "--accept-notes"} << 0
         << "Lohnexport Dezember 2026: 1 Mitarbeiter in ";
     QTest::newRow("Los Angeles: 2027 has not begun")
         << losAngeles << newYearUtc << QStringList {"account", "--year", "2027"} << 1
@@ -1442,6 +1768,126 @@ void tst_AccountDb::yearsWithoutHolidaysAreRefused()
     QCOMPARE(run.err, message + QLatin1Char('\n'));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen")), trail);
     expect(db, 0, {"account", "--year", "2026"});
+}
+
+// An account opened on 1 February with 2 days taken before and 5 carried from 2025: one day
+// taken in March uses the rest with them, and the 2 days left of it expire after 31 March.
+void tst_AccountDb::vacationBroughtInAndExpiring()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    expect(db, 0,
+           {"employee", "balance", "anna", "--from", "01.02.2026", "--hours", "0",
+            "--vacation-taken", "2", "--vacation-rest", "5"});
+    ToolRun run = expect(db, 0, {"employee", "balance", "anna"});
+    QCOMPARE(run.out,
+             QStringLiteral("ab So 01.02.2026\t0,00 Std, Urlaub vor Kontobeginn "
+                            "genommen 2,0 Tage, Resturlaub aus dem Vorjahr 5,0 Tage\n"));
+    expect(db, 2,
+           {"employee", "balance", "anna", "--from", "01.02.2026", "--hours", "0",
+            "--vacation-taken", "-1"});
+    expect(db, 0,
+           {"absence", "add", "anna", "--from", "02.03.2026", "--to", "02.03.2026", "--kind",
+            "Urlaub"});
+
+    const auto march = [&] {
+        const ToolRun account = expect(db, 0, {"account", "--year", "2026"});
+        for (const QString &line : account.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("  März\t")))
+                return line.split(QLatin1Char('\t'));
+        }
+        return QStringList();
+    };
+    // The law's day in a new database: 30 + 5 - 3 - 2.
+    QStringList line = march();
+    QCOMPARE(line.value(6), QStringLiteral("30,0"));
+    // Today is 10 March: counted now, it expires at the end of the month.
+    QCOMPARE(line.value(11),
+             QStringLiteral("laufend, Soll bis heute (ganzer Monat 176,00), Resturlaub verfällt "
+                            "am 31.03.: 2,0 Tage"));
+
+    // Kept by the company, the rest stays; the change is in the trail with its reason.
+    expect(db, 0,
+           {"settings", "--vacation-expiry", "keiner", "--from-year", "2026", "--reason",
+            "Betriebsvereinbarung"});
+    line = march();
+    QCOMPARE(line.value(6), QStringLiteral("32,0"));
+    QCOMPARE(line.value(11), QStringLiteral("laufend, Soll bis heute (ganzer Monat 176,00)"));
+    const QVector<AuditEntry> trail
+        = AuditTrail::history(db.connection(), QStringLiteral("Urlaubsverfall"), 1);
+    QVERIFY(!trail.isEmpty());
+    QCOMPARE(trail.last().grund, QStringLiteral("Betriebsvereinbarung"));
+    run = expect(db, 0, {"settings"});
+    QVERIFY2(run.out.contains(QStringLiteral("Urlaubsverfall ab 2026\tkeiner (Resturlaub "
+                                             "bleibt)\n")),
+             qPrintable(run.out));
+}
+
+void tst_AccountDb::yearlyAndLocalHolidays()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    const auto calendar = [&](int year) {
+        return *AccountBook::compute(db.connection(), {}, QDate(year, 12, 1), QDate(year, 12, 1))
+                    .calendar;
+    };
+    using Holiday = CompanyCalendar::Holiday;
+
+    expect(
+        db, 0,
+        {"holiday", "add", "24.12.", "Heiligabend", "--half", "--yearly", "--from-year", "2025"});
+    expect(db, 0, {"holiday", "add", "24.12.2027", "Betriebsruhe"});
+    ToolRun run = expect(db, 1, {"holiday", "add", "24.12.", "Heiligabend", "--yearly"});
+    QVERIFY2(run.err.contains(QStringLiteral("Für den 24.12. ist schon ein jährlicher "
+                                             "Betriebsfeiertag eingetragen (Heiligabend, ab "
+                                             "2025)")),
+             qPrintable(run.err));
+    expect(db, 2, {"holiday", "add", "29.02.", "Schalttag", "--yearly"});
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 12, 24)), Holiday::CompanyHalf);
+    QCOMPARE(calendar(2027).holidayOn(QDate(2027, 12, 24)), Holiday::Company);
+    run = expect(db, 0, {"holiday", "list", "--year", "2026"});
+    QVERIFY2(run.out.contains(QStringLiteral("Do 24.12.2026\tHeiligabend\tBetrieb, halber Tag, "
+                                             "jährlich\n")),
+             qPrintable(run.out));
+
+    run = expect(db, 1, {"holiday", "delete", "24.12.2026"});
+    QVERIFY2(run.err.contains(QStringLiteral("sondern der jährliche (Heiligabend); ihn beendet "
+                                             "'holiday delete 24.12. --yearly --from-year 2026'")),
+             qPrintable(run.err));
+
+    // Ended from 2028 on, 2026 keeps it; without a year it goes wholly.
+    run = expect(db, 0, {"holiday", "delete", "24.12.", "--yearly", "--from-year", "2028"});
+    QCOMPARE(run.out,
+             QStringLiteral("Jährlicher Betriebsfeiertag 24.12. (Heiligabend) gilt bis "
+                            "2027\n"));
+    QCOMPARE(calendar(2028).holidayOn(QDate(2028, 12, 24)), Holiday::None);
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 12, 24)), Holiday::CompanyHalf);
+    expect(db, 0, {"holiday", "delete", "24.12.", "--yearly"});
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 12, 24)), Holiday::None);
+    expect(db, 1, {"holiday", "delete", "24.12.", "--yearly"});
+
+    // Mariä Himmelfahrt at a Bavarian place from 2027: a public holiday there, marked as one
+    // that only some places keep; Thuringia's Fronleichnam is none of Bavaria's to choose.
+    run = expect(db, 2, {"settings", "--place", "fronleichnam", "--from-year", "2027"});
+    QVERIFY2(run.err.contains(QStringLiteral("'fronleichnam' ist in BY keiner")),
+             qPrintable(run.err));
+    expect(db, 0, {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2027"});
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 8, 14)), Holiday::None);
+    QCOMPARE(calendar(2027).holidayOn(QDate(2027, 8, 16)), Holiday::None);
+    QCOMPARE(calendar(2028).holidayOn(QDate(2028, 8, 15)), Holiday::Public);
+    QCOMPARE(calendar(2028).holidayName(QDate(2028, 8, 15)), QStringLiteral("Mariä Himmelfahrt"));
+    QCOMPARE(calendar(2026).holidayOn(QDate(2026, 8, 15)), Holiday::None);
+    run = expect(db, 0, {"holiday", "list", "--year", "2028"});
+    QVERIFY2(run.out.contains(QStringLiteral("Di 15.08.2028\tMariä Himmelfahrt\tgesetzlich (BY, "
+                                             "Gemeinden mit überwiegend katholischer "
+                                             "Bevölkerung)\n")),
+             qPrintable(run.out));
+    // A company holiday on it counts nothing.
+    run = expect(db, 1, {"holiday", "add", "15.08.2028", "Betriebsausflug"});
+    QVERIFY2(run.err.contains(QStringLiteral("ist schon gesetzlicher Feiertag")),
+             qPrintable(run.err));
 }
 
 QTEST_MAIN(tst_AccountDb)

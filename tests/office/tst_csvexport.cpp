@@ -55,8 +55,8 @@ void tst_CsvExport::textFields()
     const QString dayLine = text.split(QStringLiteral("\r\n")).at(1);
     // A login name that starts like a formula stays text in the spreadsheet.
     QCOMPARE(dayLine,
-             field + QStringLiteral(";'=cmd|x;02.03.2026;08:00;16:00;8,00;0,00;;;;;")
-                 + QString(16, QLatin1Char(';')));
+             field + QStringLiteral(";'=cmd|x;02.03.2026;08:00;16:00;8,00;0,00;0,00;8,00;;;;;")
+                 + QString(22, QLatin1Char(';')));
 }
 
 QTEST_APPLESS_MAIN(tst_CsvExport)

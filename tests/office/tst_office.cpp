@@ -106,29 +106,34 @@ struct Month
 
 // The month's totals follow the day's columns, each in a cell of its own; without an account
 // its totals stay empty.
-const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;");
-const QString noAccount = QStringLiteral(";;;;;;;;;;;;");
+const QString noTotals = QStringLiteral(";;;;;;;;;;;;;;;;;;;;;;");
+const QString noAccount = QStringLiteral(";;;;;;;;;;;;;;;;;;");
 
 const QStringList expectedCsv {
-    QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);Soll "
-                   "(Std);Ist (Std);Saldo (Std);Abwesenheit/Feiertag;Hinweise;Arbeitstage;Tage "
+    QStringLiteral("Mitarbeiter;Anmeldename;Datum;Kommt;Geht;Arbeitszeit (Std);Pause (Std);"
+                   "Pausenabzug (Std);Gezählt (Std);Soll (Std);Ist (Std);Saldo "
+                   "(Std);Abwesenheit/Feiertag;Hinweise;Arbeitstage;Tage "
                    "mit Hinweis;Offene Datensätze;Korrigierte Tage;Übertrag (Std);Saldo gesamt "
                    "(Std);Urlaub im Monat (Tage);Urlaub im Jahr (Tage);Resturlaub (Tage);Krank "
                    "(Tage);Sonderurlaub (Tage);Freizeitausgleich (Tage);Nachtarbeit (Std);"
-                   "Sonntagsarbeit (Std);Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std"),
-    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;;;;;" + noTotals,
-    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;;;;;Pause unter 30 Min" + noTotals,
-    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;;;;;über 10 Std, Pause unter 45 Min"
+                   "Sonntagsarbeit (Std);Feiertagsarbeit (Std);Tage mit Ruhezeit unter 11 Std;"
+                   "Unbezahlter Urlaub (Tage);Mutterschutz (Tage);Elternzeit (Tage);"
+                   "Dienstreise (Tage);Berufsschule (Tage);Stunden abwesend (Std)"),
+    "Anna Berg;anna;02.03.2026;08:00;16:30;8,00;0,50;0,00;8,00;;;;;" + noTotals,
+    "Anna Berg;anna;05.03.2026;07:00;15:30;8,33;0,00;0,00;8,33;;;;;Pause unter 30 Min" + noTotals,
+    "Anna Berg;anna;06.03.2026;06:00;17:30;11,50;0,00;0,00;11,50;;;;;über 10 Std, Pause unter 45 "
+    "Min"
         + noTotals,
-    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;;;;;offen" + noTotals,
-    "Anna Berg;anna;;;;27,83;;;;;;Summe März 2026;3;3;1;0" + noAccount,
-    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;;;;;" + noTotals,
-    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;;;;;offen" + noTotals,
-    "Bert Ohm;bob;;;;7,25;;;;;;Summe März 2026;1;1;1;0" + noAccount,
-    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;;;;;offen" + noTotals,
-    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;;;;;" + noTotals,
-    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;;;;;Pause unter 30 Min" + noTotals,
-    "Carl Zahn;carl;;;;10,00;;;;;;Summe März 2026;2;2;1;0" + noAccount,
+    "Anna Berg;anna;09.03.2026;08:00;;0,00;0,00;0,00;0,00;;;;;offen" + noTotals,
+    "Anna Berg;anna;;;;27,83;;0,00;27,83;;;;;Summe März 2026;3;3;1;0" + noAccount,
+    "Bert Ohm;bob;02.03.2026;09:00;17:00;7,25;0,75;0,00;7,25;;;;;" + noTotals,
+    "Bert Ohm;bob;10.03.2026;08:30;;0,00;0,00;0,00;0,00;;;;;offen" + noTotals,
+    "Bert Ohm;bob;;;;7,25;;0,00;7,25;;;;;Summe März 2026;1;1;1;0" + noAccount,
+    "Carl Zahn;carl;04.03.2026;10:00;;0,00;0,00;0,00;0,00;;;;;offen" + noTotals,
+    "Carl Zahn;carl;05.03.2026;10:00;12:00;2,00;0,00;0,00;2,00;;;;;" + noTotals,
+    "Carl Zahn;carl;06.03.2026;22:00;07.03.2026 06:00;8,00;0,00;0,00;8,00;;;;;Pause unter 30 Min"
+        + noTotals,
+    "Carl Zahn;carl;;;;10,00;;0,00;10,00;;;;;Summe März 2026;2;2;1;0" + noAccount,
 };
 
 // The timesheet as pdftotext reads it, in its layout: what people see, without screenshots.
@@ -281,7 +286,10 @@ void tst_Office::reportPdf()
                                                     + QRegularExpression::escape(totals.at(i)))),
             qPrintable(pages.at(i)));
     }
-    QVERIFY(pages.at(0).contains(QStringLiteral("über 10 Std, Pause unter 45 Min")));
+    // The notes wrap in their narrow column.
+    QVERIFY2(pages.at(0).contains(
+                 QRegularExpression(QStringLiteral("über 10 Std, Pause unter 45\\s+Min"))),
+             qPrintable(pages.at(0)));
     QVERIFY(pages.at(2).contains(QStringLiteral("07.03. 06:00")));
     QVERIFY2(
         pages.at(0).contains(QRegularExpression(QStringLiteral("06\\.03\\.2026\\s+Fr\\s+06:00"))),
@@ -337,10 +345,10 @@ void tst_Office::daysTheOfficeChangedAreMarked()
         = QString::fromUtf8(CsvExport::render(report, MonthReport::Changes::Listed).mid(3))
               .split(QStringLiteral("\r\n"));
     for (const QString &line :
-         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;;;;;offen, korrigiert" + noTotals,
-          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;;;;;korrigiert" + noTotals,
-          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;;;;;korrigiert" + noTotals,
-          "Carl Zahn;carl;;;;8,00;;;;;;Summe März 2026;1;2;1;3" + noAccount,
+         {"Carl Zahn;carl;03.03.2026;10:00;;0,00;0,00;0,00;0,00;;;;;offen, korrigiert" + noTotals,
+          "Carl Zahn;carl;04.03.2026;;;0,00;0,00;0,00;0,00;;;;;korrigiert" + noTotals,
+          "Carl Zahn;carl;05.03.2026;;;0,00;0,00;0,00;0,00;;;;;korrigiert" + noTotals,
+          "Carl Zahn;carl;;;;8,00;;0,00;8,00;;;;;Summe März 2026;1;2;1;3" + noAccount,
           // The list of changes, a table of its own after an empty line.
           QStringLiteral("Mitarbeiter;Anmeldename;Datum;Datensatz;Geändert am;Von;Änderung;Grund")})
         QVERIFY2(csv.contains(line), qPrintable(line));
@@ -384,8 +392,8 @@ void tst_Office::daysTheOfficeChangedAreMarked()
              qPrintable(run.out));
     const QString pdf = pdfText(report, MonthReport::Changes::Listed);
     QVERIFY2(pdf.contains(QStringLiteral("Änderungen des Büros")), qPrintable(pdf));
-    QVERIFY2(pdf.contains(QRegularExpression(
-                 QStringLiteral("05\\.03\\.2026\\s+Do\\s+0:00\\s+0:00\\s+korrigiert"))),
+    QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral(
+                 "05\\.03\\.2026\\s+Do\\s+0:00\\s+0:00\\s+0:00\\s+0:00\\s+korrigiert"))),
              qPrintable(pdf));
     QVERIFY2(pdf.contains(QStringLiteral("Grund: doppelt")), qPrintable(pdf));
     QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("Korrigierte Tage\\s+3"))),
@@ -757,9 +765,10 @@ void tst_Office::commandLine_data()
                           << "%1\tanna\tAnna Berg\tMo 09.03.2026 08:00\t25:00\tsperrt die Uhr";
     QTest::newRow("present") << QStringList {"present"} << true << 0
                              << "bob\tBert Ohm\tDi 10.03.2026 08:30";
-    QTest::newRow("report")
-        << QStringList {"report", "--month", "2026-03", "--employee", "anna"} << true << 0
-        << "  Fr 06.03.2026\t06:00\t17:30\t11:30\tPause 0:00\tüber 10 Std, Pause unter 45 Min\n";
+    QTest::newRow("report") << QStringList {"report", "--month", "2026-03", "--employee", "anna"}
+                            << true << 0
+                            << "  Fr 06.03.2026\t06:00\t17:30\t11:30\tPause 0:00\tAbzug "
+                               "0:00\tgezählt 11:30\tüber 10 Std, Pause unter 45 Min\n";
     QTest::newRow("report's totals")
         << QStringList {"report", "--month", "3.2026", "--employee", "anna"} << true << 0
         << "  Summe\t27:50 Std\t3 Arbeitstage, 3 Tage mit Hinweis, 1 offener Datensatz\n";
@@ -771,7 +780,8 @@ void tst_Office::commandLine_data()
         << "dora\tDora Abel\tMärz 2026\n  Keine Buchungen im März 2026\n  Summe\t0:00 Std";
     QTest::newRow("report of a night: the departure keeps its date")
         << QStringList {"report", "--month", "2026-03", "--employee", "carl"} << true << 0
-        << "  Fr 06.03.2026\t22:00\tSa 07.03.2026 06:00\t8:00\tPause 0:00\tPause unter 30 Min\n";
+        << "  Fr 06.03.2026\t22:00\tSa 07.03.2026 06:00\t8:00\tPause 0:00\tAbzug 0:00\tgezählt "
+           "8:00\tPause unter 30 Min\n";
     QTest::newRow("report of a month that is none")
         << QStringList {"report", "--month", "2026-13"} << true << 2
         << "zeiterfassung-admin report: --month '2026-13' nennt einen Monat, den es nicht gibt; "

@@ -113,7 +113,7 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Firma",
          [] {
              return new CompanyDialog(FederalState::BY, QStringLiteral("Muster GmbH"),
-                                      QStringLiteral("Europe/Berlin"));
+                                      QStringLiteral("Europe/Berlin"), {2026, {}, {}});
          }},
         {"Feiertage", [] { return new HolidaysDialog(2026); }},
         {"Feiertag hinzufügen", [] { return new HolidayAddDialog(march9); }},
@@ -132,7 +132,8 @@ const QList<std::pair<const char *, Make>> &dialogs()
         {"Abwesenheit löschen", [] { return new AbsenceDeleteDialog(vacation(), anna()); }},
         {"Lohnexport",
          [] {
-             return new PayrollDialog(QDate(2026, 2, 1), QStringLiteral("/tmp/lohn.csv"), false);
+             return new PayrollDialog(MonthReviewData {QDate(2026, 2, 1), march9, {}, false},
+                                      QStringLiteral("/tmp/lohn.csv"));
          }},
         {"Abschluss aufheben", [] { return new ReopenMonthDialog(QDate(2026, 2, 1)); }},
         {"Anmeldung",

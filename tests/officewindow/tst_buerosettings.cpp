@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QtTest/QTest>
 
 using TestSupport::TestDatabase;
@@ -110,8 +111,9 @@ struct Office : OfficeWindowTest::OfficeWindow
 QStringList settingsOf(TestDatabase &db, int mark)
 {
     QStringList rows;
-    for (const char *table : {"einstellungen", "betriebsfeiertage", "sollstunden",
-                              "urlaubsanspruch", "anfangssaldo", "abwesenheiten"}) {
+    for (const char *table :
+         {"einstellungen", "betriebsfeiertage", "sollstunden", "urlaubsanspruch", "anfangssaldo",
+          "abwesenheiten", "pausenregeln", "pausenregelnmitarbeiter"}) {
         QSqlQuery query(db.connection());
         if (!query.exec(QStringLiteral("select * from %1 order by 1, 2").arg(table)))
             throw Failure(QStringLiteral("cannot read %1").arg(table));
@@ -145,6 +147,8 @@ void fill(QWidget *dialog, const QStringList &inputs)
             box->setCurrentIndex(index);
         } else if (auto *day = dialog->findChild<QDateEdit *>(name)) {
             day->setDate(QDate::fromString(value, QStringLiteral("dd.MM.yyyy")));
+        } else if (auto *time = dialog->findChild<QTimeEdit *>(name)) {
+            time->setTime(QTime::fromString(value, QStringLiteral("HH:mm")));
         } else if (auto *number = dialog->findChild<QSpinBox *>(name)) {
             number->setValue(value.toInt());
         } else if (auto *check = dialog->findChild<QCheckBox *>(name)) {
@@ -171,6 +175,8 @@ enum class Drive {
     Hours, // Mitarbeiter, Anna, Sollstunden…
     Vacation,
     Balance,
+    CompanyBreaks, // Einstellungen, Pausenregel…
+    EmployeeBreaks, // Mitarbeiter, Anna, Pausenregel…
     AddAbsence, // Ctrl+6, Insert
     DeleteVacation, // Ctrl+6, Anna's vacation, Delete
 };
@@ -201,6 +207,9 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
     case Drive::Company:
         office.action("Firma")->trigger();
         break;
+    case Drive::CompanyBreaks:
+        office.action("Pausenregel")->trigger();
+        break;
     case Drive::AddHoliday:
     case Drive::DeleteHeiligabend: {
         HolidaysDialog *holidays = openHolidays(office);
@@ -218,7 +227,8 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
     }
     case Drive::Hours:
     case Drive::Vacation:
-    case Drive::Balance: {
+    case Drive::Balance:
+    case Drive::EmployeeBreaks: {
         office.window.showPage(BueroWindow::Page::Employees);
         EmployeesPage &page = *office.window.employeesPage();
         page.select(company.anna);
@@ -226,7 +236,8 @@ ChangeDialog *openDialog(Office &office, const Company &company, Drive drive)
         office
             .action(drive == Drive::Hours          ? "Sollstunden"
                         : drive == Drive::Vacation ? "Urlaub"
-                                                   : "Anfangssaldo")
+                        : drive == Drive::Balance  ? "Anfangssaldo"
+                                                   : "PausenregelDesMitarbeiters")
             ->trigger();
         break;
     }
@@ -286,12 +297,24 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
     QTest::newRow("Bundesland und Firmenname")
         << Drive::Company << QStringList {"Bundesland=Berlin", "Firmenname=Muster GmbH"}
         << QString() << QStringList {"settings", "--state", "BE", "--company", "Muster GmbH"};
+    QTest::newRow("Urlaubsverfall ab 2027")
+        << Drive::Company << QStringList {"AbJahr=2027", "Urlaubsverfall=30.06."} << QString()
+        << QStringList {"settings", "--vacation-expiry", "30.06.", "--from-year", "2027"};
+    QTest::newRow("Feiertag am Ort")
+        << Drive::Company << QStringList {"mariae-himmelfahrt=ja"} << "München"
+        << QStringList {"settings", "--place", "mariae-himmelfahrt", "--from-year", "2026",
+                        "--reason", "München"};
     QTest::newRow("Firmenname allein")
         << Drive::Company << QStringList {"Firmenname=Muster GmbH"} << "neuer Name"
         << QStringList {"settings", "--company", "Muster GmbH", "--reason", "neuer Name"};
     QTest::newRow("Betriebsfeiertag, halber Tag")
         << Drive::AddHoliday << QStringList {"Datum=31.12.2026", "Name=Silvester", "HalberTag=ja"}
         << QString() << QStringList {"holiday", "add", "31.12.2026", "Silvester", "--half"};
+    QTest::newRow("jährlicher Betriebsfeiertag")
+        << Drive::AddHoliday
+        << QStringList {"Datum=31.12.2026", "Name=Silvester", "HalberTag=ja", "Jaehrlich=ja"}
+        << QString() << QStringList {"holiday", "add",      "31.12.",      "Silvester",
+                                     "--half",  "--yearly", "--from-year", "2026"};
     QTest::newRow("Betriebsfeiertag löschen")
         << Drive::DeleteHeiligabend << QStringList() << "doch nicht"
         << QStringList {"holiday", "delete", "24.12.2026", "--reason", "doch nicht"};
@@ -313,6 +336,12 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
         << Drive::Balance << QStringList {"Ab=01.01.2026", "Stunden=-3:30"} << "Übernahme"
         << QStringList {"employee", "balance", "anna",     "--from",   "01.01.2026",
                         "--hours",  "-3:30",   "--reason", "Übernahme"};
+    QTest::newRow("Anfangssaldo mit Urlaub des Startjahres")
+        << Drive::Balance
+        << QStringList {"Ab=01.07.2026", "Stunden=0", "UrlaubGenommen=12", "Resturlaub=-1,5"}
+        << QString() << QStringList {"employee",   "balance",         "anna", "--from",
+                                     "01.07.2026", "--hours",         "0",    "--vacation-taken",
+                                     "12",         "--vacation-rest", "-1,5"};
     QTest::newRow("Abwesenheit über Tage mit Buchungen")
         << Drive::AddAbsence
         << QStringList {"Mitarbeiter=Anna Berg (anna)", "Von=04.03.2026", "Bis=05.03.2026",
@@ -328,6 +357,29 @@ void tst_BueroSettings::changesAsTheCommandLine_data()
         << QStringList {"absence",           "add",    "bob",        "--from",
                         "24.12.2026",        "--to",   "24.12.2026", "--kind",
                         "Freizeitausgleich", "--half", "--reason",   "Weihnachten"};
+    QTest::newRow("Pausenregel der Firma")
+        << Drive::CompanyBreaks << QStringList {"Ab=01.04.2026", "Regel=gesetzlich (§ 4 ArbZG)"}
+        << QString() << QStringList {"settings", "--breaks", "gesetzlich", "--from", "01.04.2026"};
+    QTest::newRow("Pausenregel der Firma mit Grund")
+        << Drive::CompanyBreaks << QStringList {"Ab=01.04.2026", "Regel=feste Pause", "Minuten=30"}
+        << "Betriebsvereinbarung" << QStringList {"settings",
+                                                  "--breaks",
+                                                  "30",
+                                                  "--from",
+                                                  "01.04.2026",
+                                                  "--reason",
+                                                  "Betriebsvereinbarung"};
+    QTest::newRow("eigene feste Pause")
+        << Drive::EmployeeBreaks << QStringList {"Ab=01.04.2026", "Regel=feste Pause", "Minuten=45"}
+        << QString()
+        << QStringList {"employee", "breaks", "anna", "--breaks", "45", "--from", "01.04.2026"};
+    QTest::newRow("Arztbesuch nach Stunden")
+        << Drive::AddAbsence
+        << QStringList {"Mitarbeiter=Anna Berg (anna)", "Von=06.03.2026", "Art=Arztbesuch",
+                        "ZeitVon=10:00", "ZeitBis=11:30"}
+        << "Zahnarzt"
+        << QStringList {"absence", "add",   "anna", "--kind", "Arztbesuch", "--on",    "06.03.2026",
+                        "--from",  "10:00", "--to", "11:30",  "--reason",   "Zahnarzt"};
     QTest::newRow("Abwesenheit löschen")
         << Drive::DeleteVacation << QStringList() << "Irrtum"
         << QStringList {"absence", "delete", "%vacation", "--reason", "Irrtum"};
@@ -601,7 +653,9 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     showAbsences(office);
     const Employee anna {company.anna, QStringLiteral("Anna"), QStringLiteral("Berg"),
                          QStringLiteral("anna")};
-    CompanyDialog firm(std::nullopt, QString(), QStringLiteral("Europe/Berlin"));
+    // Bavaria, whose places may keep two holidays more: their boxes are named as well.
+    CompanyDialog firm(FederalState::BY, QString(), QStringLiteral("Europe/Berlin"),
+                       {2026, {}, {}});
     HolidaysDialog holidays(2026);
     CompanySettings::HolidayOfYear eve {QDate(2026, 12, 24), QStringLiteral("Heiligabend"),
                                         CompanyCalendar::Holiday::CompanyHalf, false};
@@ -612,6 +666,9 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
     VacationDialog vacation(anna, {{2026, 60}}, 2026);
     BalanceDialog balance(anna, OpeningBalance {QDate(2026, 1, 1), -3600}, QDate(2026, 3, 10));
     AbsenceAddDialog addAbsence({anna}, company.anna, QDate(2026, 3, 10));
+    BreakRuleDialog companyBreaks(std::nullopt, {}, QDate(2026, 3, 10));
+    BreakRuleDialog ownBreaks(anna, {{QDate(2026, 1, 1), {BreakRule::Kind::Fixed, 30}}},
+                              QDate(2026, 3, 10));
     const AbsenceEntry entry = AccountSettings::absence(db.connection(), company.vacation);
     AbsenceDeleteDialog deleteAbsence(entry, anna);
 
@@ -630,8 +687,9 @@ void tst_BueroSettings::everyControlHasAnAccessibleName()
         }
     };
     check(&office.window);
-    for (QWidget *dialog : QList<QWidget *> {&firm, &holidays, &addHoliday, &deleteHoliday, &hours,
-                                             &vacation, &balance, &addAbsence, &deleteAbsence}) {
+    for (QWidget *dialog :
+         QList<QWidget *> {&firm, &holidays, &addHoliday, &deleteHoliday, &hours, &vacation,
+                           &balance, &addAbsence, &deleteAbsence, &companyBreaks, &ownBreaks}) {
         dialog->show();
         check(dialog);
     }

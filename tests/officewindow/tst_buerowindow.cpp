@@ -26,10 +26,12 @@
 #include "officewindow/models/MonthModel.h"
 #include "officewindow/models/OpenRecordsModel.h"
 #include "officewindow/models/PresenceModel.h"
+#include "officewindow/models/ReviewModel.h"
 #include "officewindow/pages/AccountPage.h"
 #include "officewindow/pages/EmployeesPage.h"
 #include "officewindow/pages/HistoryPage.h"
 #include "officewindow/pages/MonthPage.h"
+#include "officewindow/pages/ReviewPage.h"
 #include "officewindow/pages/TodayPage.h"
 #include "officewindow/widgets/TimeInput.h"
 #include "support/OfficeSupport.h"
@@ -50,6 +52,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -446,6 +449,7 @@ private slots:
     void lostConnectionIsOpenedAgain();
     void monthShowsTheReportsAccount();
     void accountIsTheCommandsAccount();
+    void reviewLeadsToTheDay();
     void payrollAsTheCommandLine();
     void refusedPayrollLeavesNothing_data();
     void refusedPayrollLeavesNothing();
@@ -1104,8 +1108,12 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
     LeaveDialog leave(left, QDate(2026, 3, 10));
     OfficeLoginDialog login(QStringLiteral("postgresql://zeituhr@server/zeiterfassung"), QString(),
                             QStringLiteral("Die Rolle darf nur buchen."));
-    PayrollDialog payroll(QDate(2026, 3, 1), QStringLiteral("/tmp/Lohnabrechnung_2026-03.csv"),
-                          false);
+    MonthReviewData review;
+    review.month = QDate(2026, 3, 1);
+    review.employees.push_back({{anna, std::nullopt},
+                                std::nullopt,
+                                {{ReviewNote::Kind::Over10Hours, QDate(2026, 3, 2), 11 * 3600}}});
+    PayrollDialog payroll(review, QStringLiteral("/tmp/Lohnabrechnung_2026-03.csv"));
     ReopenMonthDialog reopen(QDate(2026, 3, 1));
 
     QStringList unnamed;
@@ -1126,7 +1134,7 @@ void tst_BueroWindow::everyControlHasAnAccessibleName()
         }
     };
     const int pages = office.window.findChild<QTabWidget *>(QStringLiteral("Ansichten"))->count();
-    QCOMPARE(pages, 6);
+    QCOMPARE(pages, 7);
     for (int page = 0; page < pages; ++page) {
         office.window.showPage(static_cast<BueroWindow::Page>(page));
         check(&office.window);
@@ -1321,13 +1329,14 @@ void tst_BueroWindow::monthShowsTheReportsAccount()
     const TestSupport::ToolRun run = runTool(
         QStringList {"report", "--month", "2026-03", "--employee", "anna"} + dbOptions(db));
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    // Every day the report lists reads the same in the window: worked time, Soll, Ist,
-    // Saldo, absence or holiday, notes; the other days have no figures of the account.
+    // Every day the report lists reads the same in the window: worked time, break booked and
+    // deducted, time counted, Soll, Ist, Saldo, absence or holiday, notes; the other days have
+    // no figures of the account.
     QHash<QString, QStringList> listed;
     QStringList totals;
     for (const QString &line : run.out.split(QLatin1Char('\n'))) {
         const QStringList parts = line.mid(2).split(QLatin1Char('\t'));
-        if (line.startsWith(QLatin1String("  ")) && parts.size() == 10)
+        if (line.startsWith(QLatin1String("  ")) && parts.size() == 12)
             listed.insert(parts.at(0), parts);
         else if (line.startsWith(QLatin1String("  Konto\t"))
                  || line.startsWith(QLatin1String("  Abwesenheiten\t"))
@@ -1351,11 +1360,14 @@ void tst_BueroWindow::monthShowsTheReportsAccount()
         }
         const QStringList report = listed.value(day);
         QCOMPARE(cell(row, MonthModel::Worked), report.at(3));
-        QCOMPARE(labelled(QStringLiteral("Soll"), cell(row, MonthModel::Soll)), report.at(5));
-        QCOMPARE(labelled(QStringLiteral("Ist"), cell(row, MonthModel::Ist)), report.at(6));
-        QCOMPARE(labelled(QStringLiteral("Saldo"), cell(row, MonthModel::Saldo)), report.at(7));
-        QCOMPARE(cell(row, MonthModel::DayName), report.at(8));
-        QCOMPARE(cell(row, MonthModel::Notes), report.at(9));
+        QCOMPARE(labelled(QStringLiteral("Pause"), cell(row, MonthModel::Break)), report.at(4));
+        QCOMPARE(labelled(QStringLiteral("Abzug"), cell(row, MonthModel::Deducted)), report.at(5));
+        QCOMPARE(labelled(QStringLiteral("gezählt"), cell(row, MonthModel::Counted)), report.at(6));
+        QCOMPARE(labelled(QStringLiteral("Soll"), cell(row, MonthModel::Soll)), report.at(7));
+        QCOMPARE(labelled(QStringLiteral("Ist"), cell(row, MonthModel::Ist)), report.at(8));
+        QCOMPARE(labelled(QStringLiteral("Saldo"), cell(row, MonthModel::Saldo)), report.at(9));
+        QCOMPARE(cell(row, MonthModel::DayName), report.at(10));
+        QCOMPARE(cell(row, MonthModel::Notes), report.at(11));
         ++compared;
     }
     QCOMPARE(compared, listed.size());
@@ -1478,6 +1490,63 @@ void tst_BueroWindow::accountIsTheCommandsAccount()
     Q_UNUSED(other);
 }
 
+// "Monatsabschluss" lists every employee's month with its notes; Enter on a note shows its
+// day on "Monat", and the window's month keys step the month of both.
+void tst_BueroWindow::reviewLeadsToTheDay()
+{
+    TestDatabase db;
+    const March march(db);
+    addAccounts(db, true);
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    office.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window));
+
+    QTest::keyClick(&office.window, Qt::Key_7, Qt::ControlModifier);
+    QCOMPARE(office.window.page(), BueroWindow::Page::Review);
+    ReviewPage &page = *office.window.reviewPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page.showsChoice(), 20000);
+    auto *model = static_cast<ReviewModel *>(page.view()->model());
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model->review().month, QDate(2026, 3, 1));
+    QCOMPARE(page.summary()->text(), model->review().summary());
+    int carlsOpen = -1;
+    QStringList employees;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!model->isNote(row)) {
+            employees << model->index(row, ReviewModel::Name).data().toString();
+            QVERIFY(!model->index(row, ReviewModel::Soll).data().toString().isEmpty());
+        } else if (model->target(row)->employee.id == march.carl
+                   && model->target(row)->day == QDate(2026, 3, 4)) {
+            carlsOpen = row;
+        }
+    }
+    QCOMPARE(employees, QStringList({"Anna Berg (anna)", "Bert Ohm (bob)", "Carl Zahn (carl)"}));
+    QVERIFY(carlsOpen >= 0);
+    QCOMPARE(model->index(carlsOpen, ReviewModel::Day).data().toString(),
+             QStringLiteral("Mi 04.03.2026"));
+    QCOMPARE(model->index(carlsOpen, ReviewModel::Notes).data().toString(),
+             QStringLiteral("Datensatz offen"));
+
+    page.view()->setFocus();
+    page.view()->setCurrentIndex(model->index(carlsOpen, 0));
+    QTest::keyClick(page.view(), Qt::Key_Return);
+    QCOMPARE(office.window.page(), BueroWindow::Page::Month);
+    MonthPage &month = office.monthPage();
+    QTRY_VERIFY_WITH_TIMEOUT(month.showsChoice() && month.sheet().employee.id == march.carl, 20000);
+    QVERIFY(month.selectedDay());
+    QCOMPARE(month.selectedDay()->date, QDate(2026, 3, 4));
+
+    // Back on "Monatsabschluss", the previous month is the one of both pages.
+    office.window.showPage(BueroWindow::Page::Review);
+    office.action("VorherigerMonat")->trigger();
+    QCOMPARE(month.month(), QDate(2026, 2, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(page.showsChoice() && model->review().month == QDate(2026, 2, 1),
+                             20000);
+    QCOMPARE(office.prompts.errors, QStringList());
+}
+
 void tst_BueroWindow::payrollAsTheCommandLine()
 {
     TestDatabase byWindow;
@@ -1516,19 +1585,29 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     QVERIFY(facts.contains(QStringLiteral("März 2026")));
     QVERIFY(
         facts.join(' ').contains(QStringLiteral("Mit dem Export wird März 2026 abgeschlossen")));
+    // The month-end review's notes are listed and asked about; Enter goes past them, as
+    // --accept-notes does.
+    QVERIFY2(facts.join(' ').contains(QStringLiteral("Trotzdem abrechnen?")),
+             qPrintable(facts.join('\n')));
+    auto *notes = dialog->findChild<QPlainTextEdit *>(QStringLiteral("Hinweise"));
+    QVERIFY(notes);
+    QVERIFY2(notes->toPlainText().contains(QStringLiteral("ohne Buchung und Abwesenheit")),
+             qPrintable(notes->toPlainText()));
     QVERIFY(!QFile::exists(office.prompts.savePath));
     QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
     ZE_SETTLED(office);
     QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
     QCOMPARE(office.prompts.errors, QStringList());
-    QCOMPARE(office.prompts.informations,
-             QStringList {QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
-                                         "jetzt abgeschlossen")
-                              .arg(office.prompts.savePath)});
+    QCOMPARE(office.prompts.informations.size(), 1);
+    QVERIFY(office.prompts.informations.first().startsWith(
+        QStringLiteral("Lohnexport März 2026: 3 Mitarbeiter in %1; der Monat ist "
+                       "jetzt abgeschlossen")
+            .arg(office.prompts.savePath)));
 
     const QString commandFile = files.filePath(QStringLiteral("befehl.csv"));
     TestSupport::ToolRun run = runTool(
-        QStringList {"payroll", "--month", "2026-03", "--csv", commandFile} + dbOptions(byCommand));
+        QStringList {"payroll", "--month", "2026-03", "--csv", commandFile, "--accept-notes"}
+        + dbOptions(byCommand));
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QFile window(office.prompts.savePath);
     QFile command(commandFile);

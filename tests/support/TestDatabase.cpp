@@ -284,14 +284,17 @@ TestDatabase::TestDatabase(const QByteArray &sqlitePassword, Tables tables)
                 execute(statement);
         }
         if (tables == Tables::VersionTwo || tables == Tables::VersionThree
-            || tables == Tables::VersionFour) {
+            || tables == Tables::VersionFour || tables == Tables::VersionFive
+            || tables == Tables::VersionSix) {
             try {
                 const QSqlDatabase db = connection();
                 Database::inTransaction(db, [&] {
                     Schema::create(db, QLatin1String(companyTimeZone),
                                    tables == Tables::VersionTwo         ? 2
                                        : tables == Tables::VersionThree ? 3
-                                                                        : 4);
+                                       : tables == Tables::VersionFour  ? 4
+                                       : tables == Tables::VersionFive  ? 5
+                                                                        : 6);
                 });
             } catch (const Failure &failure) {
                 fail(QStringLiteral("Cannot create the test database: ") + failure.message());

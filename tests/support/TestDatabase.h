@@ -98,6 +98,8 @@ public:
         VersionTwo, // as init of schema version 2 made them
         VersionThree, // as init of schema version 3 made them
         VersionFour, // as init of schema version 4 made them
+        VersionFive, // as init of schema version 5 made them
+        VersionSix, // as init of schema version 6 made them
         None, // an empty database, for tables made by hand
     };
 

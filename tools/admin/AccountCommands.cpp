@@ -4,11 +4,14 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "data/OutputFile.h"
+#include "data/Settings.h"
+#include "data/WallClock.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/common/CompanyDay.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/Employees.h"
+#include "office/reports/MonthReview.h"
 #include "office/reports/Payroll.h"
 #include "office/reports/YearReport.h"
 
@@ -37,9 +40,10 @@ public:
             "Das Arbeitszeitkonto des Jahres Monat für Monat je Mitarbeiter: Soll, Ist, Saldo "
             "des Monats, Saldo gesamt (mit dem Übertrag), Urlaubstage, Resturlaub, "
             "Krankheitstage, Nacht-, Sonntags- und Feiertagsstunden und Hinweise, dann das Jahr; "
-            "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der mit dem "
-            "Soll des ganzen Monats zählt. Monate vor dem Kontobeginn und ab dem Austritt bleiben "
-            "leer (\"vor Kontobeginn\", \"nach Austritt\").");
+            "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der sein Soll "
+            "bis heute zählt (heute eingeschlossen; das Soll des ganzen Monats steht unter "
+            "Hinweise). Monate vor dem Kontobeginn und ab dem Austritt bleiben leer (\"vor "
+            "Kontobeginn\", \"nach Austritt\").");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -99,7 +103,74 @@ private:
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
             << YearReport::figures(total).join(QLatin1Char('\t')) << '\t'
-            << YearReport::yearNotes(total).join(QStringLiteral(", ")) << '\n';
+            << YearReport::yearNotes(total, today).join(QStringLiteral(", ")) << '\n';
+    }
+};
+
+class ReviewCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override { return {QStringLiteral("review")}; }
+    QString synopsis() const override
+    {
+        return databaseSynopsis() + QStringLiteral(" --month %1").arg(monthForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Der Monatsabschluss: je Mitarbeiter Soll, Ist, Saldo, Saldo gesamt, Urlaubs- und "
+            "Krankheitstage des Monats (Stunden mit Dezimalkomma) und darunter, was vor der "
+            "Lohnabrechnung zu klären ist, Tag für Tag: Arbeitstage ohne Buchung und "
+            "Abwesenheit (bis gestern), offene Datensätze, ein Gehen über 24 Stunden nach dem "
+            "Kommen oder in der Zukunft, Buchungen ohne Arbeitszeitkonto, sich überschneidende "
+            "Buchungen, Tage über 10 Stunden, Ruhezeiten unter 11 Stunden, Konflikte der "
+            "Abwesenheiten, Buchungen vor Kontobeginn oder nach dem Austritt und Soll ohne "
+            "Stunden. payroll lehnt einen Monat mit Hinweisen ab, bis sie geklärt sind oder "
+            "--accept-notes sie annimmt.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("month"), QStringLiteral("Der Monat (auch JJJJ-MM)."),
+                       monthForm);
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QDate month = requiredMonth(parser);
+        const AdminConnection connection(target(parser));
+        MonthReviewData review;
+        connection.run([&](const QSqlDatabase &db) {
+            review = MonthReview::build(db, month,
+                                        WallClock::at(m_context.now(), Settings::timeZone(db)));
+        });
+        out << QStringLiteral("Monatsabschluss %1").arg(OfficeTime::monthTitle(review.month));
+        if (review.settled)
+            out << QStringLiteral(" (abgerechnet)");
+        else if (review.month == QDate(review.today.year(), review.today.month(), 1))
+            out << QStringLiteral(" (laufend, bis %1)").arg(dayText(review.today));
+        out << '\n'
+            << QStringLiteral("Anmeldename\tName\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tKrank\t"
+                              "Hinweise\n");
+        for (const ReviewEntry &entry : review.employees) {
+            const Employee &employee = entry.employee.employee;
+            out << employee.logon << '\t' << employee.name() << '\t';
+            if (const std::optional<AccountMonth> &figures = entry.month)
+                out << QStringList {hours(figures->soll),
+                                    hours(figures->ist),
+                                    hours(figures->saldo),
+                                    hours(figures->balance),
+                                    AccountFigures::days(figures->halfDays(AbsenceKind::Urlaub)),
+                                    AccountFigures::days(figures->halfDays(AbsenceKind::Krank))}
+                           .join(QLatin1Char('\t'));
+            else
+                out << QStringLiteral("\t\t\t\t\t");
+            out << '\t' << entry.notes.size() << '\n';
+            for (const ReviewNote &note : entry.notes)
+                out << "  " << (note.date.isValid() ? dayText(note.date) : QStringLiteral("Monat"))
+                    << '\t' << note.text() << '\n';
+        }
+        out << review.summary() << '\n';
     }
 };
 
@@ -111,7 +182,8 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(" --month %1 (--csv DATEI | --reopen --reason TEXT)").arg(monthForm);
+            + QStringLiteral(" --month %1 (--csv DATEI [--accept-notes] | --reopen --reason TEXT)")
+                  .arg(monthForm);
     }
     QString summary() const override
     {
@@ -122,8 +194,9 @@ public:
                    "Monat ab: was sein Soll oder seinen Saldo änderte (%2), wird dann "
                    "abgelehnt. Abgelehnt wird der Export, solange ein Datensatz des "
                    "Monats offen ist oder sein Gehen mehr als 24 Stunden nach dem "
-                   "Kommen oder in der Zukunft liegt. --reopen hebt den Abschluss wieder "
-                   "auf.")
+                   "Kommen oder in der Zukunft liegt, und solange der Monatsabschluss "
+                   "(review) Hinweise hat, die nicht mit --accept-notes angenommen sind. "
+                   "--reopen hebt den Abschluss wieder auf.")
             .arg(Payroll::header().join(QLatin1Char(';')), SettledMonths::heldBack());
     }
     void addOptions(QCommandLineParser &parser) const override
@@ -134,6 +207,11 @@ public:
         addValueOption(parser, QStringLiteral("csv"),
                        QStringLiteral("Die Datei; \"-\" schreibt sie auf die Standardausgabe."),
                        QStringLiteral("DATEI"));
+        parser.addOption(QCommandLineOption(
+            QStringLiteral("accept-notes"),
+            QStringLiteral("Rechnet den Monat trotz der Hinweise des Monatsabschlusses ab; "
+                           "offene und falsche Datensätze und Buchungen ohne Konto lehnt er "
+                           "weiter ab.")));
         parser.addOption(QCommandLineOption(QStringLiteral("reopen"),
                                             QStringLiteral("Hebt den Abschluss des Monats auf.")));
         addReasonOption(parser, QStringLiteral("Warum der Abschluss aufgehoben wird."));
@@ -144,6 +222,8 @@ public:
         if (parser.isSet(QStringLiteral("reopen"))) {
             if (parser.isSet(QStringLiteral("csv")))
                 throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
+            if (parser.isSet(QStringLiteral("accept-notes")))
+                throw UsageError(QStringLiteral("--accept-notes gehört zu --csv"));
             const QString why = reason(parser);
             // Made again, the command says whether the month is open already.
             const QString lookup = QStringLiteral("payroll --month %1 --reopen --reason TEXT")
@@ -163,16 +243,27 @@ public:
         Payroll::requireBegun(month, CompanyDay::latestAnywhere(m_context.now()));
         const AdminConnection connection(target(parser));
         Payroll::Export result;
-        connection.run([&](const QSqlDatabase &db) {
-            result = Payroll::exportMonth(db, m_context, month, csv);
-        });
+        const Payroll::AcceptedNotes accepted = parser.isSet(QStringLiteral("accept-notes"))
+            ? Payroll::AcceptedNotes::all()
+            : Payroll::AcceptedNotes();
+        const QString monthText = month.toString(QStringLiteral("MM.yyyy"));
+        try {
+            connection.run([&](const QSqlDatabase &db) {
+                result = Payroll::exportMonth(db, m_context, month, csv, accepted);
+            });
+        } catch (const NotesToSettle &notes) {
+            throw Failure(QStringLiteral("%1. Erst klären ('review --month %2') oder trotzdem "
+                                         "abrechnen (--accept-notes)")
+                              .arg(notes.message(), monthText));
+        }
         // A file written to standard output is all that goes there.
         if (OutputFile::isStandardOutput(csv))
             return;
         out << result.text(csv) << '\n';
-        for (const QString &note : result.data.notes())
-            out << QStringLiteral("Hinweis: %1; siehe 'report --month %2'\n")
-                       .arg(note, OfficeTime::dateText(month, OfficeTime::DateForm::Iso).left(7));
+        // Accepted, the notes are counted, not listed again: `review` has them, day by day.
+        if (result.data.review.noteCount() > 0)
+            out << QStringLiteral("Angenommen: %1; siehe 'review --month %2'\n")
+                       .arg(result.data.review.summary(), monthText);
     }
 };
 
@@ -181,5 +272,6 @@ public:
 void addAccountCommands(AdminTool &tool, const ChangeContext &context)
 {
     tool.add(std::make_unique<AccountYearCommand>(context));
+    tool.add(std::make_unique<ReviewCommand>(context));
     tool.add(std::make_unique<PayrollCommand>(context));
 }

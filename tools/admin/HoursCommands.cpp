@@ -5,6 +5,8 @@
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/BreakRules.h"
+#include "office/employees/Employees.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -210,16 +212,23 @@ public:
     QString synopsis() const override
     {
         return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
-            + QStringLiteral(" [--from %1 --hours H [--reason TEXT]]").arg(dateForm);
+            + QStringLiteral(" [--from %1 --hours H [--vacation-taken N] [--vacation-rest N] "
+                             "[--reason TEXT]]")
+                  .arg(dateForm);
     }
     QString summary() const override
     {
         return QStringLiteral(
             "Trägt den Anfangssaldo des Arbeitszeitkontos von ANMELDENAME ein: den Tag, an dem "
-            "das Konto beginnt, und die Stunden, die es mitbringt (auch negativ). Ohne "
-            "Anfangssaldo beginnt das Konto mit den ersten Sollstunden bei 0. Ein Mitarbeiter "
-            "hat einen Anfangssaldo; ein neuer ersetzt ihn. Abgelehnt, wo er einen abgerechneten "
-            "Monat änderte. Ohne Optionen: der eingetragene Anfangssaldo.");
+            "das Konto beginnt, die Stunden, die es mitbringt (auch negativ), und den Urlaub des "
+            "Startjahres bis dahin: die Tage, die im Startjahr vor diesem Tag schon genommen "
+            "sind, und den Resturlaub aus dem Vorjahr (negativ: im Voraus genommen). Der "
+            "Resturlaub des Startjahres ist dann Anspruch + Resturlaub aus dem Vorjahr - vor "
+            "Kontobeginn genommen - danach genommen; dafür braucht das Startjahr einen eigenen "
+            "Urlaubsanspruch. Ohne Anfangssaldo beginnt das Konto mit den ersten Sollstunden bei "
+            "0. Ein Mitarbeiter hat einen Anfangssaldo; ein neuer ersetzt ihn ganz. Abgelehnt, "
+            "wo er einen abgerechneten Monat änderte. Ohne Optionen: der eingetragene "
+            "Anfangssaldo.");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -230,6 +239,14 @@ public:
         addValueOption(parser, QStringLiteral("hours"),
                        QStringLiteral("Der Saldo zu Beginn jenes Tages, etwa 12,5, -3:30."),
                        QStringLiteral("H"));
+        addValueOption(parser, QStringLiteral("vacation-taken"),
+                       QStringLiteral("Urlaubstage, die im Startjahr vor jenem Tag genommen sind, "
+                                      "etwa 12 oder 3,5 (Vorgabe: 0)."),
+                       QStringLiteral("N"));
+        addValueOption(parser, QStringLiteral("vacation-rest"),
+                       QStringLiteral("Resturlaub aus dem Vorjahr, etwa 4,5; negativ (-2): im "
+                                      "Voraus genommen (Vorgabe: 0)."),
+                       QStringLiteral("N"));
         addOptionalReason(parser, QStringLiteral("Warum der Anfangssaldo eingetragen wird"),
                           QStringLiteral("Anfangssaldo eingetragen"));
     }
@@ -237,17 +254,22 @@ public:
     {
         const QString logon = logonArgument(parser);
         if (noneSet(parser,
-                    {QStringLiteral("from"), QStringLiteral("hours"), QStringLiteral("reason")})) {
+                    {QStringLiteral("from"), QStringLiteral("hours"),
+                     QStringLiteral("vacation-taken"), QStringLiteral("vacation-rest"),
+                     QStringLiteral("reason")})) {
             const AccountInput input = accountInput(parser, logon);
             if (input.opening)
-                out << QStringLiteral("ab %1\t%2 Std\n")
-                           .arg(dayText(input.opening->date), hours(input.opening->seconds));
+                out << QStringLiteral("ab %1\t%2 Std%3\n")
+                           .arg(dayText(input.opening->date), hours(input.opening->seconds),
+                                vacationText(*input.opening));
             else
                 out << QStringLiteral("Für %1 ist kein Anfangssaldo eingetragen\n").arg(logon);
             return;
         }
         const OpeningBalance balance {requiredDate(parser, QStringLiteral("from")),
-                                      hoursValue(parser, QStringLiteral("hours"))};
+                                      hoursValue(parser, QStringLiteral("hours")),
+                                      daysValue(parser, QStringLiteral("vacation-taken"), false),
+                                      daysValue(parser, QStringLiteral("vacation-rest"), true)};
         const QString why = optionalReason(parser, QStringLiteral("Anfangssaldo eingetragen"));
         std::optional<OpeningBalance> replaced;
         const Employee who
@@ -256,11 +278,123 @@ public:
                                 replaced = changes.setBalance(maid, balance, why);
                             });
         printEntered(out,
-                     QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std")
-                         .arg(employeeText(who), dayText(balance.date), hours(balance.seconds)),
-                     replaced ? QStringLiteral("%1 Std ab %2")
-                                    .arg(hours(replaced->seconds), dayText(replaced->date))
+                     QStringLiteral("Anfangssaldo von %1 ab %2: %3 Std%4")
+                         .arg(employeeText(who), dayText(balance.date), hours(balance.seconds),
+                              vacationText(balance)),
+                     replaced ? QStringLiteral("%1 Std ab %2%3")
+                                    .arg(hours(replaced->seconds), dayText(replaced->date),
+                                         vacationText(*replaced))
                               : QString());
+    }
+
+private:
+    // ", Urlaub vor Kontobeginn genommen 3 Tage, Resturlaub aus dem Vorjahr 2,5 Tage"; empty
+    // without either.
+    static QString vacationText(const OpeningBalance &balance)
+    {
+        if (!balance.bringsVacation())
+            return {};
+        return QStringLiteral(", Urlaub vor Kontobeginn genommen %1 Tage, Resturlaub aus dem "
+                              "Vorjahr %2 Tage")
+            .arg(days(balance.vacationTaken), days(balance.vacationRest));
+    }
+    // Days as half days; 0 where the option is not given.
+    static qint64 daysValue(const QCommandLineParser &parser, const QString &name,
+                            bool negativeAllowed)
+    {
+        if (!parser.isSet(name))
+            return 0;
+        const QString text = parser.value(name);
+        const std::optional<qint64> halfDays = negativeAllowed
+            ? AccountFigures::parseSignedDays(text)
+            : AccountFigures::parseDays(text);
+        if (!halfDays)
+            throw UsageError(
+                QStringLiteral("--%1 '%2' ist keine Zahl von Tagen (ganze oder "
+                               "halbe, etwa 3 oder 2,5%3)")
+                    .arg(name, text,
+                         negativeAllowed ? QStringLiteral(", auch negativ") : QString()));
+        return *halfDays;
+    }
+};
+
+class EmployeeBreaksCommand : public AccountCommand
+{
+public:
+    using AccountCommand::AccountCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("breaks")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--breaks gesetzlich|keine|MINUTEN|firma --from %1 "
+                             "[--reason TEXT]]")
+                  .arg(dateForm);
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Trägt eine eigene Pausenregel des Mitarbeiters ANMELDENAME ab einem Tag ein, die "
+            "dann statt der Firmenregel (settings --breaks) gilt, etwa für jemanden, der jede "
+            "Pause stempelt; \"firma\" lässt ab dem Tag wieder die Regel der Firma gelten. "
+            "Frühere Einträge bleiben, so dass die Monate davor zählen, was sie zählten; ein "
+            "Eintrag desselben Tages wird ersetzt. Abgelehnt ab einem Tag in oder vor einem "
+            "abgerechneten Monat. Ohne Optionen: die eingetragenen Regeln.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        addValueOption(parser, QStringLiteral("breaks"),
+                       QStringLiteral("keine, gesetzlich, die Minuten einer festen Pause (1 bis "
+                                      "%1) oder firma.")
+                           .arg(Breaks::longestFixed),
+                       QStringLiteral("REGEL"));
+        addValueOption(parser, QStringLiteral("from"),
+                       QStringLiteral("Der erste Tag, ab dem sie gilt (auch JJJJ-MM-TT)."),
+                       dateForm);
+        addOptionalReason(parser, QStringLiteral("Warum die Pausenregel eingetragen wird"),
+                          QStringLiteral("Pausenregel eingetragen"));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        if (noneSet(parser,
+                    {QStringLiteral("breaks"), QStringLiteral("from"), QStringLiteral("reason")})) {
+            const AccountInput input = accountInput(parser, logon);
+            if (input.employeeBreaks.empty())
+                out << QStringLiteral("Für %1 ist keine eigene Pausenregel eingetragen; es gilt "
+                                      "die der Firma\n")
+                           .arg(logon);
+            for (const BreakRuleEntry &entry : input.employeeBreaks)
+                out << QStringLiteral("ab %1\t%2\n")
+                           .arg(dayText(entry.validFrom), Breaks::text(entry.rule));
+            return;
+        }
+        const QString text = requiredValue(parser, QStringLiteral("breaks"));
+        const std::optional<BreakRule> rule = Breaks::parse(text, Breaks::Of::Employee);
+        if (!rule)
+            throw UsageError(QStringLiteral("--breaks '%1' ist keine Pausenregel (gesetzlich, "
+                                            "keine, die Minuten einer festen Pause, 1 bis %2, "
+                                            "oder firma)")
+                                 .arg(text)
+                                 .arg(Breaks::longestFixed));
+        const BreakRuleEntry entry {requiredDate(parser, QStringLiteral("from")), *rule};
+        const QString why = optionalReason(parser, QStringLiteral("Pausenregel eingetragen"));
+        std::optional<BreakRuleEntry> replaced;
+        Employee who;
+        change(parser, QStringLiteral("employee breaks ") + logon, [&](const QSqlDatabase &db) {
+            who = Employees::byLogon(db, logon);
+            replaced = BreakRuleChanges(db, m_context).setEmployee(who.id, entry, why);
+        });
+        printEntered(
+            out,
+            QStringLiteral("Pausenregel von %1 ab %2: %3")
+                .arg(employeeText(who), dayText(entry.validFrom), Breaks::text(entry.rule)),
+            replaced ? Breaks::text(replaced->rule) : QString());
     }
 };
 
@@ -271,4 +405,5 @@ void addHoursCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<EmployeeHoursCommand>(context));
     tool.add(std::make_unique<EmployeeVacationCommand>(context));
     tool.add(std::make_unique<EmployeeBalanceCommand>(context));
+    tool.add(std::make_unique<EmployeeBreaksCommand>(context));
 }

@@ -8,6 +8,7 @@
 #include "data/OutputFile.h"
 #include "data/Settings.h"
 #include "office/audit/AuditTrail.h"
+#include "office/common/CompanyDay.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/Employees.h"
 #include "office/records/Addition.h"
@@ -375,13 +376,15 @@ public:
     {
         return QStringLiteral(
             "Die Arbeitszeit des Monats je Mitarbeiter und Tag: erstes Kommen, letztes Gehen, "
-            "Arbeitszeit der geschlossenen Datensätze, Pause und Hinweise (offene Datensätze, "
-            "über 10 Stunden, zu kurze Pause, Ruhezeit unter 11 Stunden, Nacht-, Sonntags- und "
-            "Feiertagsarbeit, Buchungen, die sich überschneiden und einmal zählen, ein Gehen über "
-            "24 Stunden nach dem Kommen, das nicht zählt, \"korrigiert\" für einen Tag, den das "
-            "Büro geändert hat), mit "
+            "Arbeitszeit der geschlossenen Datensätze, gebuchte Pause, Pausenabzug nach der "
+            "Pausenregel, gezählte Zeit (mit den Stunden einer Abwesenheit nach Stunden) und "
+            "Hinweise (offene Datensätze, über 10 Stunden, zu kurze Pause und was dafür abgezogen "
+            "wurde, Ruhezeit unter 11 Stunden, Nacht-, Sonntags- und Feiertagsarbeit, Buchungen, "
+            "die sich überschneiden und einmal zählen, ein Gehen über 24 Stunden nach dem Kommen, "
+            "das nicht zählt, \"korrigiert\" für einen Tag, den das Büro geändert hat), mit "
             "Summen. Mit eingetragenem Bundesland und Arbeitszeitkonto auch Soll, Ist und Saldo "
-            "je Tag, Abwesenheit oder Feiertag, und je Monat Übertrag, Saldo gesamt und Urlaub. "
+            "je Tag, Abwesenheit oder Feiertag, und je Monat Übertrag, Saldo gesamt und Urlaub; "
+            "im laufenden Monat Soll und Saldo bis heute, mit dem Soll des ganzen Monats. "
             "--csv schreibt ihn für eine Tabellenkalkulation, --pdf als Stundenzettel mit einer "
             "Seite je Mitarbeiter, jedem Tag des Monats und Unterschriftszeilen.");
     }
@@ -428,7 +431,8 @@ public:
         MonthReportData report;
         connection.run([&](const QSqlDatabase &db) {
             report
-                = MonthReport::build(db, *month, optionalValue(parser, QStringLiteral("employee")));
+                = MonthReport::build(db, *month, optionalValue(parser, QStringLiteral("employee")),
+                                     CompanyDay::today(db, m_context));
         });
         if (!csv.isEmpty())
             CsvExport::write(csv, report, changes);
@@ -464,10 +468,18 @@ private:
                     << (worked
                             ? QStringLiteral("Pause ") + OfficeTime::hoursMinutes(day.breakMinutes)
                             : QString())
+                    << '\t'
+                    << (worked ? QStringLiteral("Abzug ")
+                                + OfficeTime::hoursMinutes(day.deductedMinutes)
+                               : QString())
+                    << '\t'
+                    << (worked ? QStringLiteral("gezählt ")
+                                + OfficeTime::hoursMinutes(day.countedMinutes())
+                               : QString())
                     << '\t';
                 // The account's columns wherever the company's state lets it count.
                 if (day.account) {
-                    if (day.inAccount())
+                    if (day.counted())
                         out << "Soll " << hours(day.account->soll) << "\tIst "
                             << hours(day.account->ist) << "\tSaldo " << hours(day.account->saldo);
                     else

@@ -8,7 +8,11 @@
 #include "data/Failure.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "office/account/Account.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/common/OfficeTime.h"
+#include "office/holidays/LocalHolidays.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -212,17 +216,66 @@ QStringList SettingsCommand::words() const
 QString SettingsCommand::synopsis() const
 {
     return DatabaseOptions::synopsis(anyDatabase)
-        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--reason TEXT]");
+        + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--breaks "
+                         "gesetzlich|keine|MINUTEN --from TT.MM.JJJJ] "
+                         "[--vacation-expiry TT.MM.|keiner --from-year JJJJ] "
+                         "[--place FEIERTAGE|keine --from-year JJJJ] [--reason TEXT]");
 }
 
 QString SettingsCommand::summary() const
 {
     return QStringLiteral("Zeigt die Einstellungen der Firma in der Datenbank (Name und Wert, "
-                          "durch Tabulator getrennt) oder ändert ihre Zeitzone, ihr Bundesland "
-                          "(für die gesetzlichen Feiertage) oder ihren Namen (für die "
-                          "Stundenzettel); jede Änderung kommt mit ihrem Grund ins "
+                          "durch Tabulator getrennt, dann die eingetragenen Pausenregeln, der "
+                          "Verfall des Resturlaubs und die Ortsfeiertage) oder ändert ihre "
+                          "Zeitzone, ihr Bundesland (für die gesetzlichen Feiertage), ihren Namen "
+                          "(für die Stundenzettel), ihre Pausenregel ab einem Tag, ab einem Jahr "
+                          "den Verfall des Resturlaubs aus dem Vorjahr und die Feiertage, die ihr "
+                          "Ort hält, wo das Land sie nur in manchen Orten kennt; jede Änderung "
+                          "kommt mit ihrem Grund ins "
                           "Änderungsprotokoll.");
 }
+
+namespace {
+
+// "mariae-himmelfahrt, friedensfest" of the state: what --place takes there.
+QString placeKeys(FederalState state)
+{
+    QStringList keys;
+    for (const LocalHoliday holiday : LocalHolidays::ofState(state))
+        keys << LocalHolidays::key(holiday);
+    return keys.join(QStringLiteral(", "));
+}
+
+QString expiryText(const std::optional<DayOfYear> &lastDay)
+{
+    return lastDay ? QStringLiteral("nach dem %1").arg(lastDay->text())
+                   : QStringLiteral("keiner (Resturlaub bleibt)");
+}
+
+void printAccountSettings(const QSqlDatabase &db, QTextStream &out)
+{
+    const std::vector<VacationExpiry> rules = CompanySettings::vacationExpiry(db);
+    if (rules.empty())
+        out << QStringLiteral("Urlaubsverfall\t%1 (gesetzliche Vorgabe)\n")
+                   .arg(expiryText(Account::lawsVacationExpiry()));
+    for (const VacationExpiry &rule : rules)
+        out << QStringLiteral("Urlaubsverfall ab %1\t%2\n")
+                   .arg(rule.fromYear)
+                   .arg(expiryText(rule.lastDay));
+    const std::optional<FederalState> state = CompanySettings::state(db);
+    if (!state)
+        return;
+    const LocalHolidayChoice choice = CompanySettings::localHolidays(db, *state);
+    if (choice.entries.empty() && !LocalHolidays::ofState(*state).empty())
+        out << QStringLiteral("Ortsfeiertage\tkeine (in %1 möglich: %2)\n")
+                   .arg(federalStateCode(*state), placeKeys(*state));
+    for (const LocalHolidayChoice::Entry &entry : choice.entries)
+        out << QStringLiteral("Ortsfeiertage ab %1\t%2\n")
+                   .arg(entry.fromYear)
+                   .arg(LocalHolidays::namesText(entry.kept));
+}
+
+} // namespace
 
 void SettingsCommand::addOptions(QCommandLineParser &parser) const
 {
@@ -243,6 +296,38 @@ void SettingsCommand::addOptions(QCommandLineParser &parser) const
                                         QStringLiteral("Der Name der Firma auf den "
                                                        "Stundenzetteln."),
                                         QStringLiteral("NAME")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("breaks"),
+        QStringLiteral("Welche Pause ab --from von jedem Tag abgezogen wird: keine (Vorgabe), "
+                       "gesetzlich (was das Arbeitszeitgesetz verlangt und keine gebuchte Pause "
+                       "deckt) oder eine feste Pause von MINUTEN (1 bis %1) abzüglich der "
+                       "gebuchten. Abgelehnt ab einem Tag in oder vor einem abgerechneten Monat.")
+            .arg(Breaks::longestFixed),
+        QStringLiteral("REGEL")));
+    parser.addOption(QCommandLineOption(QStringLiteral("from"),
+                                        QStringLiteral("Der erste Tag der Pausenregel (auch "
+                                                       "JJJJ-MM-TT)."),
+                                        QStringLiteral("TT.MM.JJJJ")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("vacation-expiry"),
+        QStringLiteral("Der letzte Tag, an dem Resturlaub aus dem Vorjahr genommen werden kann, "
+                       "etwa 31.03. (so das Gesetz, auch die Vorgabe); danach verfällt, was "
+                       "übrig ist. \"keiner\": Resturlaub verfällt nicht. Gilt ab --from-year; "
+                       "abgelehnt, wo ein Monat ab jenem Jahr abgerechnet ist."),
+        QStringLiteral("TT.MM.|keiner")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("place"),
+        QStringLiteral("Die Feiertage, die das Bundesland nur in manchen Orten kennt und die am "
+                       "Ort der Firma gelten, durch Kommas getrennt: in BY mariae-himmelfahrt "
+                       "(Gemeinden mit überwiegend katholischer Bevölkerung, etwa München), "
+                       "friedensfest (nur Stadt Augsburg); in SN und TH fronleichnam (die "
+                       "Gemeinden, die ihn halten); \"keine\": keiner. Gilt ab --from-year; "
+                       "abgelehnt, wo ein Monat ab jenem Jahr abgerechnet ist."),
+        QStringLiteral("FEIERTAGE|keine")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("from-year"),
+                           QStringLiteral("Das Jahr, ab dem --vacation-expiry oder --place gilt."),
+                           QStringLiteral("JJJJ")));
     parser.addOption(QCommandLineOption(QStringLiteral("reason"),
                                         QStringLiteral("Warum die Einstellung geändert wird "
                                                        "(ohne: \"Einstellung geändert\")."),
@@ -255,16 +340,50 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
     const bool zone = parser.isSet(timeZoneName);
     const bool state = parser.isSet(QStringLiteral("state"));
     const bool company = parser.isSet(QStringLiteral("company"));
-    if (!zone && !state && !company) {
-        if (parser.isSet(QStringLiteral("reason")))
-            throw UsageError(QStringLiteral("--reason gehört zu einer Änderung (--timezone, "
-                                            "--state, --company)"));
+    const bool breaks = parser.isSet(QStringLiteral("breaks"));
+    const bool expiry = parser.isSet(QStringLiteral("vacation-expiry"));
+    const bool place = parser.isSet(QStringLiteral("place"));
+    if (parser.isSet(QStringLiteral("from")) && !breaks)
+        throw UsageError(QStringLiteral("--from gehört zu --breaks"));
+    if (!zone && !state && !company && !breaks && !expiry && !place) {
+        if (parser.isSet(QStringLiteral("reason")) || parser.isSet(QStringLiteral("from-year")))
+            throw UsageError(QStringLiteral("--reason und --from-year gehören zu einer Änderung "
+                                            "(--timezone, --state, --company, --breaks, "
+                                            "--vacation-expiry, --place)"));
         const AdminConnection connection(target);
         const auto settings = Settings::all(connection.database());
         for (const auto &setting : settings)
             out << setting.first << '\t' << setting.second << '\n';
+        for (const BreakRuleEntry &entry : BreakRules::company(connection.database()))
+            out << QStringLiteral("Pausenregel ab %1\t%2\n")
+                       .arg(OfficeTime::dateText(entry.validFrom, OfficeTime::DateForm::Weekday),
+                            Breaks::text(entry.rule));
+        printAccountSettings(connection.database(), out);
         return;
     }
+    std::optional<int> fromYear;
+    if (expiry || place) {
+        const QString text = requiredValue(parser, QStringLiteral("from-year"));
+        bool ok = false;
+        fromYear = text.toInt(&ok);
+        if (!ok || text.size() != 4)
+            throw UsageError(QStringLiteral("--from-year '%1' ist kein Jahr (JJJJ)").arg(text));
+    } else if (parser.isSet(QStringLiteral("from-year"))) {
+        throw UsageError(QStringLiteral("--from-year gehört zu --vacation-expiry oder --place"));
+    }
+    std::optional<DayOfYear> lastDay;
+    if (expiry) {
+        const QString text = requiredValue(parser, QStringLiteral("vacation-expiry"));
+        if (text.compare(QStringLiteral("keiner"), Qt::CaseInsensitive) != 0) {
+            lastDay = DayOfYear::parse(text);
+            if (!lastDay)
+                throw UsageError(QStringLiteral("--vacation-expiry '%1' ist kein Tag, den jedes "
+                                                "Jahr hat (TT.MM., etwa 31.03.), und nicht "
+                                                "\"keiner\"")
+                                     .arg(text));
+        }
+    }
+    const QString placeText = place ? requiredValue(parser, QStringLiteral("place")) : QString();
     // Every value is read before anything changes.
     const QString newZone = zone ? TimeZoneOption::value(parser) : QString();
     std::optional<FederalState> newState;
@@ -280,6 +399,24 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
         }
     }
     const QString newName = company ? requiredValue(parser, QStringLiteral("company")) : QString();
+    std::optional<BreakRuleEntry> newBreaks;
+    if (breaks) {
+        const QString text = requiredValue(parser, QStringLiteral("breaks"));
+        const std::optional<BreakRule> rule = Breaks::parse(text, Breaks::Of::Company);
+        if (!rule)
+            throw UsageError(QStringLiteral("--breaks '%1' ist keine Pausenregel (gesetzlich, "
+                                            "keine oder die Minuten einer festen Pause, 1 bis %2)")
+                                 .arg(text)
+                                 .arg(Breaks::longestFixed));
+        if (!parser.isSet(QStringLiteral("from")))
+            throw UsageError(QStringLiteral("Option --from fehlt: ab welchem Tag die Pausenregel "
+                                            "gilt"));
+        const QString day = requiredValue(parser, QStringLiteral("from"));
+        const std::optional<QDate> from = OfficeTime::parseDate(day);
+        if (!from)
+            throw UsageError(QStringLiteral("--from ") + OfficeTime::dateRefusal(day));
+        newBreaks = BreakRuleEntry {*from, *rule};
+    }
     const QString why = parser.isSet(QStringLiteral("reason"))
         ? requiredValue(parser, QStringLiteral("reason"))
         : QStringLiteral("Einstellung geändert");
@@ -301,6 +438,48 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
             const QString before = changes.setCompanyName(newName, why);
             out << QStringLiteral("Firmenname: %1 -> %2\n")
                        .arg(before.isEmpty() ? QStringLiteral("(keiner)") : before, newName);
+        }
+        if (newBreaks) {
+            const std::optional<BreakRuleEntry> before
+                = BreakRuleChanges(connection.database(), m_context).setCompany(*newBreaks, why);
+            out << QStringLiteral("Pausenregel ab %1: %2%3\n")
+                       .arg(OfficeTime::dateText(newBreaks->validFrom,
+                                                 OfficeTime::DateForm::Weekday),
+                            Breaks::text(newBreaks->rule),
+                            before ? QStringLiteral(" (ersetzt %1)").arg(Breaks::text(before->rule))
+                                   : QString());
+        }
+        if (expiry) {
+            changes.setVacationExpiry({*fromYear, lastDay}, why);
+            out << QStringLiteral("Urlaubsverfall ab %1: %2\n")
+                       .arg(*fromYear)
+                       .arg(expiryText(lastDay));
+        }
+        if (place) {
+            // The keys are the state's: read it once the database is open.
+            const FederalState companyState = CompanySettings::requireState(connection.database());
+            std::vector<LocalHoliday> kept;
+            if (placeText.compare(QStringLiteral("keine"), Qt::CaseInsensitive) != 0) {
+                for (const QString &key : placeText.split(QLatin1Char(','))) {
+                    const std::optional<LocalHoliday> holiday
+                        = LocalHolidays::fromKey(companyState, key.trimmed());
+                    if (!holiday)
+                        throw UsageError(
+                            LocalHolidays::ofState(companyState).empty()
+                                ? QStringLiteral("--place: in %1 gibt es keine Feiertage nur "
+                                                 "mancher Orte")
+                                      .arg(federalStateCode(companyState))
+                                : QStringLiteral("--place: '%1' ist in %2 keiner (%3 oder "
+                                                 "keine)")
+                                      .arg(key.trimmed(), federalStateCode(companyState),
+                                           placeKeys(companyState)));
+                    kept.push_back(*holiday);
+                }
+            }
+            changes.setLocalHolidays(*fromYear, kept, why);
+            out << QStringLiteral("Ortsfeiertage ab %1: %2\n")
+                       .arg(*fromYear)
+                       .arg(LocalHolidays::namesText(kept));
         }
     } catch (const UncertainCommit &uncertain) {
         throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin settings"));
@@ -361,8 +540,7 @@ void ConfigCommand::run(const QCommandLineParser &parser, QTextStream &) const
         uhr.nachtschicht = *read;
     }
     // Encoded the way the clock decodes it again.
-    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password,
-                             uhr);
+    ConfigurationFile::write(iniPath, storedPath(target.path).toUtf8(), target.password, uhr);
 }
 
 } // namespace

@@ -28,16 +28,28 @@ qint64 dayNumber(QDate date)
 int precedence(AbsenceKind kind)
 {
     switch (kind) {
-    case AbsenceKind::Krank:
+    case AbsenceKind::Mutterschutz:
         return 0;
-    case AbsenceKind::Sonderurlaub:
+    case AbsenceKind::Elternzeit:
         return 1;
-    case AbsenceKind::Urlaub:
+    case AbsenceKind::UnbezahlterUrlaub:
         return 2;
+    case AbsenceKind::Krank:
+        return 3;
+    case AbsenceKind::Sonderurlaub:
+        return 4;
+    case AbsenceKind::Urlaub:
+        return 5;
+    case AbsenceKind::Dienstreise:
+        return 6;
+    case AbsenceKind::Berufsschule:
+        return 7;
     case AbsenceKind::Freizeitausgleich:
+    case AbsenceKind::Arztbesuch:
+    case AbsenceKind::Dienstgang:
         break;
     }
-    return 3;
+    return 8;
 }
 
 bool countsBefore(const Absence *a, const Absence *b)
@@ -110,6 +122,7 @@ struct RecordsOfDay
     LawHours hours;
     bool overlaps = false;
     bool tooLong = false;
+    bool open = false; // a record of the day is open
 };
 
 // Time passed between two wall-clock seconds, where the first lies before the second.
@@ -156,6 +169,7 @@ RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint
             // Nobody knows when it ended: it is open, or its departure is a slip.
             open = true;
             result.tooLong = result.tooLong || record.tooLong;
+            result.open = result.open || record.open;
         } else if (record.closed()) {
             result.end = closed ? std::max(result.end, record.departure) : record.departure;
             closed = true;
@@ -177,6 +191,10 @@ void add(AccountTotals &totals, const AccountDay &day)
 {
     add(totals, static_cast<const LawHours &>(day));
     totals.soll += day.soll;
+    totals.sollWhole += day.sollWhole;
+    totals.presence += day.presence;
+    totals.away += day.away;
+    totals.breakDeducted += day.breakDeducted;
     totals.worked += day.worked;
     totals.credit += day.credit;
     totals.ist += day.ist;
@@ -199,6 +217,50 @@ void add(AccountTotals &totals, const AccountDay &day)
                                  "keine Feiertage bekannt")
                       .arg(what)
                       .arg(PublicHolidays::firstYear));
+}
+
+// An entry of the rules of breaks, read by a cursor as the days pass.
+struct BreakCursor
+{
+    std::vector<BreakRuleEntry> entries; // by day
+    std::size_t next = 0;
+    const BreakRule *current = nullptr;
+
+    explicit BreakCursor(std::vector<BreakRuleEntry> rules)
+        : entries(std::move(rules))
+    {
+        std::sort(entries.begin(), entries.end(),
+                  [](const BreakRuleEntry &a, const BreakRuleEntry &b) {
+                      return a.validFrom < b.validFrom;
+                  });
+    }
+    const BreakRule *on(const QDate &date)
+    {
+        while (next < entries.size() && entries[next].validFrom <= date)
+            current = &entries[next++].rule;
+        return current;
+    }
+};
+
+void requireOneRulePerDay(std::vector<BreakRuleEntry> rules, const QString &whose)
+{
+    std::sort(rules.begin(), rules.end(), [](const BreakRuleEntry &a, const BreakRuleEntry &b) {
+        return a.validFrom < b.validFrom;
+    });
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const BreakRuleEntry &entry = rules[i];
+        if (!entry.validFrom.isValid())
+            throw Failure(QStringLiteral("Eine Pausenregel %1 hat kein gültiges Datum").arg(whose));
+        if (i > 0 && rules[i - 1].validFrom == entry.validFrom)
+            throw Failure(QStringLiteral("Ab %1 sind zwei Pausenregeln %2 eingetragen")
+                              .arg(germanDate(entry.validFrom), whose));
+        if (entry.rule.kind == BreakRule::Kind::Fixed
+            && (entry.rule.minutes < 1 || entry.rule.minutes > Breaks::longestFixed))
+            throw Failure(QStringLiteral("Die Pausenregel %1 ab %2 nennt %3 Minuten (1 bis %4)")
+                              .arg(whose, germanDate(entry.validFrom))
+                              .arg(entry.rule.minutes)
+                              .arg(Breaks::longestFixed));
+    }
 }
 
 } // namespace
@@ -234,6 +296,21 @@ bool vacationBeforeStart(const AccountInput &input, int year)
     return first && year < first->year();
 }
 
+DayOfYear lawsVacationExpiry()
+{
+    return {3, 31};
+}
+
+std::optional<DayOfYear> vacationExpiryIn(const std::vector<VacationExpiry> &rules, int year)
+{
+    const VacationExpiry *holds = nullptr;
+    for (const VacationExpiry &rule : rules) {
+        if (rule.fromYear <= year && (!holds || rule.fromYear > holds->fromYear))
+            holds = &rule;
+    }
+    return holds ? holds->lastDay : std::optional<DayOfYear>(lawsVacationExpiry());
+}
+
 void check(const AccountInput &input)
 {
     std::vector<QDate> contractDays;
@@ -256,6 +333,8 @@ void check(const AccountInput &input)
 
     if (input.opening && !input.opening->date.isValid())
         throw Failure(QStringLiteral("Der Anfangssaldo hat kein gültiges Datum"));
+    if (input.opening && input.opening->vacationTaken < 0)
+        throw Failure(QStringLiteral("Die Urlaubstage vor Kontobeginn sind negativ"));
 
     std::vector<int> years;
     for (const VacationEntitlement &entitlement : input.vacation) {
@@ -272,6 +351,20 @@ void check(const AccountInput &input)
     if (yearTwice != years.end())
         throw Failure(
             QStringLiteral("Für %1 sind zwei Urlaubsansprüche eingetragen").arg(*yearTwice));
+    std::vector<int> expiryYears;
+    for (const VacationExpiry &rule : input.vacationExpiry) {
+        if (rule.lastDay && !QDate(2001, rule.lastDay->month, rule.lastDay->day).isValid())
+            throw Failure(QStringLiteral("Der Verfall des Resturlaubs ab %1 hat keinen gültigen "
+                                         "Tag")
+                              .arg(rule.fromYear));
+        expiryYears.push_back(rule.fromYear);
+    }
+    std::sort(expiryYears.begin(), expiryYears.end());
+    const auto expiryTwice = std::adjacent_find(expiryYears.begin(), expiryYears.end());
+    if (expiryTwice != expiryYears.end())
+        throw Failure(QStringLiteral("Ab %1 sind zwei Regeln für den Verfall des Resturlaubs "
+                                     "eingetragen")
+                          .arg(*expiryTwice));
 
     for (const Absence &absence : input.absences) {
         if (!absence.from.isValid() || !absence.to.isValid())
@@ -281,11 +374,39 @@ void check(const AccountInput &input)
             throw Failure(QStringLiteral("Die Abwesenheit %1 endet am %2, vor ihrem Beginn am %3")
                               .arg(absence.id)
                               .arg(germanDate(absence.to), germanDate(absence.from)));
+        const QString kind = absenceKindName(absence.kind);
+        if (absence.hours) {
+            if (!takesHours(absence.kind))
+                throw Failure(QStringLiteral("Die Abwesenheit %1 ist %2 nach Stunden; %2 gibt es "
+                                             "nur tageweise")
+                                  .arg(QString::number(absence.id), kind));
+            if (absence.to != absence.from || absence.half)
+                throw Failure(QStringLiteral("Die Abwesenheit %1 nach Stunden liegt nicht auf "
+                                             "einem Tag oder ist halb")
+                                  .arg(absence.id));
+            if (absence.hours->from < 0 || absence.hours->to > 24 * 60
+                || absence.hours->from >= absence.hours->to)
+                throw Failure(QStringLiteral("Die Abwesenheit %1 nach Stunden hat keine Zeit "
+                                             "zwischen ihrem Beginn und ihrem Ende")
+                                  .arg(absence.id));
+        } else if (!takesDays(absence.kind)) {
+            throw Failure(QStringLiteral("Die Abwesenheit %1 ist %2 tageweise; %2 gibt es nur "
+                                         "nach Stunden")
+                              .arg(QString::number(absence.id), kind));
+        }
+    }
+    requireOneRulePerDay(input.companyBreaks, QStringLiteral("der Firma"));
+    requireOneRulePerDay(input.employeeBreaks, QStringLiteral("des Mitarbeiters"));
+    for (const BreakRuleEntry &entry : input.companyBreaks) {
+        if (entry.rule.kind == BreakRule::Kind::Company)
+            throw Failure(QStringLiteral("Die Pausenregel der Firma ab %1 verweist auf sich "
+                                         "selbst")
+                              .arg(germanDate(entry.validFrom)));
     }
     for (const WorkedDay &day : input.worked) {
         if (!day.date.isValid())
             throw Failure(QStringLiteral("Gearbeitete Zeit ohne gültiges Datum"));
-        if (day.seconds < 0)
+        if (day.seconds < 0 || day.breakSeconds < 0 || day.awaySeconds < 0 || day.paidSeconds < 0)
             throw Failure(
                 QStringLiteral("Die gearbeitete Zeit am %1 ist negativ").arg(germanDate(day.date)));
     }
@@ -301,7 +422,8 @@ QDate firstDayNeeded(const AccountInput &input, QDate firstMonth)
 }
 
 EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calendar,
-                        QDate firstMonth, QDate lastMonth, Detail detail)
+                        QDate firstMonth, QDate lastMonth, Detail detail,
+                        const std::optional<QDate> &today)
 {
     check(input);
     if (!firstMonth.isValid() || !lastMonth.isValid())
@@ -339,6 +461,13 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
     std::sort(
         entitlements.begin(), entitlements.end(),
         [](const VacationEntitlement &a, const VacationEntitlement &b) { return a.year < b.year; });
+    // The opening's vacation is that of the start year, which needs an entitlement of its own.
+    const std::optional<OpeningBalance> &opening = input.opening;
+    account.openingVacationUncounted = opening && opening->bringsVacation()
+        && std::none_of(entitlements.begin(), entitlements.end(),
+                        [&](const VacationEntitlement &entitlement) {
+                            return entitlement.year == opening->date.year();
+                        });
     // An entitlement counts from the account's year on, which is no year before 1991.
     if (!entitlements.empty() && entitlements.front().year <= periodLast.year()
         && QDate(entitlements.front().year, 1, 1) < loopFirst)
@@ -357,12 +486,21 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
               [](const PreparedContract &a, const PreparedContract &b) {
                   return a.validFrom < b.validFrom;
               });
+    // Absences by the day, and those by the hour, whose time comes with the worked time.
     std::vector<const Absence *> absences;
+    std::vector<QDate> hourlyDays;
     absences.reserve(input.absences.size());
-    for (const Absence &absence : input.absences)
-        absences.push_back(&absence);
+    for (const Absence &absence : input.absences) {
+        if (absence.byTheHour())
+            hourlyDays.push_back(absence.from);
+        else
+            absences.push_back(&absence);
+    }
     std::sort(absences.begin(), absences.end(),
               [](const Absence *a, const Absence *b) { return a->from < b->from; });
+    std::sort(hourlyDays.begin(), hourlyDays.end());
+    BreakCursor companyBreaks(input.companyBreaks);
+    BreakCursor employeeBreaks(input.employeeBreaks);
     std::vector<WorkedDay> worked = input.worked;
     std::sort(worked.begin(), worked.end(),
               [](const WorkedDay &a, const WorkedDay &b) { return a.date < b.date; });
@@ -401,6 +539,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
     const PreparedContract *contract = nullptr;
     std::size_t nextAbsence = 0;
     std::vector<const Absence *> covering;
+    std::size_t nextHourly = 0;
     std::size_t nextWorked = 0;
     qint64 balance = input.opening ? input.opening->seconds : 0;
 
@@ -425,9 +564,24 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             }
             vacation.reset();
             if (entitlement) {
-                const qint64 rest = previousRemaining.value_or(0);
-                vacation = VacationBalance {entitlement->year, entitlement->halfDays, rest, 0,
-                                            entitlement->halfDays + rest};
+                // In the start year, what the opening brings; after it, what the year before
+                // left.
+                const bool openingsYear = opening && opening->date.year() == year.year;
+                VacationBalance balance;
+                balance.entitlementYear = entitlement->year;
+                balance.entitlement = entitlement->halfDays;
+                balance.rest = openingsYear ? opening->vacationRest : previousRemaining.value_or(0);
+                balance.taken = openingsYear ? opening->vacationTaken : 0;
+                const std::optional<DayOfYear> lastDay
+                    = vacationExpiryIn(input.vacationExpiry, year.year);
+                if (balance.rest > 0 && lastDay) {
+                    const QDate until(year.year, lastDay->month, lastDay->day);
+                    // An account that starts after that day brings what was left of the rest.
+                    if (!openingsYear || until >= opening->date)
+                        balance.restUntil = until;
+                }
+                balance.remaining = balance.entitlement + balance.rest - balance.taken;
+                vacation = balance;
             }
         }
         AccountMonth month;
@@ -452,14 +606,30 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 halves = 1;
             day.inAccount = accountStart && *accountStart <= date
                 && (!input.leftFrom || !LeavingDay::hasLeft(*input.leftFrom, date));
+            day.afterToday = today && date > *today;
             if (day.inAccount && contract && halves > 0)
                 day.soll
                     = halves == 2 ? contract->daily[dayOfWeek] : contract->daily[dayOfWeek] / 2;
 
             while (nextWorked < worked.size() && worked[nextWorked].date < date)
                 ++nextWorked;
-            for (; nextWorked < worked.size() && worked[nextWorked].date == date; ++nextWorked)
-                day.worked += worked[nextWorked].seconds;
+            qint64 booked = 0;
+            qint64 paid = 0;
+            for (; nextWorked < worked.size() && worked[nextWorked].date == date; ++nextWorked) {
+                day.presence += worked[nextWorked].seconds;
+                booked += worked[nextWorked].breakSeconds;
+                day.away += worked[nextWorked].awaySeconds;
+                paid += worked[nextWorked].paidSeconds;
+            }
+            const BreakRule *own = employeeBreaks.on(date);
+            const BreakRule *rule
+                = own && own->kind != BreakRule::Kind::Company ? own : companyBreaks.on(date);
+            if (rule && rule->kind != BreakRule::Kind::None) {
+                day.breakBooked = booked;
+                day.breakDeducted = Breaks::deducted(*rule, day.presence + day.away, booked);
+            }
+            day.worked = day.presence + day.away - day.breakDeducted + paid;
+            day.away += paid;
 
             const RecordsOfDay recordsOfDay
                 = takeDay(records, nextRecord, dayNumber(date), calendar);
@@ -469,6 +639,11 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 day.flags |= AccountDay::RecordsOverlap;
             if (recordsOfDay.tooLong)
                 day.flags |= AccountDay::RecordTooLong;
+            if (recordsOfDay.open)
+                day.flags |= AccountDay::RecordOpen;
+            // The law's working time: paid time off is none.
+            if (WorkedTime::overTenHours(day.worked - paid))
+                day.flags |= AccountDay::Over10Hours;
             if (recordsOfDay.count > 0) {
                 if (previousEnd) {
                     day.restSeconds = std::max<qint64>(
@@ -491,25 +666,53 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 day.flags |= AccountDay::OverlappingAbsences;
             int free = halves;
             int credited = 0;
+            int withoutSoll = 0;
+            bool workedElsewhere = resolution.count > 0;
             for (int i = 0; i < resolution.count; ++i) {
                 const Absence &absence = *resolution.counted[i];
                 const int taken = std::min(absence.half ? 1 : 2, free);
                 free -= taken;
                 day.absences[i] = {absence.id, absence.kind, absence.half, taken};
-                if (absence.kind != AbsenceKind::Freizeitausgleich)
+                switch (absenceCredit(absence.kind)) {
+                case AbsenceCredit::Soll:
                     credited += taken;
+                    break;
+                case AbsenceCredit::NoSoll:
+                    withoutSoll += taken;
+                    break;
+                case AbsenceCredit::Nothing:
+                    break;
+                }
+                workedElsewhere = workedElsewhere && countsAsWorked(absence.kind);
             }
             day.absenceCount = resolution.count;
+            // Halves without Soll leave the day the Soll of those that remain.
+            const int owed = halves - withoutSoll;
+            if (withoutSoll > 0)
+                day.soll = owed <= 0 ? 0 : (owed == halves ? day.soll : day.soll / 2);
             if (credited > 0)
-                day.credit = credited >= halves ? day.soll : day.soll / 2;
+                day.credit = credited >= owed ? day.soll : day.soll / 2;
             // A day off in whole: a whole-day absence, or absences that take all its halves
             // (two half ones, a half one on a company's half holiday).
             const bool wholeDayAbsent = std::any_of(covering.begin(), covering.end(),
                                                     [](const Absence *a) { return !a->half; })
                 || (halves > 0 && resolution.count > 0 && free == 0);
-            if (wholeDayAbsent && day.records > 0) {
-                day.flags |= AccountDay::AbsenceWithBookings;
+            while (nextHourly < hourlyDays.size() && hourlyDays[nextHourly] < date)
+                ++nextHourly;
+            bool hoursAway = false;
+            for (; nextHourly < hourlyDays.size() && hourlyDays[nextHourly] == date; ++nextHourly)
+                hoursAway = true;
+            if (wholeDayAbsent && hoursAway)
+                day.flags |= AccountDay::OverlappingAbsences;
+            if (wholeDayAbsent && (day.records > 0 || hoursAway)) {
+                if (day.records > 0 && !workedElsewhere)
+                    day.flags |= AccountDay::AbsenceWithBookings;
                 day.credit = std::min(day.credit, std::max<qint64>(day.soll - day.worked, 0));
+            }
+            day.sollWhole = day.soll;
+            if (day.afterToday) {
+                day.soll = 0;
+                day.credit = 0;
             }
 
             if (!day.inAccount && accountStart && day.records > 0) {
@@ -523,9 +726,11 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             }
             if (day.inAccount) {
                 monthWithin = true;
-                day.ist = day.worked + day.credit;
-                day.saldo = day.ist - day.soll;
-                balance += day.saldo;
+                if (!day.afterToday) {
+                    day.ist = day.worked + day.credit;
+                    day.saldo = day.ist - day.soll;
+                    balance += day.saldo;
+                }
                 day.balance = balance;
             }
             add(month, day);
@@ -535,7 +740,11 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                     if (day.absences[i].kind == AbsenceKind::Urlaub)
                         vacation->taken += day.absences[i].halfDays;
                 }
-                vacation->remaining = vacation->entitlement + vacation->rest - vacation->taken;
+                // Days taken up to the last day use the rest first.
+                if (vacation->restUntil == date)
+                    vacation->expired = std::max<qint64>(vacation->rest - vacation->taken, 0);
+                vacation->remaining
+                    = vacation->entitlement + vacation->rest - vacation->taken - vacation->expired;
             }
             if (detail == Detail::Days && date >= periodFirst)
                 account.days.push_back(day);
@@ -575,19 +784,44 @@ std::vector<AbsenceClash> clashes(const Absence &candidate, const std::vector<Ab
     std::vector<QDate> booked = daysWithRecords;
     std::sort(booked.begin(), booked.end());
     for (QDate date = candidate.from; date <= candidate.to; date = date.addDays(1)) {
-        std::vector<const Absence *> covering;
+        std::vector<const Absence *> byDay;
+        std::vector<const Absence *> byHour;
         for (const Absence &other : others) {
             const bool itself = candidate.id != 0 && other.id == candidate.id; // being changed
             if (!itself && other.from <= date && date <= other.to)
-                covering.push_back(&other);
+                (other.byTheHour() ? byHour : byDay).push_back(&other);
         }
-        const bool shares = covering.size() == 1 && shareADay(candidate, *covering.front());
-        // Two halves make a whole day off, which records meet as a whole-day absence does.
-        if ((!candidate.half || shares) && std::binary_search(booked.begin(), booked.end(), date))
+        if (candidate.byTheHour()) {
+            // Hours away lie beside records and a half day off, never in a day off in whole.
+            const bool dayOff = byDay.size() > 1
+                || std::any_of(byDay.begin(), byDay.end(),
+                               [](const Absence *a) { return !a->half; });
+            if (dayOff) {
+                for (const Absence *other : byDay)
+                    found.push_back({date, other->id});
+            }
+            for (const Absence *other : byHour) {
+                if (other->hours->from < candidate.hours->to
+                    && candidate.hours->from < other->hours->to)
+                    found.push_back({date, other->id});
+            }
+            continue;
+        }
+        const bool shares = byDay.size() == 1 && shareADay(candidate, *byDay.front());
+        // Two halves make a whole day off, which records meet as a whole-day absence does,
+        // unless it is time worked elsewhere.
+        const bool dayOff = !candidate.half || shares;
+        const bool workedElsewhere
+            = countsAsWorked(candidate.kind) && (!shares || countsAsWorked(byDay.front()->kind));
+        if (dayOff && !workedElsewhere && std::binary_search(booked.begin(), booked.end(), date))
             found.push_back({date, 0});
+        if (dayOff) {
+            for (const Absence *other : byHour)
+                found.push_back({date, other->id});
+        }
         if (shares)
             continue;
-        for (const Absence *other : covering)
+        for (const Absence *other : byDay)
             found.push_back({date, other->id});
     }
     return found;

@@ -64,4 +64,13 @@ std::optional<qint64> parseDays(QStringView text)
     return match.capturedView(1).toLongLong() * 2 + (half ? 1 : 0);
 }
 
+std::optional<qint64> parseSignedDays(QStringView text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const std::optional<qint64> halfDays = parseDays(negative ? text.mid(1) : text);
+    if (!halfDays)
+        return std::nullopt;
+    return negative ? -*halfDays : *halfDays;
+}
+
 } // namespace AccountFigures

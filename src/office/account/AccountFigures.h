@@ -26,5 +26,7 @@ std::optional<qint64> parseHours(QStringView text);
 // Days in halves: "30", "27,5", "27.5", "27,0". Half days, or nothing for anything else
 // (quarters, negative days).
 std::optional<qint64> parseDays(QStringView text);
+// The same, also negative ("-2,5"): days taken in advance.
+std::optional<qint64> parseSignedDays(QStringView text);
 
 } // namespace AccountFigures

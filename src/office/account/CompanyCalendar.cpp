@@ -22,10 +22,26 @@ QString germanDate(QDate date)
 
 } // namespace
 
+bool YearlyHoliday::sharesAYearWith(const YearlyHoliday &other) const
+{
+    const int first = std::max(fromYear, other.fromYear);
+    const int last = std::min(toYear.value_or(PublicHolidays::lastYear),
+                              other.toYear.value_or(PublicHolidays::lastYear));
+    return first <= last;
+}
+
 CompanyCalendar::CompanyCalendar(FederalState state, std::vector<CompanyHoliday> companyHolidays,
                                  const QTimeZone &zone, int fromYear, int toYear)
-    : m_public(state, fromYear, toYear)
-    , m_company(std::move(companyHolidays))
+    : CompanyCalendar(state, CompanyDays {std::move(companyHolidays), {}, {}}, zone, fromYear,
+                      toYear)
+{
+}
+
+CompanyCalendar::CompanyCalendar(FederalState state, CompanyDays days, const QTimeZone &zone,
+                                 int fromYear, int toYear)
+    : m_public(state, fromYear, toYear, std::move(days.local))
+    , m_company(std::move(days.holidays))
+    , m_yearly(std::move(days.yearly))
     , m_zone(zone)
 {
     if (fromYear < PublicHolidays::firstYear)
@@ -43,6 +59,22 @@ CompanyCalendar::CompanyCalendar(FederalState state, std::vector<CompanyHoliday>
             throw Failure(QStringLiteral("Am %1 sind zwei Betriebsfeiertage eingetragen")
                               .arg(germanDate(m_company[i].date)));
     }
+    for (std::size_t i = 0; i < m_yearly.size(); ++i) {
+        const YearlyHoliday &yearly = m_yearly[i];
+        if (!QDate(2000, yearly.month, yearly.day).isValid())
+            throw Failure(
+                QStringLiteral("Ein jährlicher Betriebsfeiertag hat keinen gültigen Tag"));
+        for (std::size_t j = 0; j < i; ++j) {
+            const YearlyHoliday &other = m_yearly[j];
+            if (other.month == yearly.month && other.day == yearly.day
+                && other.sharesAYearWith(yearly))
+                throw Failure(QStringLiteral("Für den %1.%2. sind zwei jährliche "
+                                             "Betriebsfeiertage eingetragen, die im selben Jahr "
+                                             "gelten")
+                                  .arg(yearly.day, 2, 10, QLatin1Char('0'))
+                                  .arg(yearly.month, 2, 10, QLatin1Char('0')));
+        }
+    }
     toYear = std::min(toYear, PublicHolidays::lastYear);
     if (fromYear > toYear)
         return;
@@ -53,10 +85,7 @@ CompanyCalendar::CompanyCalendar(FederalState state, std::vector<CompanyHoliday>
     m_days.resize(static_cast<std::size_t>(last.toJulianDay() - m_firstDay + 1));
     for (std::size_t i = 0; i < m_days.size(); ++i) {
         const QDate date = QDate::fromJulianDay(m_firstDay + static_cast<qint64>(i));
-        if (m_public.isHoliday(date))
-            m_days[i].holiday = Holiday::Public;
-        else if (const CompanyHoliday *own = companyHolidayOn(date))
-            m_days[i].holiday = own->half ? Holiday::CompanyHalf : Holiday::Company;
+        m_days[i].holiday = m_public.isHoliday(date) ? Holiday::Public : ownHoliday(date);
     }
     // The offset at each midnight. Where it differs from the next midnight's, the zone
     // changes on that day, and the day goes the slow way through WallClock; on all others
@@ -81,12 +110,26 @@ const CompanyCalendar::Day *CompanyCalendar::tabulated(QDate date) const
     return slot >= 0 && slot < static_cast<qint64>(m_days.size()) ? &m_days[slot] : nullptr;
 }
 
-const CompanyHoliday *CompanyCalendar::companyHolidayOn(QDate date) const
+std::optional<CompanyHoliday> CompanyCalendar::companyHolidayOn(QDate date) const
 {
     const auto found
         = std::lower_bound(m_company.begin(), m_company.end(), date,
                            [](const CompanyHoliday &holiday, QDate d) { return holiday.date < d; });
-    return found != m_company.end() && found->date == date ? &*found : nullptr;
+    if (found != m_company.end() && found->date == date)
+        return *found;
+    for (const YearlyHoliday &yearly : m_yearly) {
+        if (yearly.month == date.month() && yearly.day == date.day() && yearly.holdsIn(date.year()))
+            return CompanyHoliday {date, yearly.name, yearly.half};
+    }
+    return std::nullopt;
+}
+
+CompanyCalendar::Holiday CompanyCalendar::ownHoliday(QDate date) const
+{
+    const std::optional<CompanyHoliday> own = companyHolidayOn(date);
+    if (!own)
+        return Holiday::None;
+    return own->half ? Holiday::CompanyHalf : Holiday::Company;
 }
 
 CompanyCalendar::Holiday CompanyCalendar::holidayOn(QDate date) const
@@ -95,9 +138,7 @@ CompanyCalendar::Holiday CompanyCalendar::holidayOn(QDate date) const
         return day->holiday;
     if (m_public.isHoliday(date))
         return Holiday::Public;
-    if (const CompanyHoliday *own = companyHolidayOn(date))
-        return own->half ? Holiday::CompanyHalf : Holiday::Company;
-    return Holiday::None;
+    return ownHoliday(date);
 }
 
 QString CompanyCalendar::holidayName(QDate date) const

@@ -24,6 +24,11 @@ bool tooLong(double arrival, double departure)
         > static_cast<long long>(millisecondsPerDay);
 }
 
+bool endsAfter(double departure, double now)
+{
+    return milliseconds(departure) > milliseconds(now);
+}
+
 std::vector<Counted> count(const std::vector<Times> &records)
 {
     std::vector<Counted> result(records.size());

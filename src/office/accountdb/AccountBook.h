@@ -11,10 +11,11 @@
 #include <vector>
 
 // The working-time accounts of employees as the database holds them: the company's calendar
-// (its state's public holidays, its own holidays, its time zone), each employee's contracts,
-// vacation, opening balance and absences, and the records, each read with one query for all
-// the employees asked for, never per employee or day; then the account's rules
-// (Account.h) count each employee. Worked time is counted as the month report counts it.
+// (its state's public holidays, its own holidays, its time zone) and rules of breaks, each
+// employee's contracts, vacation, opening balance, absences and own rules of breaks, and the
+// records, each read with one query for all the employees asked for, never per employee or
+// day; then the account's rules (Account.h) count each employee. Worked time, breaks booked
+// and hours away are counted as the month report counts them (WorkedTime.h).
 struct EmployeeAccountOf
 {
     EmployeeRecord employee;
@@ -32,9 +33,11 @@ struct AccountBook
     std::vector<EmployeeAccountOf> employees; // in the order asked for
 
     // The accounts of the given employees for the whole months from firstMonth to lastMonth
-    // (any day of each). Throws Failure without a state (CompanySettings::requireState) and
-    // where the rules refuse (a year before 1991, invalid settings), naming the employee.
+    // (any day of each); with `today`, the days after it count nothing yet (Account.h). Throws
+    // Failure without a state (CompanySettings::requireState) and where the rules refuse (a
+    // year before 1991, invalid settings), naming the employee.
     static AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
                                const QDate &firstMonth, const QDate &lastMonth,
-                               Account::Detail detail = Account::Detail::Months);
+                               Account::Detail detail = Account::Detail::Months,
+                               const std::optional<QDate> &today = std::nullopt);
 };

@@ -7,6 +7,7 @@
 #include "data/TextLimits.h"
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
@@ -71,10 +72,14 @@ AbsenceEntry absenceOf(const QSqlQuery &query)
     entry.absence.kind = *known;
     entry.absence.half = query.value(5).toBool();
     entry.reason = query.value(6).toString();
+    if (!query.isNull(7) && !query.isNull(8))
+        entry.absence.hours
+            = AbsenceHours {integer(query.value(7), "zeitvon"), integer(query.value(8), "zeitbis")};
     return entry;
 }
 
-const QString absenceColumns = QStringLiteral("id, maid, von, bis, art, halb, grund");
+const QString absenceColumns
+    = QStringLiteral("id, maid, von, bis, art, halb, grund, zeitvon, zeitbis");
 
 } // namespace
 
@@ -85,7 +90,15 @@ QString AbsenceEntry::text() const
         text += QStringLiteral(" bis ") + dayText(absence.to);
     if (absence.half)
         text += QStringLiteral(" (halber Tag)");
+    if (absence.hours)
+        text += QLatin1Char(' ') + hoursText(*absence.hours);
     return text;
+}
+
+QString AbsenceEntry::hoursText(const AbsenceHours &hours)
+{
+    return QStringLiteral("%1 bis %2")
+        .arg(OfficeTime::clockTimeText(hours.from), OfficeTime::clockTimeText(hours.to));
 }
 
 namespace AccountSettings {
@@ -118,14 +131,27 @@ QHash<int, AccountInput> read(const QSqlDatabase &db, std::optional<int> maid)
     }
     {
         QSqlQuery query = Database::execute(
-            db, QStringLiteral("select maid, datum, sekunden from anfangssaldo%1").arg(where),
+            db,
+            QStringLiteral("select maid, datum, sekunden, urlaubgenommen, resturlaub from "
+                           "anfangssaldo%1")
+                .arg(where),
             bindings);
         while (query.next())
             inputs[integer(query.value(0), "maid")].opening
-                = OpeningBalance {dayOf(query.value(1)), query.value(2).toLongLong()};
+                = OpeningBalance {dayOf(query.value(1)), query.value(2).toLongLong(),
+                                  query.value(3).toLongLong(), query.value(4).toLongLong()};
     }
     for (const AbsenceEntry &entry : absences(db, maid))
         inputs[entry.maid].absences.push_back(entry.absence);
+    if (maid) {
+        std::vector<BreakRuleEntry> rules = BreakRules::ofEmployee(db, *maid);
+        if (!rules.empty())
+            inputs[*maid].employeeBreaks = std::move(rules);
+    } else {
+        const QHash<int, std::vector<BreakRuleEntry>> rules = BreakRules::ofEveryone(db);
+        for (auto it = rules.cbegin(); it != rules.cend(); ++it)
+            inputs[it.key()].employeeBreaks = it.value();
+    }
     return inputs;
 }
 
@@ -306,17 +332,26 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
         throw Failure(QStringLiteral("Der Anfangssaldo hat kein gültiges Datum"));
     requireKnownYear(balance.date.year(),
                      QStringLiteral("Der Anfangssaldo ab %1 liegt").arg(dayText(balance.date)));
+    if (balance.vacationTaken < 0)
+        throw Failure(QStringLiteral("Die Urlaubstage vor Kontobeginn sind negativ"));
     const QString grund = requireReason(reason);
     std::optional<OpeningBalance> replaced;
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::settledMonths(m_db);
         OfficeLocks::employee(m_db, maid);
         QSqlQuery existing = Database::execute(
-            m_db, QStringLiteral("select datum, sekunden from anfangssaldo where maid=?"), {maid});
+            m_db,
+            QStringLiteral("select datum, sekunden, urlaubgenommen, resturlaub from anfangssaldo "
+                           "where maid=?"),
+            {maid});
         if (existing.next())
-            replaced = OpeningBalance {dayOf(existing.value(0)), existing.value(1).toLongLong()};
+            replaced
+                = OpeningBalance {dayOf(existing.value(0)), existing.value(1).toLongLong(),
+                                  existing.value(2).toLongLong(), existing.value(3).toLongLong()};
         existing.finish();
-        if (replaced && replaced->date == balance.date && replaced->seconds == balance.seconds)
+        if (replaced && replaced->date == balance.date && replaced->seconds == balance.seconds
+            && replaced->vacationTaken == balance.vacationTaken
+            && replaced->vacationRest == balance.vacationRest)
             throw Failure(QStringLiteral("Dieser Anfangssaldo ist schon eingetragen"));
         // The balance carries into every later month; a new start day moves the Soll of the
         // days between the two into or out of the account.
@@ -325,14 +360,16 @@ std::optional<OpeningBalance> AccountChanges::setBalance(int maid, const Opening
             m_db, from, QStringLiteral("der Anfangssaldo ab %1").arg(dayText(balance.date)));
         if (replaced)
             Database::execute(m_db,
-                              QStringLiteral("update anfangssaldo set datum=?, sekunden=? where "
-                                             "maid=?"),
-                              {DateTimeValue::fromDate(balance.date), balance.seconds, maid});
+                              QStringLiteral("update anfangssaldo set datum=?, sekunden=?, "
+                                             "urlaubgenommen=?, resturlaub=? where maid=?"),
+                              {DateTimeValue::fromDate(balance.date), balance.seconds,
+                               balance.vacationTaken, balance.vacationRest, maid});
         else
             Database::execute(m_db,
-                              QStringLiteral("insert into anfangssaldo (maid, datum, sekunden) "
-                                             "values (?, ?, ?)"),
-                              {maid, DateTimeValue::fromDate(balance.date), balance.seconds});
+                              QStringLiteral("insert into anfangssaldo (maid, datum, sekunden, "
+                                             "urlaubgenommen, resturlaub) values (?, ?, ?, ?, ?)"),
+                              {maid, DateTimeValue::fromDate(balance.date), balance.seconds,
+                               balance.vacationTaken, balance.vacationRest});
     });
     return replaced;
 }
@@ -345,6 +382,24 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
     if (absence.to < absence.from)
         throw Failure(QStringLiteral("Die Abwesenheit endet am %1, vor ihrem Beginn am %2")
                           .arg(dayText(absence.to), dayText(absence.from)));
+    const QString kind = absenceKindName(absence.kind);
+    if (absence.hours) {
+        if (!takesHours(absence.kind))
+            throw Failure(
+                QStringLiteral("%1 wird tageweise eingetragen, nicht nach Stunden").arg(kind));
+        if (absence.to != absence.from || absence.half)
+            throw Failure(QStringLiteral("Eine Abwesenheit nach Stunden liegt auf einem Tag und "
+                                         "ist kein halber Tag"));
+        if (absence.hours->from < 0 || absence.hours->to > 24 * 60
+            || absence.hours->to <= absence.hours->from)
+            throw Failure(QStringLiteral("Die Abwesenheit endet um %1, nicht nach ihrem Beginn "
+                                         "um %2")
+                              .arg(OfficeTime::clockTimeText(absence.hours->to),
+                                   OfficeTime::clockTimeText(absence.hours->from)));
+    } else if (!takesDays(absence.kind)) {
+        throw Failure(
+            QStringLiteral("%1 wird nach Stunden eingetragen, mit Beginn und Ende").arg(kind));
+    }
     if (const std::optional<TextProblem> problem
         = Employees::textProblem(absenceReason, TextLimits::absenceReasonLength))
         throw Failure(Employees::problemText(QStringLiteral("Der Grund der Abwesenheit"),
@@ -387,7 +442,7 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
         // twice: two identical half days make a whole one.
         for (const Absence &other : others) {
             if (other.from == absence.from && other.to == absence.to && other.kind == absence.kind
-                && other.half == absence.half)
+                && other.half == absence.half && other.hours == absence.hours)
                 throw Failure(QStringLiteral("Diese Abwesenheit ist schon eingetragen: "
                                              "Abwesenheit %1 (%2)")
                                   .arg(other.id)
@@ -410,14 +465,25 @@ int AccountChanges::addAbsence(int maid, const Absence &absence, const QString &
                               .arg(other->id)
                               .arg(entry.text()));
         }
+        // Columns an absence by the day leaves empty are not named: SQL's NULL.
+        QString columns = QStringLiteral("maid, von, bis, art, halb, grund");
+        QVariantList values {maid,
+                             from,
+                             DateTimeValue::fromDate(absence.to),
+                             absenceKindName(absence.kind),
+                             absence.half,
+                             absenceReason.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                     : QVariant(absenceReason)};
+        if (absence.hours) {
+            columns += QStringLiteral(", zeitvon, zeitbis");
+            values << absence.hours->from << absence.hours->to;
+        }
         QSqlQuery inserted = Database::execute(
             m_db,
-            QStringLiteral("insert into abwesenheiten (maid, von, bis, art, halb, grund) values "
-                           "(?, ?, ?, ?, ?, ?) returning id"),
-            {maid, from, DateTimeValue::fromDate(absence.to), absenceKindName(absence.kind),
-             absence.half,
-             absenceReason.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                     : QVariant(absenceReason)});
+            QStringLiteral("insert into abwesenheiten (%1) values (%2) returning id")
+                .arg(columns,
+                     QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values);
         if (!inserted.next())
             throw Failure(QStringLiteral("Die neue Abwesenheit ist nicht wiederzufinden"));
         id = integer(inserted.value(0), "id");

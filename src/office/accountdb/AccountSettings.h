@@ -12,7 +12,8 @@
 #include <optional>
 
 // What the office sets per employee for the working-time account (tables Sollstunden,
-// Urlaubsanspruch, Anfangssaldo, Abwesenheiten), read as the account's plain values.
+// Urlaubsanspruch, Anfangssaldo, Abwesenheiten, PausenregelnMitarbeiter), read as the
+// account's plain values.
 
 // An absence as stored, with its employee and why the employee is away.
 struct AbsenceEntry
@@ -21,14 +22,18 @@ struct AbsenceEntry
     Absence absence;
     QString reason; // may be empty
 
-    // "Urlaub Mo 03.08.2026 bis Fr 14.08.2026", "Krank Mi 04.03.2026 (halber Tag)".
+    // "Urlaub Mo 03.08.2026 bis Fr 14.08.2026", "Krank Mi 04.03.2026 (halber Tag)",
+    // "Arztbesuch Mo 02.03.2026 10:00 bis 11:30".
     QString text() const;
+    // "10:00 bis 11:30".
+    static QString hoursText(const AbsenceHours &hours);
 };
 
 namespace AccountSettings {
 
-// The contracts, vacation entitlements, opening balance and absences of one employee, or of
-// every employee (by ID) with one query per table; the records are left to the caller.
+// The contracts, vacation entitlements, opening balance, absences and own rules of breaks of
+// one employee, or of every employee (by ID) with one query per table; the records and the
+// company's rules of breaks are left to the caller.
 AccountInput ofEmployee(const QSqlDatabase &db, int maid);
 QHash<int, AccountInput> ofEveryone(const QSqlDatabase &db);
 
@@ -67,17 +72,20 @@ public:
     // vacation counts from there (Account.h). Returns the entry it replaced.
     std::optional<VacationEntitlement> setVacation(int maid, const VacationEntitlement &entitlement,
                                                    const QString &reason);
-    // The account's opening balance: where it starts and with how much. An employee has one;
+    // The account's opening balance: where it starts, with how much, and the vacation of the
+    // start year brought in (Account.h; negative days taken refused). An employee has one;
     // a new one replaces it. Refused where it would change a settled month (from the earlier of
     // the old and the new day on). Returns the one it replaced.
     std::optional<OpeningBalance> setBalance(int maid, const OpeningBalance &balance,
                                              const QString &reason);
 
-    // Enters an absence and returns its ID. Refuses an end before the beginning, a reason that
-    // is too long or holds a control character, a day in a settled month, the same absence
-    // again, and a day on which another absence of the employee lies already (two half
-    // absences share a day). Days with records are no refusal: daysWithRecords gets them, and
-    // the report flags them.
+    // Enters an absence and returns its ID. Refuses an end before the beginning, a kind by the
+    // hour without hours or one by the day with them, hours over more than a day or as a half
+    // one, a reason that is too long or holds a control character, a day in a settled month,
+    // the same absence again, and a day on which another absence of the employee lies already
+    // (Account::clashes: two half absences share a day, hours away lie beside a half one and
+    // beside other hours). Days with records are no refusal: daysWithRecords gets those that
+    // the report flags.
     int addAbsence(int maid, const Absence &absence, const QString &absenceReason,
                    const QString &reason, QVector<QDate> *daysWithRecords = nullptr);
     // Deletes an absence; its values stay in the audit trail. Returns it as it was. Refuses

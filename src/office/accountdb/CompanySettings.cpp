@@ -75,24 +75,97 @@ std::vector<CompanyHoliday> holidays(const QSqlDatabase &db)
     return result;
 }
 
+std::vector<YearlyHoliday> yearlyHolidays(const QSqlDatabase &db)
+{
+    QSqlQuery query = Database::execute(
+        db,
+        QStringLiteral("select monat, tag, name, halb, abjahr, bisjahr from "
+                       "jaehrlichebetriebsfeiertage order by monat, tag, abjahr"));
+    std::vector<YearlyHoliday> result;
+    while (query.next())
+        result.push_back(
+            {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(),
+             query.value(3).toBool(), query.value(4).toInt(),
+             query.isNull(5) ? std::nullopt : std::optional<int>(query.value(5).toInt())});
+    return result;
+}
+
+LocalHolidayChoice localHolidays(const QSqlDatabase &db, FederalState state)
+{
+    QSqlQuery query = Database::execute(
+        db, QStringLiteral("select abjahr, feiertage from ortsfeiertage order by abjahr"));
+    LocalHolidayChoice choice;
+    while (query.next()) {
+        LocalHolidayChoice::Entry entry {query.value(0).toInt(), {}};
+        const QStringList keys
+            = query.value(1).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &key : keys) {
+            // A key of another state (the company moved) is no holiday of this one's places.
+            if (const std::optional<LocalHoliday> holiday = LocalHolidays::fromKey(state, key))
+                entry.kept.push_back(*holiday);
+            else if (!LocalHolidays::knownKey(key))
+                throw Failure(QStringLiteral("Der eingetragene Ortsfeiertag '%1' (ab %2) ist "
+                                             "keiner")
+                                  .arg(key)
+                                  .arg(entry.fromYear));
+        }
+        choice.entries.push_back(std::move(entry));
+    }
+    return choice;
+}
+
+CompanyDays days(const QSqlDatabase &db, FederalState state)
+{
+    return {holidays(db), yearlyHolidays(db), localHolidays(db, state)};
+}
+
+std::vector<VacationExpiry> vacationExpiry(const QSqlDatabase &db)
+{
+    QSqlQuery query = Database::execute(
+        db, QStringLiteral("select abjahr, monat, tag from urlaubsverfall order by abjahr"));
+    std::vector<VacationExpiry> result;
+    while (query.next()) {
+        VacationExpiry rule {query.value(0).toInt(), std::nullopt};
+        if (!query.isNull(1))
+            rule.lastDay = DayOfYear {query.value(1).toInt(), query.value(2).toInt()};
+        result.push_back(rule);
+    }
+    return result;
+}
+
 std::vector<HolidayOfYear> year(const QSqlDatabase &db, int year)
 {
+    using Holiday = CompanyCalendar::Holiday;
     std::vector<HolidayOfYear> days;
     const std::optional<FederalState> found = state(db);
     if (found) {
-        for (const PublicHoliday &holiday : PublicHolidays::inYear(*found, year))
-            days.push_back({holiday.date, holiday.name, CompanyCalendar::Holiday::Public, false});
+        const std::vector<LocalHoliday> kept = localHolidays(db, *found).keptIn(year);
+        for (const PublicHoliday &holiday : PublicHolidays::inYear(*found, year, kept))
+            days.push_back({holiday.date, holiday.name, Holiday::Public, false, holiday.local});
     }
-    for (const CompanyHoliday &own : holidays(db)) {
-        if (own.date.year() != year)
-            continue;
-        const bool covered = std::any_of(days.begin(), days.end(), [&](const HolidayOfYear &day) {
-            return day.kind == CompanyCalendar::Holiday::Public && day.date == own.date;
+    const auto coveredByPublic = [&](const QDate &date) {
+        return std::any_of(days.begin(), days.end(), [&](const HolidayOfYear &day) {
+            return day.kind == Holiday::Public && day.date == date;
         });
-        days.push_back(
-            {own.date, own.name,
-             own.half ? CompanyCalendar::Holiday::CompanyHalf : CompanyCalendar::Holiday::Company,
-             covered});
+    };
+    const std::vector<CompanyHoliday> own = holidays(db);
+    for (const CompanyHoliday &holiday : own) {
+        if (holiday.date.year() != year)
+            continue;
+        days.push_back({holiday.date, holiday.name,
+                        holiday.half ? Holiday::CompanyHalf : Holiday::Company,
+                        coveredByPublic(holiday.date)});
+    }
+    for (const YearlyHoliday &yearly : yearlyHolidays(db)) {
+        const QDate date = yearly.dateIn(year);
+        if (!yearly.holdsIn(year) || !date.isValid())
+            continue;
+        HolidayOfYear day {date, yearly.name, yearly.half ? Holiday::CompanyHalf : Holiday::Company,
+                           coveredByPublic(date)};
+        day.yearly = true;
+        day.replacedByOwn = std::any_of(
+            own.begin(), own.end(), [&](const CompanyHoliday &one) { return one.date == date; });
+        days.push_back(day);
     }
     std::stable_sort(days.begin(), days.end(), [](const HolidayOfYear &a, const HolidayOfYear &b) {
         return a.date < b.date;
@@ -105,8 +178,13 @@ QString HolidayOfYear::kindText(const std::optional<FederalState> &state) const
     QString text;
     switch (kind) {
     case CompanyCalendar::Holiday::Public:
-        text = state ? QStringLiteral("gesetzlich (%1)").arg(federalStateCode(*state))
-                     : QStringLiteral("gesetzlich");
+        if (local)
+            text = QStringLiteral("gesetzlich (%1, %2)")
+                       .arg(federalStateCode(LocalHolidays::stateOf(*local)),
+                            LocalHolidays::where(*local));
+        else
+            text = state ? QStringLiteral("gesetzlich (%1)").arg(federalStateCode(*state))
+                         : QStringLiteral("gesetzlich");
         break;
     case CompanyCalendar::Holiday::CompanyHalf:
         text = QStringLiteral("Betrieb, halber Tag");
@@ -115,8 +193,12 @@ QString HolidayOfYear::kindText(const std::optional<FederalState> &state) const
         text = QStringLiteral("Betrieb");
         break;
     }
+    if (yearly)
+        text += QStringLiteral(", jährlich");
     if (coveredByPublic)
         text += QStringLiteral(" (zählt nicht: gesetzlicher Feiertag)");
+    else if (replacedByOwn)
+        text += QStringLiteral(" (zählt nicht: Betriebsfeiertag dieses Jahres)");
     return text;
 }
 
@@ -194,7 +276,8 @@ void CompanyChanges::addHoliday(const QDate &date, const QString &name, bool hal
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::settledMonths(m_db);
         if (const std::optional<FederalState> state = CompanySettings::state(m_db)) {
-            const PublicHolidays holidays(*state, date.year(), date.year());
+            const PublicHolidays holidays(*state, date.year(), date.year(),
+                                          CompanySettings::localHolidays(m_db, *state));
             if (holidays.isHoliday(date))
                 throw Failure(
                     QStringLiteral("%1 ist schon gesetzlicher Feiertag in %2 (%3)")
@@ -224,9 +307,22 @@ CompanyHoliday CompanyChanges::deleteHoliday(const QDate &date, const QString &r
         QSqlQuery existing = Database::execute(
             m_db, QStringLiteral("select name, halb from betriebsfeiertage where datum=?"),
             {DateTimeValue::fromDate(date)});
-        if (!existing.next())
+        if (!existing.next()) {
+            // The office may look at a yearly one in the list and type its date.
+            for (const YearlyHoliday &yearly : CompanySettings::yearlyHolidays(m_db)) {
+                if (yearly.month == date.month() && yearly.day == date.day()
+                    && yearly.holdsIn(date.year()))
+                    throw Failure(QStringLiteral("Am %1 ist kein Betriebsfeiertag nur dieses "
+                                                 "Jahres eingetragen, sondern der jährliche "
+                                                 "(%2); ihn beendet 'holiday delete %3 --yearly "
+                                                 "--from-year %4'")
+                                      .arg(dayText(date), yearly.name,
+                                           DayOfYear {yearly.month, yearly.day}.text())
+                                      .arg(date.year()));
+            }
             throw Failure(
                 QStringLiteral("Am %1 ist kein Betriebsfeiertag eingetragen").arg(dayText(date)));
+        }
         deleted = {date, existing.value(0).toString(), existing.value(1).toBool()};
         existing.finish();
         SettledMonths::requireUnsettled(
@@ -236,4 +332,185 @@ CompanyHoliday CompanyChanges::deleteHoliday(const QDate &date, const QString &r
                           {DateTimeValue::fromDate(date)});
     });
     return deleted;
+}
+
+namespace {
+
+QString dayOfYearText(int month, int day)
+{
+    return DayOfYear {month, day}.text();
+}
+
+void requireHolidayName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        throw Failure(QStringLiteral("Der Betriebsfeiertag braucht einen Namen"));
+    if (const std::optional<TextProblem> problem
+        = Employees::textProblem(name, TextLimits::holidayNameLength))
+        throw Failure(
+            Employees::problemText(QStringLiteral("Der Name des Feiertags"), name, *problem));
+}
+
+void requireCountedYear(int year, const QString &what)
+{
+    if (year < PublicHolidays::firstYear || year > PublicHolidays::lastYear)
+        throw Failure(QStringLiteral("%1 ab %2: gerechnet werden die Jahre %3 bis %4")
+                          .arg(what)
+                          .arg(year)
+                          .arg(PublicHolidays::firstYear)
+                          .arg(PublicHolidays::lastYear));
+}
+
+} // namespace
+
+void CompanyChanges::addYearlyHoliday(const YearlyHoliday &holiday, const QString &reason)
+{
+    // 2001 has every day that every year has: no 29 February.
+    if (!QDate(2001, holiday.month, holiday.day).isValid())
+        throw Failure(QStringLiteral("Ein jährlicher Betriebsfeiertag braucht einen Tag, den "
+                                     "jedes Jahr hat"));
+    requireHolidayName(holiday.name);
+    requireCountedYear(holiday.fromYear, QStringLiteral("Der jährliche Betriebsfeiertag"));
+    const QString day = dayOfYearText(holiday.month, holiday.day);
+    const QString grund = requireReason(reason);
+    AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
+        for (const YearlyHoliday &other : CompanySettings::yearlyHolidays(m_db)) {
+            if (other.month == holiday.month && other.day == holiday.day
+                && other.sharesAYearWith(holiday))
+                throw Failure(QStringLiteral("Für den %1 ist schon ein jährlicher "
+                                             "Betriebsfeiertag eingetragen (%2, ab %3)")
+                                  .arg(day, other.name)
+                                  .arg(other.fromYear));
+        }
+        SettledMonths::requireUnsettled(m_db, holiday.dateIn(holiday.fromYear),
+                                        QStringLiteral("der jährliche Betriebsfeiertag am %1 ab %2")
+                                            .arg(day)
+                                            .arg(holiday.fromYear));
+        Database::execute(m_db,
+                          QStringLiteral("insert into jaehrlichebetriebsfeiertage (monat, tag, "
+                                         "name, halb, abjahr, bisjahr) values (?, ?, ?, ?, ?, ?)"),
+                          {holiday.month, holiday.day, holiday.name, holiday.half, holiday.fromYear,
+                           holiday.toYear ? QVariant(*holiday.toYear) : QVariant()});
+    });
+}
+
+YearlyHoliday CompanyChanges::endYearlyHoliday(int month, int day, std::optional<int> fromYear,
+                                               const QString &reason)
+{
+    const QString dayText = dayOfYearText(month, day);
+    const QString grund = requireReason(reason);
+    YearlyHoliday ended;
+    AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
+        const YearlyHoliday *found = nullptr;
+        const std::vector<YearlyHoliday> all = CompanySettings::yearlyHolidays(m_db);
+        for (const YearlyHoliday &holiday : all) {
+            if (holiday.month != month || holiday.day != day)
+                continue;
+            // Without a year, the latest; with one, the one that holds then.
+            if (fromYear ? holiday.holdsIn(*fromYear) : true)
+                found = &holiday;
+        }
+        if (!found)
+            throw Failure(fromYear
+                              ? QStringLiteral("Für den %1 ist kein jährlicher Betriebsfeiertag "
+                                               "eingetragen, der %2 gilt")
+                                    .arg(dayText)
+                                    .arg(*fromYear)
+                              : QStringLiteral("Für den %1 ist kein jährlicher Betriebsfeiertag "
+                                               "eingetragen")
+                                    .arg(dayText));
+        ended = *found;
+        const bool whole = !fromYear || *fromYear <= found->fromYear;
+        const int firstGone = whole ? found->fromYear : *fromYear;
+        SettledMonths::requireUnsettled(
+            m_db, found->dateIn(firstGone),
+            QStringLiteral("das Ende des jährlichen Betriebsfeiertags am %1 ab %2")
+                .arg(dayText)
+                .arg(firstGone));
+        if (whole)
+            Database::execute(m_db,
+                              QStringLiteral("delete from jaehrlichebetriebsfeiertage where "
+                                             "monat=? and tag=? and abjahr=?"),
+                              {month, day, found->fromYear});
+        else
+            Database::execute(m_db,
+                              QStringLiteral("update jaehrlichebetriebsfeiertage set bisjahr=? "
+                                             "where monat=? and tag=? and abjahr=?"),
+                              {*fromYear - 1, month, day, found->fromYear});
+    });
+    return ended;
+}
+
+void CompanyChanges::setVacationExpiry(const VacationExpiry &rule, const QString &reason)
+{
+    requireCountedYear(rule.fromYear, QStringLiteral("Der Verfall des Resturlaubs"));
+    if (rule.lastDay && !QDate(2001, rule.lastDay->month, rule.lastDay->day).isValid())
+        throw Failure(QStringLiteral("Der Verfall des Resturlaubs braucht einen Tag, den jedes "
+                                     "Jahr hat"));
+    const QString grund = requireReason(reason);
+    AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
+        std::optional<VacationExpiry> existing;
+        for (const VacationExpiry &other : CompanySettings::vacationExpiry(m_db)) {
+            if (other.fromYear == rule.fromYear)
+                existing = other;
+        }
+        if (existing && existing->lastDay == rule.lastDay)
+            throw Failure(QStringLiteral("Dieser Verfall des Resturlaubs ab %1 ist schon "
+                                         "eingetragen")
+                              .arg(rule.fromYear));
+        SettledMonths::requireUnsettled(
+            m_db, QDate(rule.fromYear, 1, 1),
+            QStringLiteral("der Verfall des Resturlaubs ab %1").arg(rule.fromYear));
+        const QVariant month = rule.lastDay ? QVariant(rule.lastDay->month) : QVariant();
+        const QVariant day = rule.lastDay ? QVariant(rule.lastDay->day) : QVariant();
+        if (existing)
+            Database::execute(
+                m_db, QStringLiteral("update urlaubsverfall set monat=?, tag=? where abjahr=?"),
+                {month, day, rule.fromYear});
+        else
+            Database::execute(
+                m_db,
+                QStringLiteral("insert into urlaubsverfall (abjahr, monat, tag) values (?, ?, ?)"),
+                {rule.fromYear, month, day});
+    });
+}
+
+void CompanyChanges::setLocalHolidays(int fromYear, const std::vector<LocalHoliday> &kept,
+                                      const QString &reason)
+{
+    requireCountedYear(fromYear, QStringLiteral("Die Ortsfeiertage"));
+    const QString grund = requireReason(reason);
+    AuditTrail::change(m_db, m_context, grund, [&] {
+        OfficeLocks::settledMonths(m_db);
+        const FederalState state = CompanySettings::requireState(m_db);
+        for (const LocalHoliday holiday : kept) {
+            if (LocalHolidays::stateOf(holiday) != state)
+                throw Failure(QStringLiteral("%1 (%2) ist kein Feiertag in %3")
+                                  .arg(LocalHolidays::name(holiday),
+                                       federalStateCode(LocalHolidays::stateOf(holiday)),
+                                       stateText(state)));
+        }
+        const QString keys = LocalHolidays::keysText(kept);
+        QSqlQuery existing = Database::execute(
+            m_db, QStringLiteral("select feiertage from ortsfeiertage where abjahr=?"), {fromYear});
+        const bool replaces = existing.next();
+        if (replaces && existing.value(0).toString() == keys)
+            throw Failure(
+                QStringLiteral("Diese Ortsfeiertage ab %1 sind schon eingetragen").arg(fromYear));
+        existing.finish();
+        SettledMonths::requireUnsettled(
+            m_db, QDate(fromYear, 1, 1),
+            QStringLiteral("die Wahl der Ortsfeiertage ab %1").arg(fromYear));
+        if (replaces)
+            Database::execute(m_db,
+                              QStringLiteral("update ortsfeiertage set feiertage=? where abjahr=?"),
+                              {keys, fromYear});
+        else
+            Database::execute(
+                m_db, QStringLiteral("insert into ortsfeiertage (abjahr, feiertage) values (?, ?)"),
+                {fromYear, keys});
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/account/AccountInput.h"
 #include "office/account/CompanyCalendar.h"
 #include "office/common/ChangeContext.h"
 #include "office/holidays/FederalState.h"
@@ -12,8 +13,10 @@
 #include <optional>
 
 // What the company sets for everyone: its state (which decides the public holidays), its
-// name for the timesheets, its own holidays. Kept in the database (Einstellungen,
-// Betriebsfeiertage), every change audited with its reason.
+// name for the timesheets, its own holidays (of one year and of every year), the local public
+// holidays of its place, and when the rest of vacation expires. Kept in the database
+// (Einstellungen, Betriebsfeiertage, JaehrlicheBetriebsfeiertage, Ortsfeiertage,
+// Urlaubsverfall), every change audited with its reason.
 namespace CompanySettings {
 
 // The state recorded, or none. Throws Failure for a value that names no state.
@@ -30,6 +33,16 @@ QString timeZone(const QSqlDatabase &db);
 
 // The company's own holidays, by date.
 std::vector<CompanyHoliday> holidays(const QSqlDatabase &db);
+// Its holidays of every year, by day of the year and first year.
+std::vector<YearlyHoliday> yearlyHolidays(const QSqlDatabase &db);
+// Which of its state's local holidays it keeps from which year on (LocalHolidays.h). A key of
+// another state's (kept before the company moved) counts nothing; one that names no local
+// holiday at all throws Failure.
+LocalHolidayChoice localHolidays(const QSqlDatabase &db, FederalState state);
+// Everything the calendar needs of the company's own days.
+CompanyDays days(const QSqlDatabase &db, FederalState state);
+// The rules for the rest of vacation, by first year; none: the law's (Account.h).
+std::vector<VacationExpiry> vacationExpiry(const QSqlDatabase &db);
 
 // A day off for the company, public or its own, as holiday list shows it.
 struct HolidayOfYear
@@ -42,12 +55,20 @@ struct HolidayOfYear
 
     // What kind of day off it is, as the office reads it: "gesetzlich (BY)" with the state's
     // code, "Betrieb", "Betrieb, halber Tag"; a company holiday on a public one adds
-    // " (zählt nicht: gesetzlicher Feiertag)".
+    // " (zählt nicht: gesetzlicher Feiertag)". A local public holiday the company keeps says
+    // where the law keeps it: "gesetzlich (BY, nur Stadt Augsburg)"; one of every year adds
+    // ", jährlich", and one that the year's own holiday on its day replaces
+    // " (ersetzt durch den Betriebsfeiertag des Jahres)".
     QString kindText(const std::optional<FederalState> &state) const;
+
+    std::optional<LocalHoliday> local = {};
+    bool yearly = false;
+    bool replacedByOwn = false;
 };
 
-// The public holidays of the state (none without a state) and the company's own holidays of
-// a year, by date.
+// The public holidays of the state (none without a state) with the local ones the company
+// keeps that year, and the company's own holidays of the year, of that year and of every
+// year, by date.
 std::vector<HolidayOfYear> year(const QSqlDatabase &db, int year);
 
 } // namespace CompanySettings
@@ -78,6 +99,25 @@ public:
     // Takes a company holiday away; refuses a day without one and a day in a settled month.
     // Returns the holiday taken away.
     CompanyHoliday deleteHoliday(const QDate &date, const QString &reason);
+
+    // A day off of the company's every year from a year on (24.12., half). Refuses a day that
+    // no year has (29.02.), a name as addHoliday does, another yearly holiday on the day that
+    // holds in any of the same years, and a first year whose day lies in a settled month.
+    void addYearlyHoliday(const YearlyHoliday &holiday, const QString &reason);
+    // Ends the yearly holiday on a day: from a year on (it holds up to the year before), or
+    // wholly without one. Refuses a day without one that holds then, and an end that would
+    // take away a day of a settled month. Returns the holiday as it was.
+    YearlyHoliday endYearlyHoliday(int month, int day, std::optional<int> fromYear,
+                                   const QString &reason);
+
+    // The rule for the rest of vacation from a year on: the last day of the year on which it
+    // can be taken, or none: the company keeps it. An entry of that year is replaced. Refused
+    // where a settled month lies in or after that year: its vacation would change.
+    void setVacationExpiry(const VacationExpiry &rule, const QString &reason);
+    // The local holidays of the state that the company keeps from a year on (none: none).
+    // Refuses another state's, and a settled month in or after that year.
+    void setLocalHolidays(int fromYear, const std::vector<LocalHoliday> &kept,
+                          const QString &reason);
 
 private:
     QSqlDatabase m_db;

@@ -26,7 +26,7 @@ QString heldBack()
 {
     return QStringLiteral(
         "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag, "
-        "Betriebsfeiertage, Bundesland und Zeitzone");
+        "Betriebsfeiertage, Ortsfeiertage, Urlaubsverfall, Pausenregeln, Bundesland und Zeitzone");
 }
 
 QVector<SettledMonth> all(const QSqlDatabase &db)

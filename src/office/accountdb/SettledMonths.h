@@ -14,11 +14,11 @@
 // A month is settled once its payroll was exported (table Monatsabschluesse, "abgeschlossen"
 // for the office): payroll took its figures as they were. What would change the Soll or the
 // Ist of a settled month, or the balance that it carried, is refused from then on: its
-// records and absences, the contracted hours and the opening balance from a day in or before
-// it, a leaving day in or before it, a company holiday in it, the company's state or time
-// zone. A change of hours and the like then takes effect from the first month that is not
-// settled, or the office reopens the month first (a sick note that comes late, a record put
-// right); either way the change and the reopening stay in the audit trail. The database
+// records and absences, the contracted hours, the rules of breaks and the opening balance
+// from a day in or before it, a leaving day in or before it, a company holiday in it, the
+// company's state or time zone. A change of hours and the like then takes effect from the first
+// month that is not settled, or the office reopens the month first (a sick note that comes late, a
+// record put right); either way the change and the reopening stay in the audit trail. The database
 // itself keeps a settled month's records and absences (SchemaAudit.h). Vacation
 // entitlements are per year and not refused.
 struct SettledMonth
@@ -39,7 +39,7 @@ namespace SettledMonths {
 
 // What a settled month holds back, as the office names it, for every text that explains
 // settling: "Datensätze, Abwesenheiten, Sollstunden, Anfangssaldo, letzter Arbeitstag,
-// Betriebsfeiertage, Bundesland und Zeitzone".
+// Betriebsfeiertage, Ortsfeiertage, Urlaubsverfall, Pausenregeln, Bundesland und Zeitzone".
 QString heldBack();
 
 // Every settled month, in order.

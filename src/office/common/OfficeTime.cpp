@@ -185,6 +185,26 @@ std::optional<QDate> parseMonth(const QString &text)
     return month;
 }
 
+std::optional<int> parseClockTime(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int hour = match.capturedView(1).toInt();
+    const int minute = match.capturedView(2).toInt();
+    if (minute > 59 || hour > 24 || (hour == 24 && minute > 0))
+        return std::nullopt;
+    return hour * 60 + minute;
+}
+
+QString clockTimeText(int minutes)
+{
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString timeRefusal(const QString &text)
 {
     double value = 0;

@@ -52,6 +52,11 @@ std::optional<double> parse(const QString &text);
 std::optional<QDate> parseDate(const QString &text);
 // Reads a month: "MM.JJJJ", "M.JJJJ" or "JJJJ-MM"; returns its first day.
 std::optional<QDate> parseMonth(const QString &text);
+// Reads a time of day, "HH:MM" (the hour also with one digit), from 0:00 to 24:00 (the end of
+// the day); returns the minutes after midnight.
+std::optional<int> parseClockTime(const QString &text);
+// "08:05", "24:00": minutes after midnight as a time of day.
+QString clockTimeText(int minutes);
 
 // Why parse, parseDate or parseMonth refused text, in words for people, beginning with the
 // text in quotes: "'2026-02-30 08:00' nennt einen Tag, den es nicht gibt". Empty where the

@@ -40,7 +40,8 @@ QDate bussUndBettag(int year)
     return lastPossible.addDays(-((lastPossible.dayOfWeek() - 3 + 7) % 7));
 }
 
-std::vector<PublicHoliday> PublicHolidays::inYear(FederalState state, int year)
+std::vector<PublicHoliday> PublicHolidays::inYear(FederalState state, int year,
+                                                  const std::vector<LocalHoliday> &kept)
 {
     std::vector<PublicHoliday> days;
     if (!covers(year))
@@ -90,24 +91,33 @@ std::vector<PublicHoliday> PublicHolidays::inYear(FederalState state, int year)
         add(bussUndBettag(year), "Buß- und Bettag");
     add(on(12, 25), "1. Weihnachtstag");
     add(on(12, 26), "2. Weihnachtstag");
+    for (const LocalHoliday local : kept) {
+        if (LocalHolidays::stateOf(local) == state)
+            days.push_back({LocalHolidays::dateIn(local, year), LocalHolidays::name(local), local});
+    }
 
     // Only Christi Himmelfahrt moves across a fixed day (1 May, e.g. 2008): one day, both
-    // names, in the order above.
+    // names, in the order above. No local holiday meets a statewide one; were it to, the day
+    // would be the state's.
     std::stable_sort(days.begin(), days.end(), [](const PublicHoliday &a, const PublicHoliday &b) {
         return a.date < b.date;
     });
     std::vector<PublicHoliday> merged;
     for (PublicHoliday &day : days) {
-        if (!merged.empty() && merged.back().date == day.date)
+        if (!merged.empty() && merged.back().date == day.date) {
             merged.back().name += QStringLiteral(", ") + day.name;
-        else
+            if (!day.local)
+                merged.back().local.reset();
+        } else
             merged.push_back(std::move(day));
     }
     return merged;
 }
 
-PublicHolidays::PublicHolidays(FederalState state, int fromYear, int toYear)
+PublicHolidays::PublicHolidays(FederalState state, int fromYear, int toYear,
+                               LocalHolidayChoice local)
     : m_state(state)
+    , m_local(std::move(local))
 {
     fromYear = std::max(fromYear, firstYear);
     toYear = std::min(toYear, lastYear);
@@ -116,7 +126,7 @@ PublicHolidays::PublicHolidays(FederalState state, int fromYear, int toYear)
     m_firstDay = QDate(fromYear, 1, 1).toJulianDay();
     m_days.assign(QDate(toYear, 12, 31).toJulianDay() - m_firstDay + 1, 0);
     for (int year = fromYear; year <= toYear; ++year) {
-        for (const PublicHoliday &holiday : inYear(state, year)) {
+        for (const PublicHoliday &holiday : inYear(state, year, m_local.keptIn(year))) {
             auto known = std::find(m_names.begin(), m_names.end(), holiday.name);
             if (known == m_names.end())
                 known = m_names.insert(m_names.end(), holiday.name);
@@ -140,7 +150,7 @@ QString PublicHolidays::nameWorkedOut(QDate date) const
 {
     if (!date.isValid())
         return {};
-    for (const PublicHoliday &holiday : inYear(m_state, date.year())) {
+    for (const PublicHoliday &holiday : inYear(m_state, date.year(), m_local.keptIn(date.year()))) {
         if (holiday.date == date)
             return holiday.name;
     }

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "office/holidays/FederalState.h"
+#include "office/holidays/LocalHolidays.h"
 
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
-// A statewide public holiday. Where two fall on one day (1 May and Christi Himmelfahrt in
+// A public holiday of the state. Where two fall on one day (1 May and Christi Himmelfahrt in
 // 2008), the day is one holiday whose name joins both: "Tag der Arbeit, Christi Himmelfahrt".
 struct PublicHoliday
 {
     QDate date;
     QString name;
+    // One that the law keeps only in some places (LocalHolidays.h), which the company keeps;
+    // none for a statewide one.
+    std::optional<LocalHoliday> local = {};
 
     bool operator==(const PublicHoliday &other) const
     {
-        return date == other.date && name == other.name;
+        return date == other.date && name == other.name && local == other.local;
     }
 };
 
@@ -26,11 +31,11 @@ QDate easterSunday(int year);
 // Buß- und Bettag: the Wednesday before 23 November, so between 16 and 22 November.
 QDate bussUndBettag(int year);
 
-// The public holidays of a state as its law lists them for the whole state. Holidays that
-// only some municipalities keep (Fronleichnam in parts of Sachsen and Thüringen, Mariä
-// Himmelfahrt in Bavaria's Catholic municipalities, the Augsburger Friedensfest) are not
-// among them: the company adds those as its own holidays. Sundays count only where a
-// state's law names them (Ostersonntag and Pfingstsonntag in Brandenburg).
+// The public holidays of a state as its law lists them for the whole state, and those of its
+// local holidays (LocalHolidays.h: Fronleichnam in parts of Sachsen and Thüringen, Mariä
+// Himmelfahrt in Bavaria's Catholic municipalities, the Augsburger Friedensfest) that the
+// company keeps at its place. Sundays count only where a state's law names them (Ostersonntag
+// and Pfingstsonntag in Brandenburg).
 //
 // The rules hold from 1991, the first whole year of today's sixteen states, and follow the
 // changes of the laws since (Buß- und Bettag, Reformationstag, Frauentag, Weltkindertag and
@@ -48,11 +53,15 @@ public:
 
     static bool covers(int year) { return year >= firstYear && year <= lastYear; }
 
-    // The year's holidays in date order; empty for a year that is not covered.
-    static std::vector<PublicHoliday> inYear(FederalState state, int year);
+    // The year's holidays in date order, the statewide ones and the local ones kept (those of
+    // another state are left out); empty for a year that is not covered.
+    static std::vector<PublicHoliday> inYear(FederalState state, int year,
+                                             const std::vector<LocalHoliday> &kept = {});
 
-    // Tabulates fromYear to toYear (as far as covered).
-    PublicHolidays(FederalState state, int fromYear, int toYear);
+    // Tabulates fromYear to toYear (as far as covered), with the local holidays the company
+    // keeps in each of them.
+    PublicHolidays(FederalState state, int fromYear, int toYear,
+                   LocalHolidayChoice local = LocalHolidayChoice());
 
     FederalState state() const { return m_state; }
 
@@ -67,6 +76,7 @@ private:
     QString nameWorkedOut(QDate date) const;
 
     FederalState m_state;
+    LocalHolidayChoice m_local;
     qint64 m_firstDay = 0; // the Julian day of m_days[0]
     // Per day: 0 on a working day, else the position of its name in m_names plus one.
     std::vector<unsigned char> m_days;

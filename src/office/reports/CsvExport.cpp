@@ -77,7 +77,13 @@ QStringList totalsHeader()
             QStringLiteral("Nachtarbeit (Std)"),
             QStringLiteral("Sonntagsarbeit (Std)"),
             QStringLiteral("Feiertagsarbeit (Std)"),
-            QStringLiteral("Tage mit Ruhezeit unter 11 Std")};
+            QStringLiteral("Tage mit Ruhezeit unter 11 Std"),
+            QStringLiteral("Unbezahlter Urlaub (Tage)"),
+            QStringLiteral("Mutterschutz (Tage)"),
+            QStringLiteral("Elternzeit (Tage)"),
+            QStringLiteral("Dienstreise (Tage)"),
+            QStringLiteral("Berufsschule (Tage)"),
+            QStringLiteral("Stunden abwesend (Std)")};
 }
 
 // The totals of an employee's month; the account's stay empty without one, never a zero that
@@ -102,7 +108,12 @@ QStringList totals(const EmployeeMonth &month)
           << days(account->halfDays(AbsenceKind::Sonderurlaub))
           << days(account->halfDays(AbsenceKind::Freizeitausgleich)) << hours(account->nightSeconds)
           << hours(account->sundaySeconds) << hours(account->holidaySeconds)
-          << QString::number(account->restUnder11Hours);
+          << QString::number(account->restUnder11Hours)
+          << days(account->halfDays(AbsenceKind::UnbezahlterUrlaub))
+          << days(account->halfDays(AbsenceKind::Mutterschutz))
+          << days(account->halfDays(AbsenceKind::Elternzeit))
+          << days(account->halfDays(AbsenceKind::Dienstreise))
+          << days(account->halfDays(AbsenceKind::Berufsschule)) << hours(account->away);
     return cells;
 }
 
@@ -114,7 +125,8 @@ QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
         = line(QStringList {QStringLiteral("Mitarbeiter"), QStringLiteral("Anmeldename"),
                             QStringLiteral("Datum"), QStringLiteral("Kommt"),
                             QStringLiteral("Geht"), QStringLiteral("Arbeitszeit (Std)"),
-                            QStringLiteral("Pause (Std)"), QStringLiteral("Soll (Std)"),
+                            QStringLiteral("Pause (Std)"), QStringLiteral("Pausenabzug (Std)"),
+                            QStringLiteral("Gezählt (Std)"), QStringLiteral("Soll (Std)"),
                             QStringLiteral("Ist (Std)"), QStringLiteral("Saldo (Std)"),
                             QStringLiteral("Abwesenheit/Feiertag"), QStringLiteral("Hinweise")}
                + totalsHeader());
@@ -126,13 +138,17 @@ QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
         const QString name = field(month.employee.name());
         const QString logon = field(month.employee.logon);
         for (const DayRow &day : month.days) {
-            const bool counted = day.inAccount();
+            const bool counted = day.counted();
             text += line(
                 QStringList {
                     name, logon, OfficeTime::dateText(day.date, form), day.arrivalText(),
                     day.departureText(form),
                     day.showsWorkedTime() ? OfficeTime::decimalHours(day.workedMinutes) : QString(),
                     day.showsWorkedTime() ? OfficeTime::decimalHours(day.breakMinutes) : QString(),
+                    day.showsWorkedTime() ? OfficeTime::decimalHours(day.deductedMinutes)
+                                          : QString(),
+                    day.showsWorkedTime() ? OfficeTime::decimalHours(day.countedMinutes())
+                                          : QString(),
                     counted ? hours(day.account->soll) : QString(),
                     counted ? hours(day.account->ist) : QString(),
                     counted ? hours(day.account->saldo) : QString(), field(day.dayName()),
@@ -143,6 +159,8 @@ QByteArray render(const MonthReportData &report, MonthReport::Changes changes)
         text += line(
             QStringList {name, logon, QString(), QString(), QString(),
                          OfficeTime::decimalHours(month.workedMinutes), QString(),
+                         OfficeTime::decimalHours(month.deductedMinutes),
+                         OfficeTime::decimalHours(month.countedMinutes()),
                          counted ? hours(month.account->soll) : QString(),
                          counted ? hours(month.account->ist) : QString(),
                          counted ? hours(month.account->saldo) : QString(), QString(),

@@ -7,6 +7,7 @@
 #include "office/account/WorkedTime.h"
 #include "office/accountdb/AccountBook.h"
 #include "office/accountdb/AccountSettings.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
 #include "office/common/OfficeTime.h"
 #include "office/holidays/PublicHolidays.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-// Working-time rules: a break counts from 15 minutes on; more than 6 hours need 30 minutes
-// of break, more than 9 hours 45 minutes, and a day may not exceed 10 hours.
-constexpr qint64 shortestBreak = 15;
-
 // A record with how it counts (WorkedTime.h).
 struct CountedRecord
 {
@@ -32,60 +29,77 @@ struct CountedRecord
     WorkedTime::Counted counted;
 };
 
-DayRow dayOf(const QDate &date, const QVector<CountedRecord> &records, const QTimeZone &zone)
+// What the report knows of an employee's day besides the records: the absences by the hour
+// on it and the rule of breaks.
+struct DayContext
+{
+    std::vector<const AbsenceEntry *> hoursAway; // by their beginning
+    BreakRule rule;
+};
+
+DayRow dayOf(const QDate &date, const QVector<CountedRecord> &records, const QTimeZone &zone,
+             const DayContext &context)
 {
     DayRow day;
     day.date = date;
     day.records = records.size();
     if (!records.isEmpty())
         day.firstArrival = records.first().record.zeitkommt;
-    // The latest known departure so far; none before the first record and after an open one.
-    bool known = false;
-    double end = 0;
     double last = 0;
-    for (const CountedRecord &counted : records) {
-        const ZeitenRecord &record = counted.record;
-        if (counted.counted.overlaps) {
+    std::vector<WorkedTime::DayRecord> counted;
+    for (const CountedRecord &record : records) {
+        const ZeitenRecord &zeiten = record.record;
+        counted.push_back(
+            {{zeiten.zeitkommt,
+              zeiten.open() ? std::nullopt
+                            : std::optional<double>(zeiten.zeitgeht.value_or(zeiten.zeitkommt))},
+             record.counted});
+        if (record.counted.overlaps) {
             day.flags |= DayRow::RecordsOverlap;
-            day.overlapping.append(record.id);
+            day.overlapping.append(zeiten.id);
         }
-        if (known) {
-            const qint64 gap = OfficeTime::minutesBetween(end, record.zeitkommt, zone);
-            if (gap >= shortestBreak)
-                day.breakMinutes += gap;
-        }
-        if (record.open()) {
+        if (zeiten.open()) {
             ++day.openRecords;
             day.flags |= DayRow::OpenRecord;
-            known = false; // nobody knows when this one ended
             continue;
         }
-        if (counted.counted.state == WorkedTime::Counted::State::TooLong) {
-            day.flags |= DayRow::RecordTooLong;
-            known = false; // its departure is a slip
+        if (record.counted.state == WorkedTime::Counted::State::TooLong) {
+            day.flags |= DayRow::RecordTooLong; // its departure is a slip
             continue;
         }
-        const double geht = record.zeitgeht.value_or(record.zeitkommt);
-        const qint64 minutes = OfficeTime::minutesBetween(record.zeitkommt, geht, zone);
-        if (minutes < 0) {
+        const double geht = zeiten.zeitgeht.value_or(zeiten.zeitkommt);
+        if (OfficeTime::minutesBetween(zeiten.zeitkommt, geht, zone) < 0) {
             day.flags |= DayRow::DepartureBeforeArrival;
             continue;
         }
-        // An overlapped record counts what reaches beyond the records before it.
-        day.workedMinutes += counted.counted.state == WorkedTime::Counted::State::Counts
-            ? OfficeTime::minutesBetween(counted.counted.from, geht, zone)
-            : 0;
-        end = known ? std::max(end, geht) : geht;
-        known = true;
         last = day.lastDeparture ? std::max(last, geht) : geht;
         day.lastDeparture = last;
     }
-    if (day.workedMinutes > 10 * 60)
+    std::vector<WorkedTime::Away> away;
+    const double dayValue = DateTimeValue::fromDate(date);
+    for (const AbsenceEntry *absence : context.hoursAway) {
+        away.push_back({dayValue + absence->absence.hours->from / 1440.0,
+                        dayValue + absence->absence.hours->to / 1440.0,
+                        isWorkElsewhere(absence->absence.kind)});
+        day.hoursAway << absenceKindName(absence->absence.kind) + QLatin1Char(' ')
+                + AbsenceEntry::hoursText(*absence->absence.hours);
+    }
+    const WorkedTime::Day time = WorkedTime::day(counted, away, [&](double from, double to) {
+        return OfficeTime::minutesBetween(from, to, zone);
+    });
+    day.workedMinutes = time.presenceMinutes;
+    day.breakMinutes = time.breakMinutes;
+    day.awayMinutes = time.awayMinutes + time.paidMinutes;
+    // The working time the law looks at: paid time off work is none.
+    const qint64 minutes = day.workedMinutes + time.awayMinutes;
+    day.deductedMinutes = Breaks::deducted(context.rule, minutes * 60, day.breakMinutes * 60) / 60;
+    // Over 10 hours by the law's count: the break deducted was a break.
+    if (WorkedTime::overTenHours((minutes - day.deductedMinutes) * 60))
         day.flags |= DayRow::Over10Hours;
-    if (day.workedMinutes > 9 * 60 && day.breakMinutes < 45)
-        day.flags |= DayRow::BreakUnder45;
-    else if (day.workedMinutes > 6 * 60 && day.breakMinutes < 30)
-        day.flags |= DayRow::BreakUnder30;
+    // The break the law requires, which the break booked falls short of.
+    const qint64 required = Breaks::required(minutes * 60) / 60;
+    if (day.breakMinutes < required)
+        day.flags |= required == 45 ? DayRow::BreakUnder45 : DayRow::BreakUnder30;
     return day;
 }
 
@@ -129,11 +143,20 @@ struct AccountOfMonth
     const CompanyCalendar *calendar = nullptr;
 };
 
+// The rules of breaks and the absences by the hour of the employees in the report.
+struct DayContexts
+{
+    std::vector<BreakRuleEntry> company;
+    QHash<int, std::vector<BreakRuleEntry>> employees;
+    QHash<int, std::vector<const AbsenceEntry *>> hoursAway; // by employee, in order
+};
+
 // records: the employee's records of the month, and of the days before and after it, which
 // may overlap them.
 EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &records,
                       const QVector<OfficeChange> &changes, const QDate &first,
-                      const QTimeZone &zone, const AccountOfMonth &account)
+                      const QTimeZone &zone, const AccountOfMonth &account,
+                      const DayContexts &contexts)
 {
     EmployeeMonth month;
     month.employee = employee;
@@ -152,6 +175,15 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
         if (day >= first && day < first.addMonths(1))
             byDay[day].append({records.at(i), counted.at(static_cast<std::size_t>(i))});
     }
+    // A day with hours away is shown like a day with records.
+    QMap<QDate, DayContext> dayContexts;
+    for (const AbsenceEntry *absence : contexts.hoursAway.value(employee.id)) {
+        if (absence->absence.from >= first && absence->absence.from < first.addMonths(1)) {
+            dayContexts[absence->absence.from].hoursAway.push_back(absence);
+            byDay[absence->absence.from];
+        }
+    }
+    const std::vector<BreakRuleEntry> ownBreaks = contexts.employees.value(employee.id);
     // A day the office changed is shown even when no record is left on it: a deleted
     // duplicate, a record moved to another day.
     QSet<QDate> corrected;
@@ -173,7 +205,9 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
     for (QDate date = first; date <= last; date = date.addDays(1)) {
         const auto found = byDay.constFind(date);
         const bool listed = found != byDay.constEnd();
-        DayRow day = listed ? dayOf(date, found.value(), zone) : DayRow();
+        DayContext context = dayContexts.value(date);
+        context.rule = Breaks::onDay(contexts.company, ownBreaks, date);
+        DayRow day = listed ? dayOf(date, found.value(), zone, context) : DayRow();
         day.date = date;
         day.corrected = corrected.contains(date);
         bool shown = listed;
@@ -191,8 +225,10 @@ EmployeeMonth monthOf(const Employee &employee, const QVector<ZeitenRecord> &rec
             ++month.correctedDays;
         month.days.append(day);
         month.workedMinutes += day.workedMinutes;
+        month.awayMinutes += day.awayMinutes;
+        month.deductedMinutes += day.deductedMinutes;
         month.openRecords += day.openRecords;
-        if (day.workedMinutes > 0)
+        if (day.workedMinutes + day.awayMinutes > 0)
             ++month.workDays;
         if (day.flags != 0)
             ++month.flaggedDays;
@@ -236,7 +272,7 @@ QString DayRow::dayName() const
         const bool half = account && account->holiday == CompanyCalendar::Holiday::CompanyHalf;
         names << (half ? QStringLiteral("%1 (halber Tag)").arg(holiday) : holiday);
     }
-    return names.join(QStringLiteral(", "));
+    return (names + hoursAway).join(QStringLiteral(", "));
 }
 
 QStringList DayRow::notes() const
@@ -253,6 +289,13 @@ QStringList DayRow::notes() const
         notes.append(QStringLiteral("Pause unter 45 Min"));
     if (flags & BreakUnder30)
         notes.append(QStringLiteral("Pause unter 30 Min"));
+    // What the rule of breaks took off, right after the short break it makes up for.
+    if (deductedMinutes > 0) {
+        const bool shortBreak = flags & (BreakUnder30 | BreakUnder45);
+        notes.append((shortBreak ? QStringLiteral("%1 Min abgezogen")
+                                 : QStringLiteral("Pause %1 Min abgezogen"))
+                         .arg(deductedMinutes));
+    }
     if (flags & RestUnder11Hours)
         notes.append(QStringLiteral("Ruhezeit %1 Std")
                          .arg(OfficeTime::hoursMinutesOfSeconds(*account->restSeconds)));
@@ -297,6 +340,12 @@ QString EmployeeMonth::totalsText() const
     if (correctedDays > 0)
         totals << OfficeTime::counted(correctedDays, QStringLiteral("korrigierter Tag"),
                                       QStringLiteral("korrigierte Tage"));
+    if (deductedMinutes > 0)
+        totals
+            << QStringLiteral("Pausenabzug %1 Std").arg(OfficeTime::hoursMinutes(deductedMinutes));
+    if (awayMinutes > 0)
+        totals
+            << QStringLiteral("Stunden abwesend %1 Std").arg(OfficeTime::hoursMinutes(awayMinutes));
     return totals.join(QStringLiteral(", "));
 }
 
@@ -304,6 +353,12 @@ QString EmployeeMonth::accountText(const std::function<QString(qint64)> &hours) 
 {
     if (!account)
         return {};
+    // The running month: its days after today count nothing yet.
+    if (account->sollWhole != account->soll)
+        return QStringLiteral("Soll bis heute %1 Std (ganzer Monat %2 Std), Ist %3 Std, Saldo bis "
+                              "heute %4 Std, Übertrag %5 Std, Saldo gesamt %6 Std")
+            .arg(hours(account->soll), hours(account->sollWhole), hours(account->ist),
+                 hours(account->saldo), hours(account->carried), hours(account->balance));
     return QStringLiteral("Soll %1 Std, Ist %2 Std, Saldo %3 Std, Übertrag %4 Std, Saldo gesamt "
                           "%5 Std")
         .arg(hours(account->soll), hours(account->ist), hours(account->saldo),
@@ -325,7 +380,9 @@ QString EmployeeMonth::absencesText() const
                         .arg(days(account->vacation->taken), days(account->vacation->remaining));
     parts << vacation;
     for (const AbsenceKind kind :
-         {AbsenceKind::Krank, AbsenceKind::Sonderurlaub, AbsenceKind::Freizeitausgleich}) {
+         {AbsenceKind::Krank, AbsenceKind::Sonderurlaub, AbsenceKind::Freizeitausgleich,
+          AbsenceKind::UnbezahlterUrlaub, AbsenceKind::Mutterschutz, AbsenceKind::Elternzeit,
+          AbsenceKind::Dienstreise, AbsenceKind::Berufsschule}) {
         if (account->halfDays(kind) > 0)
             parts << QStringLiteral("%1 %2").arg(absenceKindName(kind),
                                                  days(account->halfDays(kind)));
@@ -356,7 +413,8 @@ QString MonthReportData::emptyText() const
 
 namespace MonthReport {
 
-MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString &logon)
+MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString &logon,
+                      const std::optional<QDate> &today)
 {
     MonthReportData report;
     report.month = QDate(month.year(), month.month(), 1);
@@ -416,7 +474,8 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         QVector<EmployeeRecord> counted;
         for (const Employee &employee : std::as_const(employees))
             counted.append({employee, left.value(employee.id)});
-        book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days);
+        book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days,
+                                    today);
     } else if (AccountSettings::anyAccount(db)) {
         report.accountNeedsState = !stateKnown;
         report.accountNote = stateKnown
@@ -428,6 +487,27 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
                              "Bericht kein Soll");
     }
 
+    // The rules of breaks and the absences by the hour, as the account reads them.
+    DayContexts contexts;
+    contexts.company = BreakRules::company(db);
+    const std::optional<int> onlyOne
+        = logon.isEmpty() ? std::nullopt : std::optional<int>(employees.first().id);
+    if (onlyOne)
+        contexts.employees.insert(*onlyOne, BreakRules::ofEmployee(db, *onlyOne));
+    else
+        contexts.employees = BreakRules::ofEveryone(db);
+    const QVector<AbsenceEntry> absences
+        = AccountSettings::absences(db, onlyOne, report.month.year());
+    for (const AbsenceEntry &absence : absences) {
+        if (absence.absence.hours)
+            contexts.hoursAway[absence.maid].push_back(&absence);
+    }
+    for (std::vector<const AbsenceEntry *> &ofOne : contexts.hoursAway)
+        std::sort(ofOne.begin(), ofOne.end(), [](const AbsenceEntry *a, const AbsenceEntry *b) {
+            return std::make_pair(a->absence.from, a->absence.hours->from)
+                < std::make_pair(b->absence.from, b->absence.hours->from);
+        });
+
     for (int i = 0; i < employees.size(); ++i) {
         const Employee &employee = employees.at(i);
         AccountOfMonth account;
@@ -435,11 +515,12 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
             account.of = &book->employees.at(static_cast<std::size_t>(i));
             account.calendar = &*book->calendar;
         }
-        EmployeeMonth month = monthOf(employee, byEmployee.value(employee.id),
-                                      changesOf.value(employee.id), report.month, zone, account);
+        EmployeeMonth month
+            = monthOf(employee, byEmployee.value(employee.id), changesOf.value(employee.id),
+                      report.month, zone, account, contexts);
         const bool absent
             = std::any_of(month.days.cbegin(), month.days.cend(), [](const DayRow &day) {
-                  return day.account && day.account->absenceCount > 0;
+                  return (day.account && day.account->absenceCount > 0) || !day.hoursAway.isEmpty();
               });
         if (logon.isEmpty() && !withRecords.contains(employee.id)
             && !changesOf.contains(employee.id) && !month.account && !absent)

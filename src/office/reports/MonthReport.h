@@ -42,8 +42,12 @@ struct DayRow
     QDate date;
     std::optional<double> firstArrival; // none when the office left the day without records
     std::optional<double> lastDeparture; // none while no record of the day is closed
-    qint64 workedMinutes = 0; // what the closed records count (WorkedTime.h)
-    qint64 breakMinutes = 0; // gaps of 15 minutes or more between the records
+    qint64 workedMinutes = 0; // the presence: what the closed records count (WorkedTime.h)
+    qint64 breakMinutes = 0; // gaps of 15 minutes or more between the records and hours away
+    qint64 awayMinutes = 0; // hours away by the hour that count beyond the records
+    qint64 deductedMinutes = 0; // the break the rule of breaks takes off (Breaks.h)
+    // The absences by the hour on the day, in order: "Arztbesuch 10:00 bis 11:30".
+    QStringList hoursAway = {};
     int records = 0;
     int openRecords = 0;
     int flags = 0;
@@ -61,27 +65,34 @@ struct DayRow
 
     // Whether the day counts in the employee's account (from its start up to the leaving day).
     bool inAccount() const { return account && account->inAccount; }
-    // Whether the day has records, or had them before the office changed it: its worked time
-    // and break are shown, as "0:00" too; other days leave them empty.
-    bool showsWorkedTime() const { return records > 0 || corrected; }
+    // Whether its Soll, Ist and Saldo count yet: a day in the account up to today.
+    bool counted() const { return inAccount() && !account->afterToday; }
+    // The time that counts as worked: presence and hours away, less the break deducted.
+    qint64 countedMinutes() const { return workedMinutes + awayMinutes - deductedMinutes; }
+    // Whether the day has records or hours away, or had records before the office changed
+    // it: its worked time, break, deduction and time counted are shown, as "0:00" too; other
+    // days leave them empty.
+    bool showsWorkedTime() const { return records > 0 || corrected || !hoursAway.isEmpty(); }
     // Whether the day's Soll, Ist and Saldo are shown: a day in the account with a Soll, an
     // Ist or records; other days leave them empty.
     bool showsAccount() const
     {
-        return inAccount() && (account->soll != 0 || account->ist != 0 || records > 0);
+        return counted() && (account->soll != 0 || account->ist != 0 || records > 0);
     }
     // A day without work of the employee's: a weekend, a holiday, a day off by the contract.
     bool isDayOff() const;
     // The absence taking the day, or the holiday: "Urlaub", "Krank (halber Tag)", "Urlaub,
-    // Krank" (two halves), "Karfreitag", "Heiligabend (halber Tag)"; empty on other days.
+    // Krank" (two halves), "Karfreitag", "Heiligabend (halber Tag)", then the absences by the
+    // hour ("Arztbesuch 10:00 bis 11:30"); empty on other days.
     QString dayName() const;
     // The first arrival's time of day; empty when the day has no records.
     QString arrivalText() const;
     // The last departure's time (OfficeTime::timeOnDay); empty while none is known.
     QString departureText(OfficeTime::DateForm form) const;
     // The flags in words, and "korrigiert" for a day the office changed ("offen", "über 10
-    // Std", ..., "Buchungen überschneiden sich", "vor Kontobeginn", "nach Austritt"), then the
-    // hours the working-time law looks at ("Nachtarbeit 2:00 Std").
+    // Std", "Pause unter 30 Min" with what was deducted for it, "20 Min abgezogen", ...,
+    // "Buchungen überschneiden sich", "vor Kontobeginn", "nach Austritt"), then the hours the
+    // working-time law looks at ("Nachtarbeit 2:00 Std").
     QStringList notes() const;
 };
 
@@ -95,6 +106,8 @@ struct EmployeeMonth
     // Every day of the month, for the timesheet: the listed ones and the others, empty.
     QVector<DayRow> everyDay = {};
     qint64 workedMinutes = 0;
+    qint64 awayMinutes = 0;
+    qint64 deductedMinutes = 0;
     int workDays = 0;
     int flaggedDays = 0;
     int openRecords = 0;
@@ -106,12 +119,17 @@ struct EmployeeMonth
     // end.
     std::optional<AccountMonth> account = {};
 
+    // The time counted as worked: presence and hours away, less the breaks deducted.
+    qint64 countedMinutes() const { return workedMinutes + awayMinutes - deductedMinutes; }
     // The month's totals for people: "3 Arbeitstage, 3 Tage mit Hinweis, 1 offener
-    // Datensatz, 1 korrigierter Tag" (what is zero is left out, but for the working days).
+    // Datensatz, 1 korrigierter Tag, Pausenabzug 1:30 Std, Stunden abwesend 2:00 Std" (what is
+    // zero is left out, but for the working days).
     QString totalsText() const;
     // The account's month for people, durations as `hours` writes them (OfficeTime's
     // "160:00" or AccountFigures' "160,00"): "Soll 160:00 Std, Ist 162:30 Std, Saldo 2:30
-    // Std, Übertrag 10:00 Std, Saldo gesamt 12:30 Std"; empty without an account.
+    // Std, Übertrag 10:00 Std, Saldo gesamt 12:30 Std"; in the running month, whose days
+    // after today count nothing yet, "Soll bis heute 64:00 Std (ganzer Monat 168:00 Std), Ist
+    // ..., Saldo bis heute ..."; empty without an account.
     QString accountText(const std::function<QString(qint64 seconds)> &hours) const;
     // "Urlaub im Monat 2,0 Tage, im Jahr 12,0 Tage, Resturlaub 18,0 Tage; Krank 1,0 Tage";
     // empty without an account.
@@ -140,7 +158,8 @@ struct MonthReportData
 };
 
 // The monthly working-time report: per employee and day the first arrival, the last
-// departure and the worked time, with the month's totals. Days that break the working-time
+// departure, the worked time (presence), the break booked, the break the rule of breaks
+// deducts and the time counted, with the month's totals. Days that break the working-time
 // rules (more than 10 hours, too short a break, a rest under 11 hours) and open records are
 // flagged, never left out; days the office changed are marked, and the changes are kept for
 // listing. Where the company's state is known, each employee's working-time account
@@ -154,7 +173,9 @@ enum class Changes { Marked, Listed };
 // month is any day of the month. Without a login name, every employee with records in the
 // month or with records the office changed there, and, where the state is known, every
 // employee whose account runs in the month or who is absent in it; with one, that employee
-// even without records (Failure for an unknown name).
-MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString &logon = QString());
+// even without records (Failure for an unknown name). With `today` (the company's day), the
+// days after it count nothing yet in the account (Account.h).
+MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString &logon = QString(),
+                      const std::optional<QDate> &today = std::nullopt);
 
 } // namespace MonthReport

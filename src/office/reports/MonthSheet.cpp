@@ -5,7 +5,8 @@
 
 namespace MonthSheets {
 
-MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee)
+MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee,
+                 const std::optional<QDate> &today)
 {
     MonthSheet sheet;
     sheet.employee = employee;
@@ -15,7 +16,7 @@ MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &emp
 
     // The report finds an employee by the login name; one without a login name (a table
     // kept by hand) is found among everyone's.
-    const MonthReportData report = MonthReport::build(db, sheet.month, employee.logon);
+    const MonthReportData report = MonthReport::build(db, sheet.month, employee.logon, today);
     for (const EmployeeMonth &month : report.employees) {
         if (month.employee.id == employee.id)
             sheet.totals = month;

@@ -48,7 +48,9 @@ struct MonthSheet
 namespace MonthSheets {
 
 // month is any day of the month. The office's changes of the month are the report's
-// (totals.changes), deleted records and records moved away included.
-MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee);
+// (totals.changes), deleted records and records moved away included. With `today` (the
+// company's day), the days after it count nothing yet in the account, as in the report.
+MonthSheet build(const QSqlDatabase &db, const QDate &month, const Employee &employee,
+                 const std::optional<QDate> &today = std::nullopt);
 
 } // namespace MonthSheets

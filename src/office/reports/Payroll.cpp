@@ -41,30 +41,15 @@ QStringList PayrollRow::cells() const
             days(month.halfDays(AbsenceKind::Krank)),
             hours(month.nightSeconds),
             hours(month.sundaySeconds),
-            hours(month.holidaySeconds)};
+            hours(month.holidaySeconds),
+            hours(month.breakDeducted),
+            hours(month.away),
+            days(month.halfDays(AbsenceKind::UnbezahlterUrlaub)),
+            days(month.halfDays(AbsenceKind::Mutterschutz)),
+            days(month.halfDays(AbsenceKind::Elternzeit))};
 }
 
 namespace {
-
-// "am 02.03.2026", "am 02.03.2026 und 03.03.2026", "am 02.03.2026, 03.03.2026 und 04.03.2026".
-QString onDays(const std::vector<QDate> &days)
-{
-    QStringList texts;
-    for (const QDate &day : days)
-        texts << OfficeTime::dateText(day, OfficeTime::DateForm::Numeric);
-    const QString last = texts.takeLast();
-    return texts.isEmpty()
-        ? QStringLiteral("am %1").arg(last)
-        : QStringLiteral("am %1 und %2").arg(texts.join(QStringLiteral(", ")), last);
-}
-
-QString uncounted(const char *where, const std::vector<QDate> &days)
-{
-    return QStringLiteral("Buchungen %1 (nicht gezählt) %2")
-        .arg(QLatin1String(where), onDays(days));
-}
-
-const char *afterLeaving = "nach Austritt";
 
 // Refuses the month while a record of it is open, ends more than 24 hours after it began or
 // ends after now: payroll would get its time missing, or time nobody worked.
@@ -79,7 +64,6 @@ void requireRecordsPutRight(const QSqlDatabase &db, const QDate &first, const QD
             .arg(ZeitenRecords::columns()),
         {DateTimeValue::fromDate(first), DateTimeValue::fromDate(last.addDays(1)), now - 1});
     QStringList wrong;
-    const auto ms = [](double value) { return std::llround(value * 86400000.0); };
     while (query.next()) {
         const ZeitenRecord record = ZeitenRecords::fromQuery(query);
         QString what;
@@ -90,7 +74,7 @@ void requireRecordsPutRight(const QSqlDatabase &db, const QDate &first, const QD
         else if (WorkedTime::tooLong(record.zeitkommt, *record.zeitgeht))
             what = QStringLiteral("geht %1, mehr als 24 Std nach dem Kommen")
                        .arg(OfficeTime::format(*record.zeitgeht));
-        else if (ms(*record.zeitgeht) > ms(now))
+        else if (WorkedTime::endsAfter(*record.zeitgeht, now))
             what = QStringLiteral("geht %1, in der Zukunft")
                        .arg(OfficeTime::format(*record.zeitgeht));
         else
@@ -112,47 +96,6 @@ void requireRecordsPutRight(const QSqlDatabase &db, const QDate &first, const QD
 
 } // namespace
 
-QStringList PayrollData::notes() const
-{
-    std::vector<std::pair<int, QString>> notes;
-    const auto note = [&](const Employee &employee, const QStringList &what) {
-        if (!what.isEmpty())
-            notes.emplace_back(
-                employee.id,
-                QStringLiteral("%1 (%2): %3")
-                    .arg(employee.name(), employee.logon, what.join(QStringLiteral(", "))));
-    };
-    for (const PayrollRow &row : rows) {
-        QStringList what;
-        if (row.month.conflictDays > 0)
-            what << OfficeTime::counted(row.month.conflictDays,
-                                        QStringLiteral("Tag mit Konflikt der Abwesenheiten"),
-                                        QStringLiteral("Tage mit Konflikt der Abwesenheiten"));
-        if (row.month.restUnder11Hours > 0)
-            what << OfficeTime::counted(row.month.restUnder11Hours,
-                                        QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
-                                        QStringLiteral("Tage mit Ruhezeit unter 11 Std"));
-        if (!row.month.recordsBeforeStart.empty())
-            what << uncounted("vor Kontobeginn", row.month.recordsBeforeStart);
-        if (!row.month.recordsAfterLeaving.empty())
-            what << uncounted(afterLeaving, row.month.recordsAfterLeaving);
-        if (row.month.overlapDays > 0)
-            what << OfficeTime::counted(
-                row.month.overlapDays,
-                QStringLiteral("Tag mit überschneidenden Buchungen (einmal gezählt)"),
-                QStringLiteral("Tage mit überschneidenden Buchungen (einmal gezählt)"));
-        note(row.employee, what);
-    }
-    for (const PayrollLeftOut &left : leftOut)
-        note(left.employee, {uncounted(afterLeaving, left.days)});
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    QStringList texts;
-    for (const auto &entry : notes)
-        texts << entry.second;
-    return texts;
-}
-
 namespace Payroll {
 
 QStringList header()
@@ -168,7 +111,12 @@ QStringList header()
             QStringLiteral("Krankheitstage"),
             QStringLiteral("Nachtstunden"),
             QStringLiteral("Sonntagsstunden"),
-            QStringLiteral("Feiertagsstunden")};
+            QStringLiteral("Feiertagsstunden"),
+            QStringLiteral("Pausenabzug"),
+            QStringLiteral("Abwesenheitsstunden"),
+            QStringLiteral("Unbezahlte Urlaubstage"),
+            QStringLiteral("Mutterschutztage"),
+            QStringLiteral("Elternzeittage")};
 }
 
 QString defaultName(const QDate &month)
@@ -182,74 +130,68 @@ PayrollData build(const QSqlDatabase &db, const QDate &month, double now)
     PayrollData data;
     data.month = QDate(month.year(), month.month(), 1);
     const QDate last = data.month.addMonths(1).addDays(-1);
-    QVector<EmployeeRecord> employees;
-    QHash<int, Employee> left; // before the month
-    QHash<int, Employee> everyone;
-    for (const EmployeeRecord &employee : EmployeeRecords::all(db)) {
-        everyone.insert(employee.employee.id, employee.employee);
-        if (!employee.ausgetretenAb || *employee.ausgetretenAb > data.month)
-            employees.append(employee);
-        else
-            left.insert(employee.employee.id, employee.employee);
-    }
-    const AccountBook book = AccountBook::compute(db, employees, data.month, data.month);
+    data.review = MonthReview::build(db, data.month, now);
 
-    // Records of those who left before the month count in no row; only they are read here.
-    if (!left.isEmpty()) {
-        QVariantList bindings {DateTimeValue::fromDate(data.month),
-                               DateTimeValue::fromDate(last.addDays(1))};
-        QStringList marks;
-        for (auto it = left.cbegin(); it != left.cend(); ++it) {
-            bindings << it.key();
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery query = Database::execute(
-            db,
-            QStringLiteral("select maid, zeitkommt from zeiten where zeitkommt>=? and "
-                           "zeitkommt<? and maid in (%1) order by maid, zeitkommt")
-                .arg(marks.join(QLatin1Char(','))),
-            bindings);
-        while (query.next()) {
-            const int maid = query.value(0).toInt();
-            const QDate day = DateTimeValue::toDate(query.value(1).toDouble());
-            if (data.leftOut.empty() || data.leftOut.back().employee.id != maid)
-                data.leftOut.push_back({left.value(maid), {}});
-            std::vector<QDate> &days = data.leftOut.back().days;
-            if (days.empty() || days.back() != day)
-                days.push_back(day);
-        }
-        std::sort(data.leftOut.begin(), data.leftOut.end(),
-                  [](const PayrollLeftOut &a, const PayrollLeftOut &b) {
-                      return a.employee.id < b.employee.id;
+    std::vector<const ReviewEntry *> withoutAccount;
+    for (const ReviewEntry &entry : data.review.employees) {
+        if (entry.month)
+            data.rows.push_back({entry.employee.employee, *entry.month});
+        else if (std::any_of(entry.notes.begin(), entry.notes.end(), [](const ReviewNote &note) {
+                     return note.kind == ReviewNote::Kind::RecordsWithoutAccount;
+                 }))
+            withoutAccount.push_back(&entry);
+    }
+    if (!withoutAccount.empty()) {
+        std::sort(withoutAccount.begin(), withoutAccount.end(),
+                  [](const ReviewEntry *a, const ReviewEntry *b) {
+                      return a->employee.employee.id < b->employee.employee.id;
                   });
+        QStringList names;
+        for (const ReviewEntry *entry : withoutAccount)
+            names << entry->who();
+        throw Failure(
+            QStringLiteral("Ohne Arbeitszeitkonto (Sollstunden oder Anfangssaldo) im %1, "
+                           "aber mit Buchungen: %2. Der Lohn bekäme für ihre Zeit keine "
+                           "Zahlen; bitte zuerst ihre Sollstunden eintragen")
+                .arg(OfficeTime::monthTitle(data.month), names.join(QStringLiteral(", "))));
     }
-
-    QStringList withoutAccount;
-    for (const EmployeeAccountOf &of : book.employees) {
-        if (!of.hasAccount() || *of.account.start > last) {
-            const bool worked = std::any_of(
-                of.input.records.begin(), of.input.records.end(), [&](const WorkRecord &record) {
-                    const QDate day = DateTimeValue::toDate(record.arrival);
-                    return day >= data.month && day <= last;
-                });
-            if (worked)
-                withoutAccount << QStringLiteral("%1 (%2)").arg(of.employee.employee.name(),
-                                                                of.employee.employee.logon);
-            continue;
-        }
-        data.rows.push_back({of.employee.employee, of.account.months.front()});
-    }
-    if (!withoutAccount.isEmpty())
-        throw Failure(QStringLiteral("Ohne Arbeitszeitkonto (Sollstunden oder Anfangssaldo) im %1, "
-                                     "aber mit Buchungen: %2. Der Lohn bekäme für ihre Zeit keine "
-                                     "Zahlen; bitte zuerst ihre Sollstunden eintragen")
-                          .arg(OfficeTime::monthTitle(data.month),
-                               withoutAccount.join(QStringLiteral(", "))));
+    QHash<int, Employee> everyone;
+    for (const Employee &employee : Employees::all(db, Employees::Order::ById))
+        everyone.insert(employee.id, employee);
     requireRecordsPutRight(db, data.month, last, now, everyone);
     std::sort(data.rows.begin(), data.rows.end(), [](const PayrollRow &a, const PayrollRow &b) {
         return a.employee.id < b.employee.id;
     });
     return data;
+}
+
+void requireNotesAccepted(const MonthReviewData &review, const AcceptedNotes &accepted)
+{
+    // The refusal names a few; the review shows them all.
+    constexpr int named = 20;
+    if (accepted.which == AcceptedNotes::Which::All || review.noteCount() == 0)
+        return;
+    if (accepted.which == AcceptedNotes::Which::None)
+        throw NotesToSettle(
+            QStringLiteral("%1 hat noch %2 zum Monatsabschluss: %3")
+                .arg(OfficeTime::monthTitle(review.month),
+                     OfficeTime::counted(review.noteCount(), QStringLiteral("Hinweis"),
+                                         QStringLiteral("Hinweise")),
+                     review.shortText(named)));
+    const auto unseen = [&](const ReviewEntry &entry, const ReviewNote &note) {
+        return !accepted.shown.contains(MonthReview::noteKey(entry.employee.employee.id, note));
+    };
+    int count = 0;
+    for (const ReviewEntry &entry : review.employees)
+        count += static_cast<int>(
+            std::count_if(entry.notes.begin(), entry.notes.end(),
+                          [&](const ReviewNote &note) { return unseen(entry, note); }));
+    if (count > 0)
+        throw NotesToSettle(QStringLiteral("Seit der Durchsicht %1 zum Monatsabschluss "
+                                           "dazugekommen: %2")
+                                .arg(count == 1 ? QStringLiteral("ist 1 Hinweis")
+                                                : QStringLiteral("sind %1 Hinweise").arg(count),
+                                     review.shortText(named, unseen)));
 }
 
 QByteArray render(const PayrollData &data)
@@ -280,7 +222,8 @@ void requireBegun(const QDate &month, const QDate &today)
 }
 
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
-                   const QString &path, const std::function<void(Step)> &reached)
+                   const QString &path, const AcceptedNotes &accepted,
+                   const std::function<void(Step)> &reached)
 {
     const auto done = [&](Step step) {
         if (reached)
@@ -296,6 +239,7 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
         // No change of the month's Soll slips in between its figures and its settling.
         OfficeLocks::settledMonths(db);
         result.data = build(db, month, WallClock::at(context.now(), Settings::timeZone(db)));
+        requireNotesAccepted(result.data.review, accepted);
         done(Step::Computed);
         result.settledNow = SettledMonths::settle(db, context, month);
         csv = render(result.data);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/Failure.h"
 #include "office/account/Account.h"
 #include "office/common/ChangeContext.h"
 #include "office/employees/Employees.h"
+#include "office/reports/MonthReview.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -26,26 +29,21 @@ struct PayrollRow
     QStringList cells() const;
 };
 
-// An employee who left before the month and still has records in it: they count in no row.
-struct PayrollLeftOut
-{
-    Employee employee;
-    std::vector<QDate> days; // with records, in order
-};
-
 struct PayrollData
 {
     QDate month; // first day
     std::vector<PayrollRow> rows; // by Personalnummer
-    std::vector<PayrollLeftOut> leftOut; // by Personalnummer
+    // The month-end review of the month, whose notes the office settles or accepts before
+    // payroll takes the figures (MonthReview.h).
+    MonthReviewData review;
+};
 
-    // "Anna Berg (anna): 2 Tage mit Konflikt der Abwesenheiten, 1 Tag mit überschneidenden
-    // Buchungen (einmal gezählt)", "Hanna Hilfe (hanna):
-    // Buchungen vor Kontobeginn (nicht gezählt) am 02.03.2026 und 03.03.2026": what the office
-    // should look at in the month's report before payroll takes the figures, one text per
-    // employee, by Personalnummer. Records outside an account count nothing; the office may
-    // know why, so they are named, not refused.
-    QStringList notes() const;
+// A month whose review has notes the office has not accepted (Payroll::AcceptedNotes). The
+// text names them, employee and day, in short.
+class NotesToSettle : public Failure
+{
+public:
+    using Failure::Failure;
 };
 
 namespace Payroll {
@@ -56,14 +54,36 @@ QStringList header();
 // The name a file dialog proposes for the month's export: "Lohnabrechnung_2026-11.csv".
 QString defaultName(const QDate &month);
 
-// The month (any day of it). Every employee who has not left before the month and whose
-// account has started by its end has a row; one who left before it with records in it is
-// among leftOut. Refuses (Failure) without the company's state; when an employee with
-// records in the month has no account (no contracted hours and no opening balance), since
-// payroll would get no figures for time that was worked; and, naming each, while a record of
-// the month is open, ends more than 24 hours after it began (WorkedTime.h) or ends after
-// `now` (the company's wall clock): its time would be missing or wrong in the figures.
+// The month (any day of it) at `now`, the company's wall clock. Every employee who has not
+// left before the month and whose account has started by its end has a row. Refuses
+// (Failure) without the company's state; when an employee with records in the month has no
+// account (no contracted hours and no opening balance), since payroll would get no figures
+// for time that was worked; and, naming each, while a record of the month is open, ends more
+// than 24 hours after it began (WorkedTime.h) or ends after `now`: its time would be missing
+// or wrong in the figures. These refusals hold whatever notes of the review are accepted.
 PayrollData build(const QSqlDatabase &db, const QDate &month, double now);
+
+// Which of the review's notes the office lets payroll go past: none (the month is refused
+// while it has any), all (`payroll --accept-notes`), or those the office was shown (the
+// window's dialog), so that a note that came up since is not passed unseen.
+struct AcceptedNotes
+{
+    enum class Which { None, All, Shown };
+    Which which = Which::None;
+    QSet<QString> shown = {}; // MonthReviewData::noteKeys(), with Shown
+
+    static AcceptedNotes all() { return {Which::All}; }
+    static AcceptedNotes these(const MonthReviewData &review)
+    {
+        return {Which::Shown, review.noteKeys()};
+    }
+};
+
+// Refuses (NotesToSettle) a month whose review has a note that is not accepted: "März 2026
+// hat noch 3 Hinweise zum Monatsabschluss: Anna Berg (anna): 02.03. und 03.03. ohne Buchung
+// und Abwesenheit; Bert Ohm (bob): Soll ohne Stunden", or, of notes not shown, "Seit der
+// Durchsicht ist 1 Hinweis zum Monatsabschluss dazugekommen: …". Names at most 20.
+void requireNotesAccepted(const MonthReviewData &review, const AcceptedNotes &accepted);
 
 QByteArray render(const PayrollData &data);
 
@@ -75,8 +95,9 @@ void requireBegun(const QDate &month, const QDate &today);
 // Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
 // "-", a device or a named pipe as a stream) and records the month as settled, all in one
 // transaction: a file that cannot be written leaves the month as it was. A month that has not
-// begun by the company's day (CompanyDay::today) is refused (requireBegun). Returns what was
-// written and whether the month was settled by it.
+// begun by the company's day (CompanyDay::today) is refused (requireBegun), and so is one with
+// notes of the review that are not accepted (requireNotesAccepted), after build's own
+// refusals. Returns what was written and whether the month was settled by it.
 struct Export
 {
     PayrollData data;
@@ -90,6 +111,7 @@ struct Export
 // so that a test can stop the export between two of them, as a kill would.
 enum class Step { Computed, Settled, Written };
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
-                   const QString &path, const std::function<void(Step)> &reached = {});
+                   const QString &path, const AcceptedNotes &accepted = {},
+                   const std::function<void(Step)> &reached = {});
 
 } // namespace Payroll

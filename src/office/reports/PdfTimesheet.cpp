@@ -104,9 +104,10 @@ struct Column
 const Column columns[] = {
     {"Datum", 50, Qt::AlignLeft},        {"Tag", 20, Qt::AlignLeft},
     {"Kommt", 32, Qt::AlignLeft},        {"Geht", 50, Qt::AlignLeft},
-    {"Arbeitszeit", 50, Qt::AlignRight}, {"Pause", 34, Qt::AlignRight},
-    {"Soll", 36, Qt::AlignRight},        {"Ist", 36, Qt::AlignRight},
-    {"Saldo", 42, Qt::AlignRight},       {"Hinweise", 0, Qt::AlignLeft},
+    {"Arbeitszeit", 52, Qt::AlignRight}, {"Pause", 32, Qt::AlignRight},
+    {"Abzug", 33, Qt::AlignRight},       {"Gezählt", 38, Qt::AlignRight},
+    {"Soll", 30, Qt::AlignRight},        {"Ist", 28, Qt::AlignRight},
+    {"Saldo", 34, Qt::AlignRight},       {"Hinweise", 0, Qt::AlignLeft},
 };
 
 // A day without work of the employee's (DayRow::isDayOff) is shaded.
@@ -125,6 +126,8 @@ QStringList dayCells(const DayRow &day)
             day.departureText(OfficeTime::DateForm::DayMonth),
             worked ? OfficeTime::hoursMinutes(day.workedMinutes) : QString(),
             worked ? OfficeTime::hoursMinutes(day.breakMinutes) : QString(),
+            worked ? OfficeTime::hoursMinutes(day.deductedMinutes) : QString(),
+            worked ? OfficeTime::hoursMinutes(day.countedMinutes()) : QString(),
             counted ? OfficeTime::hoursMinutesOfSeconds(day.account->soll) : QString(),
             counted ? OfficeTime::hoursMinutesOfSeconds(day.account->ist) : QString(),
             counted ? OfficeTime::hoursMinutesOfSeconds(day.account->saldo) : QString(),
@@ -179,7 +182,7 @@ void chart(Page &page, const EmployeeMonth &month, const QDate &first, qreal hei
     const qreal slot = (page.width() - left) / days;
     qint64 most = 12 * 60;
     for (const DayRow &day : month.days)
-        most = std::max(most, day.workedMinutes);
+        most = std::max(most, day.countedMinutes());
     const qreal perMinute = plotHeight / static_cast<qreal>(most);
     const qreal baseline = top + plotHeight;
 
@@ -199,7 +202,7 @@ void chart(Page &page, const EmployeeMonth &month, const QDate &first, qreal hei
         const int index = day.date.day() - 1;
         // A flagged day without counted time (an open record) still shows, as a stub.
         const qreal barHeight
-            = day.workedMinutes == 0 && day.flags != 0 ? 2.0 : day.workedMinutes * perMinute;
+            = day.countedMinutes() == 0 && day.flags != 0 ? 2.0 : day.countedMinutes() * perMinute;
         painter.fillRect(
             QRectF(left + index * slot + slot * 0.15, baseline - barHeight, slot * 0.7, barHeight),
             day.flags != 0 ? flaggedBar : plainBar);
@@ -267,10 +270,14 @@ void employeePage(Page &page, const EmployeeMonth &month, const MonthReportData 
     // The totals in two columns: the hours on the left, the days and the law's on the right.
     const QFont totals = font(8.5, true);
     const qreal half = page.width() / 2;
-    QList<QPair<QString, QString>> left {{QStringLiteral("Summe Arbeitszeit"),
-                                          QStringLiteral("%1 Std (%2)")
-                                              .arg(OfficeTime::decimalHours(month.workedMinutes),
-                                                   OfficeTime::hoursMinutes(month.workedMinutes))}};
+    const auto sum = [](qint64 minutes) {
+        return QStringLiteral("%1 Std (%2)")
+            .arg(OfficeTime::decimalHours(minutes), OfficeTime::hoursMinutes(minutes));
+    };
+    QList<QPair<QString, QString>> left {
+        {QStringLiteral("Summe Arbeitszeit"), sum(month.workedMinutes)}};
+    if (month.deductedMinutes > 0 || month.awayMinutes > 0)
+        left << qMakePair(QStringLiteral("Summe gezählt"), sum(month.countedMinutes()));
     QList<QPair<QString, QString>> right {
         {QStringLiteral("Arbeitstage"), QString::number(month.workDays)},
         {QStringLiteral("Tage mit Hinweis"), QString::number(month.flaggedDays)},
@@ -283,7 +290,9 @@ void employeePage(Page &page, const EmployeeMonth &month, const MonthReportData 
         const auto days = [](qint64 halfDays) {
             return QStringLiteral("%1 Tage").arg(AccountFigures::days(halfDays));
         };
-        left << qMakePair(QStringLiteral("Soll"), hours(account->soll))
+        left << qMakePair(account->sollWhole != account->soll ? QStringLiteral("Soll bis heute")
+                                                              : QStringLiteral("Soll"),
+                          hours(account->soll))
              << qMakePair(QStringLiteral("Ist"), hours(account->ist))
              << qMakePair(QStringLiteral("Saldo des Monats"), hours(account->saldo))
              << qMakePair(QStringLiteral("Übertrag"), hours(account->carried))

@@ -35,7 +35,8 @@ AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
                 employees.append(record);
         }
     }
-    return AccountBook::compute(db, employees, QDate(year, 1, 1), last);
+    return AccountBook::compute(db, employees, QDate(year, 1, 1), last, Account::Detail::Months,
+                                today);
 }
 
 QStringList columns()
@@ -91,11 +92,33 @@ QStringList spanNote(AccountSpan span)
     return {};
 }
 
+// "Resturlaub verfallen am 31.03.: 3 Tage", where some of the rest expired up to the end of
+// the span that `vacation` closes; only in the month of the expiry, unless `always`. Before
+// that day (today), "verfällt", with what the account counts now.
+QStringList expiryNote(const std::optional<VacationBalance> &vacation, const QDate &first,
+                       bool always, const QDate &today)
+{
+    if (!vacation || !vacation->restUntil || vacation->expired <= 0)
+        return {};
+    const QDate until = *vacation->restUntil;
+    if (!always && (until.year() != first.year() || until.month() != first.month()))
+        return {};
+    return {QStringLiteral("Resturlaub %1 am %2: %3 Tage")
+                .arg(today <= until ? QStringLiteral("verfällt") : QStringLiteral("verfallen"),
+                     until.toString(QStringLiteral("dd.MM.")),
+                     AccountFigures::days(vacation->expired))};
+}
+
 } // namespace
 
 QStringList notes(const AccountTotals &totals)
 {
     QStringList notes;
+    // What the Ist holds besides the records: the breaks taken off, the hours away added.
+    if (totals.breakDeducted > 0)
+        notes << QStringLiteral("Pausenabzug %1").arg(AccountFigures::hours(totals.breakDeducted));
+    if (totals.away > 0)
+        notes << QStringLiteral("Stunden abwesend %1").arg(AccountFigures::hours(totals.away));
     if (totals.restUnder11Hours > 0)
         notes << OfficeTime::counted(totals.restUnder11Hours,
                                      QStringLiteral("Tag mit Ruhezeit unter 11 Std"),
@@ -118,14 +141,22 @@ QStringList notes(const AccountTotals &totals)
 QStringList monthNotes(const AccountMonth &month, const QDate &today)
 {
     QStringList notes = YearReport::notes(month);
+    const QStringList expiry = expiryNote(month.vacation, month.first, false, today);
+    // The running month's note comes first, the rest's expiry after it.
     if (month.first.year() == today.year() && month.first.month() == today.month())
-        notes.prepend(QStringLiteral("laufend"));
+        return spanNote(month.span)
+            + QStringList {month.sollWhole != month.soll
+                               ? QStringLiteral("laufend, Soll bis heute (ganzer Monat %1)")
+                                     .arg(AccountFigures::hours(month.sollWhole))
+                               : QStringLiteral("laufend")}
+        + expiry + notes;
+    notes = expiry + notes;
     return spanNote(month.span) + notes;
 }
 
-QStringList yearNotes(const AccountYear &year)
+QStringList yearNotes(const AccountYear &year, const QDate &today)
 {
-    return spanNote(year.span) + notes(year);
+    return spanNote(year.span) + expiryNote(year.vacation, {}, true, today) + notes(year);
 }
 
 QStringList spanTexts(const EmployeeAccountOf &of)
@@ -148,6 +179,10 @@ QStringList spanTexts(const EmployeeAccountOf &of)
                                              : QStringLiteral("Urlaubsansprüche"),
                           years.join(QStringLiteral(", ")));
     }
+    if (of.account.openingVacationUncounted)
+        texts << QStringLiteral("Urlaub des Anfangssaldos nicht gezählt (kein Urlaubsanspruch "
+                                "für %1)")
+                     .arg(of.account.start ? of.account.start->year() : 0);
     return texts;
 }
 

@@ -19,8 +19,9 @@ namespace YearReport {
 // begun.
 QDate lastMonth(int year, const QDate &today);
 
-// The year's accounts up to lastMonth(): of the employee with employeeId, or, without one,
-// of everyone by name but those who left before the year.
+// The year's accounts up to lastMonth(), the days after today counting nothing yet: of the
+// employee with employeeId, or, without one, of everyone by name but those who left before
+// the year.
 AccountBook compute(const QSqlDatabase &db, int year, const QDate &today,
                     std::optional<int> employeeId = std::nullopt);
 
@@ -37,14 +38,19 @@ QStringList figures(const AccountTotals &totals, const std::optional<VacationBal
 QStringList figures(const AccountMonth &month);
 QStringList figures(const AccountYear &year);
 
-// "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der Abwesenheiten", "1 Tag mit
-// überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std (nicht gezählt)".
+// "Pausenabzug 4,50" (the breaks a rule took off), "Stunden abwesend 3,00" (hours away by
+// the hour in the Ist), "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der
+// Abwesenheiten", "1 Tag mit überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std
+// (nicht gezählt)".
 QStringList notes(const AccountTotals &totals);
 // The same of a month, "vor Kontobeginn" or "nach Austritt" first for one outside the account,
-// and "laufend" for the month of today.
+// "laufend" for the month of today, with its whole month's Soll where days after today have
+// one ("laufend, Soll bis heute (ganzer Monat 168,00)"), and "Resturlaub verfallen am 31.03.:
+// 3 Tage" for the month in which some of the rest of vacation expired (the year says it as
+// well; "verfällt" up to that day).
 QStringList monthNotes(const AccountMonth &month, const QDate &today);
 // The same of the year.
-QStringList yearNotes(const AccountYear &year);
+QStringList yearNotes(const AccountYear &year, const QDate &today);
 
 // "Konto ab Mo 02.03.2026", for one who left "letzter Arbeitstag Mo 31.08.2026", and for
 // entitlements before the account "Urlaubsanspruch 2016 vor Kontobeginn (nicht gezählt)".

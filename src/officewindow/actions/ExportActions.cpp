@@ -1,10 +1,13 @@
 #include "officewindow/actions/ExportActions.h"
 
 #include "data/Failure.h"
+#include "data/Settings.h"
+#include "data/WallClock.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/CsvExport.h"
 #include "office/reports/MonthReport.h"
+#include "office/reports/MonthReview.h"
 #include "office/reports/Payroll.h"
 #include "office/reports/PdfTimesheet.h"
 #include "officewindow/BueroPrompts.h"
@@ -129,9 +132,11 @@ void ExportActions::exportMonth(ReportFiles::Format format, bool employeeOnly)
     progress->hide();
     QTimer::singleShot(OfficeSession::busyDelayMs, progress, [progress] { progress->show(); });
     QPointer<QProgressDialog> guarded(progress);
+    // The running month counts its Soll up to today, as `report` does.
+    const QDate today = m_session.today();
     m_session.worker().run(
-        [month, logon, path, csv](const QSqlDatabase &db) {
-            const MonthReportData report = MonthReport::build(db, month, logon);
+        [month, logon, path, csv, today](const QSqlDatabase &db) {
+            const MonthReportData report = MonthReport::build(db, month, logon, today);
             if (csv)
                 CsvExport::write(path, report);
             else
@@ -167,19 +172,22 @@ void ExportActions::exportPayroll()
     if (path.isEmpty())
         return;
     m_directory = QFileInfo(path).absolutePath();
-    // Whether the month is settled already, for what the confirmation says.
-    m_session.worker().fetch<QVector<SettledMonth>>(
-        [](const QSqlDatabase &db) { return SettledMonths::all(db); },
-        [this, month, path, window](const QVector<SettledMonth> &settled) {
-            const bool settledAlready
-                = std::any_of(settled.cbegin(), settled.cend(),
-                              [&](const SettledMonth &s) { return s.month == month; });
-            auto *dialog = new PayrollDialog(month, path, settledAlready, window);
+    // The month's review: its notes, which the dialog lists and asks about, and whether it is
+    // settled already, for what the confirmation says.
+    const ChangeContext context = m_session.context();
+    m_session.worker().fetch<MonthReviewData>(
+        [context, month](const QSqlDatabase &db) {
+            return MonthReview::build(db, month,
+                                      WallClock::at(context.now(), Settings::timeZone(db)));
+        },
+        [this, path, window](const MonthReviewData &review) {
+            auto *dialog = new PayrollDialog(review, path, window);
             connect(dialog, &QDialog::accepted, this, [this, dialog, window] {
                 const Payroll::Export &result = dialog->result();
                 QStringList lines {result.text(dialog->path())};
-                for (const QString &note : result.data.notes())
-                    lines << QStringLiteral("Hinweis: %1; siehe „Monat“").arg(note);
+                if (result.data.review.noteCount() > 0)
+                    lines << QStringLiteral("Angenommen: %1; siehe „Monatsabschluss“")
+                                 .arg(result.data.review.summary());
                 m_session.prompts().information(window, lines.join(QLatin1Char('\n')));
             });
             m_session.openChange(dialog);

@@ -1,6 +1,7 @@
 #include "officewindow/actions/SettingsActions.h"
 
 #include "data/Failure.h"
+#include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
 #include "officewindow/BueroPrompts.h"
 #include "officewindow/dialogs/HolidaysDialog.h"
@@ -16,6 +17,8 @@ struct CompanyData
     std::optional<FederalState> state;
     QString name;
     QString timeZone; // empty where none is recorded
+    std::vector<VacationExpiry> expiry;
+    LocalHolidayChoice local;
 };
 
 struct HolidaysData
@@ -32,7 +35,9 @@ SettingsActions::SettingsActions(OfficeSession &session, QObject *parent)
     , m_session(session)
     , m_company(action(QStringLiteral("Firma"), QStringLiteral("&Firma…")))
     , m_holidays(action(QStringLiteral("Feiertage"), QStringLiteral("F&eiertage…")))
+    , m_breaks(action(QStringLiteral("Pausenregel"), QStringLiteral("&Pausenregel…")))
 {
+    connect(m_breaks, &QAction::triggered, this, &SettingsActions::editBreaks);
     connect(m_company, &QAction::triggered, this, &SettingsActions::editCompany);
     connect(m_holidays, &QAction::triggered, this, &SettingsActions::showHolidays);
     updateActions();
@@ -51,6 +56,7 @@ void SettingsActions::updateActions()
 {
     m_company->setEnabled(m_session.ready());
     m_holidays->setEnabled(m_session.ready());
+    m_breaks->setEnabled(m_session.ready());
 }
 
 void SettingsActions::editCompany()
@@ -59,17 +65,37 @@ void SettingsActions::editCompany()
         return;
     m_session.worker().fetch<CompanyData>(
         [](const QSqlDatabase &db) {
-            QString zone;
+            CompanyData data {CompanySettings::state(db),
+                              CompanySettings::companyName(db),
+                              {},
+                              CompanySettings::vacationExpiry(db),
+                              {}};
             try {
-                zone = CompanySettings::timeZone(db);
+                data.timeZone = CompanySettings::timeZone(db);
             } catch (const Failure &) {
                 // Shown as none: the dialog changes the state and the name all the same.
             }
-            return CompanyData {CompanySettings::state(db), CompanySettings::companyName(db), zone};
+            if (data.state)
+                data.local = CompanySettings::localHolidays(db, *data.state);
+            return data;
         },
         [this](const CompanyData &data) {
+            m_session.openChange(new CompanyDialog(
+                data.state, data.name, data.timeZone,
+                {m_session.today().year(), data.expiry, data.local}, m_session.window()));
+        },
+        [this](const QString &message) { m_session.error(message); });
+}
+
+void SettingsActions::editBreaks()
+{
+    if (!m_session.ready())
+        return;
+    m_session.worker().fetch<std::vector<BreakRuleEntry>>(
+        [](const QSqlDatabase &db) { return BreakRules::company(db); },
+        [this](const std::vector<BreakRuleEntry> &entries) {
             m_session.openChange(
-                new CompanyDialog(data.state, data.name, data.timeZone, m_session.window()));
+                new BreakRuleDialog(std::nullopt, entries, m_session.today(), m_session.window()));
         },
         [this](const QString &message) { m_session.error(message); });
 }

@@ -20,6 +20,7 @@ public:
 
     QAction *company() const { return m_company; }
     QAction *holidays() const { return m_holidays; }
+    QAction *breaks() const { return m_breaks; }
 
     // "Feiertage" while it is open.
     HolidaysDialog *holidaysDialog() const { return m_dialog; }
@@ -29,6 +30,7 @@ public:
 private:
     QAction *action(const QString &name, const QString &text);
     void editCompany();
+    void editBreaks();
     void showHolidays();
     void loadHolidays();
     void addHoliday();
@@ -37,6 +39,7 @@ private:
     OfficeSession &m_session;
     QAction *m_company;
     QAction *m_holidays;
+    QAction *m_breaks;
     QPointer<HolidaysDialog> m_dialog;
     Reload m_reload;
 };

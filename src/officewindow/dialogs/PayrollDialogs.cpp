@@ -5,6 +5,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -36,13 +37,14 @@ QLabel *explanation(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool settledAlready,
-                             QWidget *parent)
+PayrollDialog::PayrollDialog(const MonthReviewData &review, const QString &path, QWidget *parent)
     : ChangeDialog(QStringLiteral("Lohnexport"), Reason::None, parent)
-    , m_month(QDate(month.year(), month.month(), 1))
+    , m_month(review.month)
     , m_path(path)
+    , m_accepted(Payroll::AcceptedNotes::these(review))
     , m_result(std::make_shared<Payroll::Export>())
 {
+    const bool settledAlready = review.settled;
     setObjectName(QStringLiteral("Lohnexport"));
     addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
     addFact(QStringLiteral("Datei"), path);
@@ -53,6 +55,26 @@ PayrollDialog::PayrollDialog(const QDate &month, const QString &path, bool settl
                              .arg(OfficeTime::monthTitle(m_month))
                        : settlementText(m_month),
         this));
+    if (review.noteCount() > 0) {
+        // The same list as "Monatsabschluss" shows, so that nobody settles a month unseen.
+        QStringList lines;
+        for (const ReviewEntry &entry : review.employees) {
+            if (!entry.notes.empty())
+                lines << entry.shortText();
+        }
+        auto *notes = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
+        notes->setObjectName(QStringLiteral("Hinweise"));
+        notes->setAccessibleName(QStringLiteral("Hinweise zum Monatsabschluss"));
+        notes->setReadOnly(true);
+        notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        notes->setMinimumHeight(120);
+        form()->addRow(explanation(
+            QStringLiteral("Frage"),
+            QStringLiteral("%1 hat noch %2 (siehe „Monatsabschluss“). Trotzdem abrechnen?")
+                .arg(OfficeTime::monthTitle(m_month), review.summary()),
+            this));
+        form()->addRow(notes);
+    }
     const QString save = settledAlready ? QStringLiteral("Exportieren")
                                         : QStringLiteral("Exportieren und abschließen");
     setSaveText(save);
@@ -63,9 +85,10 @@ ChangeDialog::Change PayrollDialog::change() const
 {
     const QDate month = m_month;
     const QString path = m_path;
+    const Payroll::AcceptedNotes accepted = m_accepted;
     const std::shared_ptr<Payroll::Export> result = m_result;
-    return [month, path, result](const QSqlDatabase &db, const ChangeContext &context) {
-        *result = Payroll::exportMonth(db, context, month, path);
+    return [month, path, accepted, result](const QSqlDatabase &db, const ChangeContext &context) {
+        *result = Payroll::exportMonth(db, context, month, path, accepted);
     };
 }
 

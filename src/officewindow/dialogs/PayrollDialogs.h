@@ -8,17 +8,18 @@
 #include <memory>
 
 // "Lohnexport": says which month goes to which file and what settling the month means,
-// before anything is written. Save (also Enter) writes the month's payroll CSV and closes
-// the month, as `payroll --month … --csv` does (Payroll::exportMonth); a refusal is shown in
-// the library's words and leaves nothing, neither a file nor a settled month. Escape cancels.
+// and lists the notes of the month-end review still to settle, before anything is written.
+// Save (also Enter) writes the month's payroll CSV and closes the month, as `payroll --month
+// … --csv` does (Payroll::exportMonth), going past the notes listed (and only those: one that
+// came up since is refused); a refusal is shown in the library's words and leaves nothing,
+// neither a file nor a settled month. Escape cancels.
 class PayrollDialog : public ChangeDialog
 {
     Q_OBJECT
 
 public:
-    // settledAlready: the month was settled before, and stays settled.
-    PayrollDialog(const QDate &month, const QString &path, bool settledAlready,
-                  QWidget *parent = nullptr);
+    // The month's review as it stands (its month and whether it is settled already).
+    PayrollDialog(const MonthReviewData &review, const QString &path, QWidget *parent = nullptr);
 
     QDate month() const { return m_month; }
     QString path() const { return m_path; }
@@ -31,6 +32,7 @@ protected:
 private:
     QDate m_month;
     QString m_path;
+    Payroll::AcceptedNotes m_accepted;
     std::shared_ptr<Payroll::Export> m_result;
 };
 

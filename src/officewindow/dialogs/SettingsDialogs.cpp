@@ -1,6 +1,7 @@
 #include "officewindow/dialogs/SettingsDialogs.h"
 
 #include "data/TextLimits.h"
+#include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
 #include "officewindow/BueroTexts.h"
 #include "officewindow/widgets/BueroWidgets.h"
@@ -45,13 +46,25 @@ QString contractText(const ContractHours &contract)
 
 // --- Firma ------------------------------------------------------------------------------
 
+namespace {
+
+QString expiryInputText(const std::optional<DayOfYear> &expiry)
+{
+    return expiry ? expiry->text() : QStringLiteral("keiner");
+}
+
+} // namespace
+
 CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QString &name,
-                             const QString &timeZone, QWidget *parent)
+                             const QString &timeZone, const YearRules &rules, QWidget *parent)
     : ChangeDialog(QStringLiteral("Firma"), Reason::Required, parent)
     , m_stateBefore(state)
     , m_nameBefore(name)
+    , m_rulesBefore(rules)
     , m_state(new QComboBox(this))
     , m_name(textInput(QStringLiteral("Firmenname"), name, this))
+    , m_fromYear(new QSpinBox(this))
+    , m_expiry(textInput(QStringLiteral("Urlaubsverfall"), QString(), this))
 {
     setObjectName(QStringLiteral("Firma"));
     m_state->setObjectName(QStringLiteral("Bundesland"));
@@ -74,11 +87,89 @@ CompanyDialog::CompanyDialog(const std::optional<FederalState> &state, const QSt
     addFact(QStringLiteral("Zeitzone"),
             QStringLiteral("%1 (ändert die IT: zeiterfassung-admin settings --timezone)")
                 .arg(timeZone.isEmpty() ? QStringLiteral("keine eingetragen") : timeZone));
-    connect(m_state, &QComboBox::currentIndexChanged, this, &ChangeDialog::updateSave);
+    m_fromYear->setObjectName(QStringLiteral("AbJahr"));
+    m_fromYear->setAccessibleName(QStringLiteral("Ab Jahr"));
+    m_fromYear->setAccessibleDescription(
+        QStringLiteral("Das Jahr, ab dem Urlaubsverfall und Ortsfeiertage gelten"));
+    m_fromYear->setRange(1991, 2099);
+    m_fromYear->setValue(rules.year);
+    m_expiry->setAccessibleName(QStringLiteral("Resturlaub verfällt nach dem"));
+    m_expiry->setAccessibleDescription(
+        QStringLiteral("Der letzte Tag, an dem Resturlaub aus dem Vorjahr genommen werden kann "
+                       "(TT.MM., gesetzlich 31.03.), oder keiner"));
+    m_expiry->setPlaceholderText(QStringLiteral("z. B. 31.03. oder keiner"));
+    addInput(QStringLiteral("Ab &Jahr:"), m_fromYear);
+    addInput(QStringLiteral("Resturlaub &verfällt nach dem:"), m_expiry);
+    if (state) {
+        for (const LocalHoliday holiday : LocalHolidays::ofState(*state)) {
+            QCheckBox *box
+                = checkInput(LocalHolidays::key(holiday), LocalHolidays::name(holiday), this);
+            box->setAccessibleDescription(QStringLiteral("Gesetzlicher Feiertag am Ort der "
+                                                         "Firma (%1)")
+                                              .arg(LocalHolidays::where(holiday)));
+            addInput(m_local.empty() ? QStringLiteral("Feiertag am Ort:") : QString(), box);
+            connect(box, &QCheckBox::toggled, this, &ChangeDialog::updateSave);
+            m_local.emplace_back(holiday, box);
+        }
+    }
+    connect(m_state, &QComboBox::currentIndexChanged, this, [this] {
+        // Another state's places keep other holidays.
+        for (const auto &[holiday, box] : m_local)
+            box->setEnabled(chosenState() == m_stateBefore);
+        updateSave();
+    });
     connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_expiry, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_fromYear, &QSpinBox::valueChanged, this, [this] {
+        showYear();
+        updateSave();
+    });
+    showYear();
     proposeReason(QStringLiteral("Einstellung geändert"));
     updateSave();
     m_state->setFocus();
+}
+
+void CompanyDialog::showYear()
+{
+    const int year = m_fromYear->value();
+    m_expiry->setText(expiryInputText(Account::vacationExpiryIn(m_rulesBefore.expiry, year)));
+    const std::vector<LocalHoliday> kept = m_rulesBefore.local.keptIn(year);
+    for (const auto &[holiday, box] : m_local)
+        box->setChecked(std::find(kept.begin(), kept.end(), holiday) != kept.end());
+}
+
+std::optional<std::optional<DayOfYear>> CompanyDialog::chosenExpiry() const
+{
+    const QString text = m_expiry->text().trimmed();
+    if (text.compare(QStringLiteral("keiner"), Qt::CaseInsensitive) == 0)
+        return std::optional<DayOfYear>();
+    if (const std::optional<DayOfYear> day = DayOfYear::parse(text))
+        return day;
+    return std::nullopt;
+}
+
+std::vector<LocalHoliday> CompanyDialog::chosenLocal() const
+{
+    std::vector<LocalHoliday> kept;
+    for (const auto &[holiday, box] : m_local) {
+        if (box->isChecked())
+            kept.push_back(holiday);
+    }
+    return kept;
+}
+
+bool CompanyDialog::expiryChanged() const
+{
+    const auto chosen = chosenExpiry();
+    return chosen
+        && *chosen != Account::vacationExpiryIn(m_rulesBefore.expiry, m_fromYear->value());
+}
+
+bool CompanyDialog::localChanged() const
+{
+    return !m_local.empty() && chosenState() == m_stateBefore
+        && chosenLocal() != m_rulesBefore.local.keptIn(m_fromYear->value());
 }
 
 std::optional<FederalState> CompanyDialog::chosenState() const
@@ -93,7 +184,8 @@ bool CompanyDialog::isComplete() const
     // stored.
     const bool nameChanged = m_name->text() != m_nameBefore && !m_name->text().trimmed().isEmpty();
     const bool nameCleared = m_name->text() != m_nameBefore && !nameChanged;
-    return (stateChanged || nameChanged) && !nameCleared;
+    return (stateChanged || nameChanged || expiryChanged() || localChanged()) && !nameCleared
+        && chosenExpiry().has_value();
 }
 
 ChangeDialog::Change CompanyDialog::change() const
@@ -103,15 +195,23 @@ ChangeDialog::Change CompanyDialog::change() const
     const FederalState state = chosen.value_or(FederalState::BW);
     const bool nameChanged = m_name->text() != m_nameBefore;
     const QString name = m_name->text();
+    const int fromYear = m_fromYear->value();
+    const bool expiryChanged = this->expiryChanged();
+    const std::optional<DayOfYear> expiry = chosenExpiry().value_or(std::nullopt);
+    const bool localChanged = this->localChanged();
+    const std::vector<LocalHoliday> local = chosenLocal();
     const QString why = reason();
-    // In the order of settings --state --company.
-    return [stateChanged, state, nameChanged, name, why](const QSqlDatabase &db,
-                                                         const ChangeContext &context) {
+    // In the order of settings --state --company --vacation-expiry --place.
+    return [=](const QSqlDatabase &db, const ChangeContext &context) {
         CompanyChanges changes(db, context);
         if (stateChanged)
             changes.setState(state, why);
         if (nameChanged)
             changes.setCompanyName(name, why);
+        if (expiryChanged)
+            changes.setVacationExpiry({fromYear, expiry}, why);
+        if (localChanged)
+            changes.setLocalHolidays(fromYear, local, why);
     };
 }
 
@@ -122,8 +222,11 @@ HolidayAddDialog::HolidayAddDialog(const QDate &proposed, QWidget *parent)
     , m_date(dayInput(QStringLiteral("Datum"), QStringLiteral("Datum"), proposed, this))
     , m_name(textInput(QStringLiteral("Name"), QString(), this))
     , m_half(checkInput(QStringLiteral("HalberTag"), QStringLiteral("&Halber Tag"), this))
+    , m_yearly(checkInput(QStringLiteral("Jaehrlich"), QStringLiteral("&Jedes Jahr"), this))
 {
     setObjectName(QStringLiteral("FeiertagHinzufuegen"));
+    m_yearly->setAccessibleDescription(
+        QStringLiteral("Jedes Jahr an diesem Tag, ab dem Jahr des Datums"));
     m_name->setAccessibleName(QStringLiteral("Name des Feiertags"));
     m_name->setPlaceholderText(QStringLiteral("z. B. Heiligabend"));
     m_name->setMaxLength(TextLimits::holidayNameLength);
@@ -131,6 +234,7 @@ HolidayAddDialog::HolidayAddDialog(const QDate &proposed, QWidget *parent)
     addInput(QStringLiteral("&Datum:"), m_date);
     addInput(QStringLiteral("&Name:"), m_name);
     addInput(QString(), m_half);
+    addInput(QString(), m_yearly);
     connect(m_name, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Betriebsfeiertag eingetragen"));
     updateSave();
@@ -147,9 +251,15 @@ ChangeDialog::Change HolidayAddDialog::change() const
     const QDate date = m_date->date();
     const QString name = m_name->text();
     const bool half = m_half->isChecked();
+    const bool yearly = m_yearly->isChecked();
     const QString why = reason();
-    return [date, name, half, why](const QSqlDatabase &db, const ChangeContext &context) {
-        CompanyChanges(db, context).addHoliday(date, name, half, why);
+    return [date, name, half, yearly, why](const QSqlDatabase &db, const ChangeContext &context) {
+        if (yearly)
+            CompanyChanges(db, context)
+                .addYearlyHoliday({date.month(), date.day(), name, half, date.year(), std::nullopt},
+                                  why);
+        else
+            CompanyChanges(db, context).addHoliday(date, name, half, why);
     };
 }
 
@@ -157,11 +267,16 @@ HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &h
                                          QWidget *parent)
     : ChangeDialog(QStringLiteral("Feiertag löschen"), Reason::Required, parent)
     , m_date(holiday.date)
+    , m_yearly(holiday.yearly)
 {
     setObjectName(QStringLiteral("FeiertagLoeschen"));
     addFact(QStringLiteral("Datum"), dayText(holiday.date));
     addFact(QStringLiteral("Name"), holiday.name);
     addFact(QStringLiteral("Art"), holiday.kindText(std::nullopt));
+    if (holiday.yearly)
+        addFact(QStringLiteral("Jährlich"),
+                QStringLiteral("gilt ab %1 nicht mehr; die Jahre davor behalten ihn")
+                    .arg(holiday.date.year()));
     proposeReason(QStringLiteral("Betriebsfeiertag gelöscht"));
     setSaveText(QStringLiteral("Löschen"));
     updateSave();
@@ -171,9 +286,14 @@ HolidayDeleteDialog::HolidayDeleteDialog(const CompanySettings::HolidayOfYear &h
 ChangeDialog::Change HolidayDeleteDialog::change() const
 {
     const QDate date = m_date;
+    const bool yearly = m_yearly;
     const QString why = reason();
-    return [date, why](const QSqlDatabase &db, const ChangeContext &context) {
-        CompanyChanges(db, context).deleteHoliday(date, why);
+    return [date, yearly, why](const QSqlDatabase &db, const ChangeContext &context) {
+        if (yearly)
+            CompanyChanges(db, context)
+                .endYearlyHoliday(date.month(), date.day(), date.year(), why);
+        else
+            CompanyChanges(db, context).deleteHoliday(date, why);
     };
 }
 
@@ -343,41 +463,178 @@ BalanceDialog::BalanceDialog(const Employee &employee, const std::optional<Openi
                       opening ? opening->date : proposed, this))
     , m_hours(textInput(QStringLiteral("Stunden"),
                         opening ? AccountFigures::hours(opening->seconds) : QString(), this))
+    , m_vacationTaken(textInput(QStringLiteral("UrlaubGenommen"),
+                                opening && opening->vacationTaken != 0
+                                    ? AccountFigures::days(opening->vacationTaken)
+                                    : QString(),
+                                this))
+    , m_vacationRest(textInput(QStringLiteral("Resturlaub"),
+                               opening && opening->vacationRest != 0
+                                   ? AccountFigures::days(opening->vacationRest)
+                                   : QString(),
+                               this))
 {
     setObjectName(QStringLiteral("Anfangssaldo"));
     addFact(QStringLiteral("Mitarbeiter"), employeeText(employee));
-    addFact(QStringLiteral("Bisher"),
-            opening ? QStringLiteral("ab %1: %2 Std")
-                          .arg(dayText(opening->date), AccountFigures::hours(opening->seconds))
-                    : QStringLiteral("kein Anfangssaldo eingetragen"));
+    QString before = QStringLiteral("kein Anfangssaldo eingetragen");
+    if (opening) {
+        before = QStringLiteral("ab %1: %2 Std")
+                     .arg(dayText(opening->date), AccountFigures::hours(opening->seconds));
+        if (opening->bringsVacation())
+            before += QStringLiteral(", Urlaub vor Kontobeginn genommen %1 Tage, Resturlaub aus "
+                                     "dem Vorjahr %2 Tage")
+                          .arg(AccountFigures::days(opening->vacationTaken),
+                               AccountFigures::days(opening->vacationRest));
+    }
+    addFact(QStringLiteral("Bisher"), before);
+    m_vacationTaken->setAccessibleName(QStringLiteral("Urlaub vor Kontobeginn genommen, Tage"));
+    m_vacationTaken->setAccessibleDescription(
+        QStringLiteral("Urlaubstage, die im Startjahr vor dem ersten Tag schon genommen sind"));
+    m_vacationTaken->setPlaceholderText(QStringLiteral("z. B. 12 oder 3,5; leer: keine"));
+    m_vacationRest->setAccessibleName(QStringLiteral("Resturlaub aus dem Vorjahr, Tage"));
+    m_vacationRest->setAccessibleDescription(
+        QStringLiteral("Resturlaub aus dem Vorjahr; negativ, wenn im Voraus genommen"));
+    m_vacationRest->setPlaceholderText(QStringLiteral("z. B. 4,5 oder -2; leer: keiner"));
     m_hours->setAccessibleName(QStringLiteral("Saldo in Stunden"));
     m_hours->setAccessibleDescription(
         QStringLiteral("Der Saldo zu Beginn des ersten Tages, auch negativ"));
     m_hours->setPlaceholderText(QStringLiteral("z. B. 12,5 oder -3:30"));
     addInput(QStringLiteral("&Ab:"), m_from);
     addInput(QStringLiteral("&Stunden:"), m_hours);
+    addInput(QStringLiteral("&Urlaub vor Kontobeginn genommen:"), m_vacationTaken);
+    addInput(QStringLiteral("&Resturlaub aus dem Vorjahr:"), m_vacationRest);
     connect(m_hours, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     connect(m_from, &QDateEdit::dateChanged, this, &ChangeDialog::updateSave);
+    connect(m_vacationTaken, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    connect(m_vacationRest, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(QStringLiteral("Anfangssaldo eingetragen"));
     updateSave();
     m_from->setFocus();
 }
 
+namespace {
+
+// Empty for none.
+std::optional<qint64> vacationDays(const QLineEdit *input, bool negativeAllowed)
+{
+    const QString text = input->text().trimmed();
+    if (text.isEmpty())
+        return 0;
+    return negativeAllowed ? AccountFigures::parseSignedDays(text)
+                           : AccountFigures::parseDays(text);
+}
+
+} // namespace
+
 bool BalanceDialog::isComplete() const
 {
     const std::optional<qint64> seconds = AccountFigures::parseHours(m_hours->text());
-    if (!seconds)
+    const std::optional<qint64> taken = vacationDays(m_vacationTaken, false);
+    const std::optional<qint64> rest = vacationDays(m_vacationRest, true);
+    if (!seconds || !taken || !rest)
         return false;
-    return !m_opening || m_opening->date != m_from->date() || m_opening->seconds != *seconds;
+    // The one recorded is no change.
+    return !m_opening || m_opening->date != m_from->date() || m_opening->seconds != *seconds
+        || m_opening->vacationTaken != *taken || m_opening->vacationRest != *rest;
 }
 
 ChangeDialog::Change BalanceDialog::change() const
 {
-    const OpeningBalance balance {m_from->date(), *AccountFigures::parseHours(m_hours->text())};
+    const OpeningBalance balance {m_from->date(), *AccountFigures::parseHours(m_hours->text()),
+                                  *vacationDays(m_vacationTaken, false),
+                                  *vacationDays(m_vacationRest, true)};
     const int maid = m_employee.id;
     const QString why = reason();
     return [maid, balance, why](const QSqlDatabase &db, const ChangeContext &context) {
         AccountChanges(db, context).setBalance(maid, balance, why);
+    };
+}
+
+// --- Pausenregel ----------------------------------------------------------------------
+
+BreakRuleDialog::BreakRuleDialog(std::optional<Employee> employee,
+                                 std::vector<BreakRuleEntry> entries, const QDate &proposed,
+                                 QWidget *parent)
+    : ChangeDialog(QStringLiteral("Pausenregel"), Reason::Required, parent)
+    , m_employee(std::move(employee))
+    , m_from(dayInput(QStringLiteral("Ab"), QStringLiteral("Gültig ab"), proposed, this))
+    , m_kind(new QComboBox(this))
+    , m_minutes(new QSpinBox(this))
+{
+    setObjectName(QStringLiteral("Pausenregel"));
+    std::sort(entries.begin(), entries.end(), [](const BreakRuleEntry &a, const BreakRuleEntry &b) {
+        return a.validFrom < b.validFrom;
+    });
+    QStringList lines;
+    for (const BreakRuleEntry &entry : entries)
+        lines
+            << QStringLiteral("ab %1: %2").arg(dayText(entry.validFrom), Breaks::text(entry.rule));
+    addFact(m_employee ? QStringLiteral("Mitarbeiter") : QStringLiteral("Für"),
+            m_employee ? employeeText(*m_employee) : QStringLiteral("die Firma"));
+    addFact(QStringLiteral("Bisher"),
+            !lines.isEmpty() ? lines.join(QLatin1Char('\n'))
+                : m_employee ? QStringLiteral("keine eigene Pausenregel: es gilt die der Firma")
+                             : QStringLiteral("keine Pausenregel eingetragen: kein Abzug"));
+    m_kind->setObjectName(QStringLiteral("Regel"));
+    m_kind->setAccessibleName(QStringLiteral("Pausenregel"));
+    m_kind->addItem(Breaks::text({BreakRule::Kind::None, 0}),
+                    static_cast<int>(BreakRule::Kind::None));
+    m_kind->addItem(Breaks::text({BreakRule::Kind::Statutory, 0}),
+                    static_cast<int>(BreakRule::Kind::Statutory));
+    m_kind->addItem(QStringLiteral("feste Pause"), static_cast<int>(BreakRule::Kind::Fixed));
+    if (m_employee)
+        m_kind->addItem(Breaks::text({BreakRule::Kind::Company, 0}),
+                        static_cast<int>(BreakRule::Kind::Company));
+    m_minutes->setObjectName(QStringLiteral("Minuten"));
+    m_minutes->setAccessibleName(QStringLiteral("Minuten der festen Pause"));
+    m_minutes->setRange(1, Breaks::longestFixed);
+    m_minutes->setValue(30);
+    m_minutes->setSuffix(QStringLiteral(" Min"));
+    // The latest entry is where a change usually starts from.
+    if (!entries.empty()) {
+        const BreakRule &latest = entries.back().rule;
+        m_kind->setCurrentIndex(m_kind->findData(static_cast<int>(latest.kind)));
+        if (latest.kind == BreakRule::Kind::Fixed)
+            m_minutes->setValue(latest.minutes);
+    }
+    m_from->setAccessibleDescription(QStringLiteral("Der erste Tag, ab dem sie gilt"));
+    addInput(QStringLiteral("&Ab:"), m_from);
+    addInput(QStringLiteral("&Regel:"), m_kind);
+    addInput(QStringLiteral("&Feste Pause:"), m_minutes);
+    const auto follow = [this] {
+        m_minutes->setEnabled(rule().kind == BreakRule::Kind::Fixed);
+        updateSave();
+    };
+    connect(m_kind, &QComboBox::currentIndexChanged, this, follow);
+    follow();
+    // The command line's own reasons: settings' for the company's, employee breaks' for one.
+    proposeReason(m_employee ? QStringLiteral("Pausenregel eingetragen")
+                             : QStringLiteral("Einstellung geändert"));
+    m_from->setFocus();
+}
+
+BreakRule BreakRuleDialog::rule() const
+{
+    const auto kind = static_cast<BreakRule::Kind>(m_kind->currentData().toInt());
+    return {kind, kind == BreakRule::Kind::Fixed ? m_minutes->value() : 0};
+}
+
+bool BreakRuleDialog::isComplete() const
+{
+    return m_kind->currentIndex() >= 0;
+}
+
+ChangeDialog::Change BreakRuleDialog::change() const
+{
+    const BreakRuleEntry entry {m_from->date(), rule()};
+    const std::optional<int> maid = m_employee ? std::optional<int>(m_employee->id) : std::nullopt;
+    const QString why = reason();
+    return [maid, entry, why](const QSqlDatabase &db, const ChangeContext &context) {
+        BreakRuleChanges changes(db, context);
+        if (maid)
+            changes.setEmployee(*maid, entry, why);
+        else
+            changes.setCompany(entry, why);
     };
 }
 
@@ -392,6 +649,9 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
     , m_to(dayInput(QStringLiteral("Bis"), QStringLiteral("Letzter Tag"), proposed, this))
     , m_kind(new QComboBox(this))
     , m_half(checkInput(QStringLiteral("HalberTag"), QStringLiteral("&Halber Tag"), this))
+    , m_byHours(checkInput(QStringLiteral("NachStunden"), QStringLiteral("Nach S&tunden"), this))
+    , m_timeFrom(new QTimeEdit(QTime(8, 0), this))
+    , m_timeTo(new QTimeEdit(QTime(9, 0), this))
     , m_notes(std::make_shared<QStringList>())
 {
     setObjectName(QStringLiteral("AbwesenheitEintragen"));
@@ -412,6 +672,22 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
     addInput(QStringLiteral("&Bis:"), m_to);
     addInput(QStringLiteral("A&rt:"), m_kind);
     addInput(QString(), m_half);
+    m_byHours->setAccessibleDescription(
+        QStringLiteral("Am ersten Tag von einer Uhrzeit bis zu einer Uhrzeit"));
+    for (QTimeEdit *time : {m_timeFrom, m_timeTo}) {
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        connect(time, &QTimeEdit::timeChanged, this, &ChangeDialog::updateSave);
+    }
+    m_timeFrom->setObjectName(QStringLiteral("ZeitVon"));
+    m_timeFrom->setAccessibleName(QStringLiteral("Weg ab"));
+    m_timeTo->setObjectName(QStringLiteral("ZeitBis"));
+    m_timeTo->setAccessibleName(QStringLiteral("Weg bis"));
+    addInput(QString(), m_byHours);
+    addInput(QStringLiteral("Uhrzeit v&on:"), m_timeFrom);
+    addInput(QStringLiteral("Uhrzeit b&is:"), m_timeTo);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &AbsenceAddDialog::followKind);
+    connect(m_byHours, &QCheckBox::toggled, this, &AbsenceAddDialog::followKind);
+    followKind();
     // The first day moves the last along where it would lie before it.
     connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate &from) {
         if (m_to->date() < from)
@@ -424,9 +700,26 @@ AbsenceAddDialog::AbsenceAddDialog(const QVector<Employee> &employees, std::opti
     m_employee->setFocus();
 }
 
+void AbsenceAddDialog::followKind()
+{
+    const auto kind = static_cast<AbsenceKind>(m_kind->currentData().toInt());
+    if (!takesDays(kind))
+        m_byHours->setChecked(true);
+    else if (!takesHours(kind))
+        m_byHours->setChecked(false);
+    m_byHours->setEnabled(takesDays(kind) && takesHours(kind));
+    const bool hours = m_byHours->isChecked();
+    m_to->setEnabled(!hours);
+    m_half->setEnabled(!hours);
+    m_timeFrom->setEnabled(hours);
+    m_timeTo->setEnabled(hours);
+    updateSave();
+}
+
 bool AbsenceAddDialog::isComplete() const
 {
-    return m_employee->currentIndex() >= 0;
+    return m_employee->currentIndex() >= 0
+        && (!m_byHours->isChecked() || m_timeFrom->time() < m_timeTo->time());
 }
 
 QStringList AbsenceAddDialog::notes() const
@@ -442,6 +735,12 @@ ChangeDialog::Change AbsenceAddDialog::change() const
     absence.to = m_to->date();
     absence.kind = static_cast<AbsenceKind>(m_kind->currentData().toInt());
     absence.half = m_half->isChecked();
+    if (m_byHours->isChecked()) {
+        const auto minutes = [](const QTime &time) { return time.hour() * 60 + time.minute(); };
+        absence.to = absence.from;
+        absence.half = false;
+        absence.hours = AbsenceHours {minutes(m_timeFrom->time()), minutes(m_timeTo->time())};
+    }
     const QString why = reason();
     const std::shared_ptr<QStringList> notes = m_notes;
     return [employee, absence, why, notes](const QSqlDatabase &db, const ChangeContext &context) {

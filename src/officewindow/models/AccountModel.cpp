@@ -54,7 +54,7 @@ QStringList AccountModel::rowTexts(int row) const
             + QStringList {YearReport::monthNotes(month, m_today).join(QStringLiteral(", "))};
     }
     return QStringList {QStringLiteral("Jahr %1").arg(m_year)} + YearReport::figures(total)
-        + QStringList {YearReport::yearNotes(total).join(QStringLiteral(", "))};
+        + QStringList {YearReport::yearNotes(total, m_today).join(QStringLiteral(", "))};
 }
 
 QVariant AccountModel::cell(int row, int column, int role) const

@@ -7,8 +7,8 @@
 
 DayRecordsModel::DayRecordsModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Datensatz"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
-                       QStringLiteral("Bemerkung beim Kommen"),
-                       QStringLiteral("Bemerkung beim Gehen"), QStringLiteral("Hinweis")},
+                       QStringLiteral("Hinweis"), QStringLiteral("Bemerkung beim Kommen"),
+                       QStringLiteral("Bemerkung beim Gehen")},
                       parent)
 {
 }

@@ -10,7 +10,9 @@ class DayRecordsModel : public BueroTableModel
     Q_OBJECT
 
 public:
-    enum Column { Id, Arrival, Departure, Remark, Remark2, Note };
+    // The note before the remarks: beside the month the day's table is narrow, and the note
+    // says how a record counts.
+    enum Column { Id, Arrival, Departure, Note, Remark, Remark2 };
 
     explicit DayRecordsModel(QObject *parent = nullptr);
 

@@ -10,7 +10,8 @@
 MonthModel::MonthModel(QObject *parent)
     : BueroTableModel({QStringLiteral("Tag"), QStringLiteral("Kommt"), QStringLiteral("Geht"),
                        QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
-                       QStringLiteral("Soll"), QStringLiteral("Ist"), QStringLiteral("Saldo"),
+                       QStringLiteral("Abzug"), QStringLiteral("Gezählt"), QStringLiteral("Soll"),
+                       QStringLiteral("Ist"), QStringLiteral("Saldo"),
                        QStringLiteral("Abwesenheit/Feiertag"), QStringLiteral("Hinweise")},
                       parent)
 {
@@ -45,8 +46,8 @@ QVariant MonthModel::cell(int row, int column, int role) const
     if (role == Qt::ToolTipRole && corrected)
         return QStringLiteral("Vom Büro geändert (Verlauf des Monats: Strg+Umschalt+H)");
     if (role == Qt::TextAlignmentRole
-        && (column == Worked || column == Break || column == Soll || column == Ist
-            || column == Saldo))
+        && (column == Worked || column == Break || column == Deducted || column == Counted
+            || column == Soll || column == Ist || column == Saldo))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
@@ -78,6 +79,12 @@ QVariant MonthModel::cell(int row, int column, int role) const
                                          : QString();
     case Break:
         return figures.showsWorkedTime() ? OfficeTime::hoursMinutes(figures.breakMinutes)
+                                         : QString();
+    case Deducted:
+        return figures.showsWorkedTime() ? OfficeTime::hoursMinutes(figures.deductedMinutes)
+                                         : QString();
+    case Counted:
+        return figures.showsWorkedTime() ? OfficeTime::hoursMinutes(figures.countedMinutes())
                                          : QString();
     // The account's durations to the minute, as the report writes them.
     case Soll:

@@ -14,7 +14,20 @@ class MonthModel : public BueroTableModel
     Q_OBJECT
 
 public:
-    enum Column { Day, Arrivals, Departures, Worked, Break, Soll, Ist, Saldo, DayName, Notes };
+    enum Column {
+        Day,
+        Arrivals,
+        Departures,
+        Worked,
+        Break,
+        Deducted,
+        Counted,
+        Soll,
+        Ist,
+        Saldo,
+        DayName,
+        Notes
+    };
 
     explicit MonthModel(QObject *parent = nullptr);
 

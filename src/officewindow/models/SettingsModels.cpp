@@ -40,7 +40,7 @@ QVariant HolidaysModel::cell(int row, int column, int role) const
 AbsencesModel::AbsencesModel(QObject *parent)
     : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Anmeldename"), QStringLiteral("Name"),
                        QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Art"),
-                       QStringLiteral("Halber Tag"), QStringLiteral("Grund")},
+                       QStringLiteral("Halber Tag/Stunden"), QStringLiteral("Grund")},
                       parent)
 {
 }
@@ -76,8 +76,11 @@ QVariant AbsencesModel::cell(int row, int column, int role) const
         return dayText(entry.absence.to);
     case Art:
         return absenceKindName(entry.absence.kind);
+    // As absence list writes it: a half day, or the hours of one by the hour.
     case Halb:
-        return entry.absence.half ? QStringLiteral("halber Tag") : QString();
+        return entry.absence.half ? QStringLiteral("halber Tag")
+            : entry.absence.hours ? AbsenceEntry::hoursText(*entry.absence.hours)
+                                  : QString();
     case Grund:
         return entry.reason;
     }

@@ -33,7 +33,15 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     , m_hours(pageAction(QStringLiteral("Sollstunden"), QStringLiteral("&Sollstunden…")))
     , m_vacation(pageAction(QStringLiteral("Urlaub"), QStringLiteral("Urlau&b…")))
     , m_balance(pageAction(QStringLiteral("Anfangssaldo"), QStringLiteral("Anfangssal&do…")))
+    , m_breaks(
+          pageAction(QStringLiteral("PausenregelDesMitarbeiters"), QStringLiteral("Pausen&regel…")))
 {
+    connect(m_breaks, &QAction::triggered, this, [this] {
+        editAccount([this](const Employee &employee, const AccountInput &input) {
+            return new BreakRuleDialog(employee, input.employeeBreaks, m_session.today(),
+                                       m_session.window());
+        });
+    });
     connect(m_add, &QAction::triggered, this,
             [this] { m_session.openChange(new AddEmployeeDialog(m_session.window())); });
     connect(m_rename, &QAction::triggered, this, [this] {
@@ -89,7 +97,8 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     QHBoxLayout *buttons = BueroWidgets::buttonRow(
-        {m_add, m_rename, m_logon, m_leave, m_month, m_hours, m_vacation, m_balance}, m_view, this);
+        {m_add, m_rename, m_logon, m_leave, m_month, m_hours, m_vacation, m_balance, m_breaks},
+        m_view, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -130,13 +139,13 @@ void EmployeesPage::updateActions()
     m_add->setEnabled(m_session.ready());
     const bool employeeChosen = chosen().has_value();
     for (QAction *onEmployee :
-         {m_month, m_rename, m_logon, m_leave, m_hours, m_vacation, m_balance})
+         {m_month, m_rename, m_logon, m_leave, m_hours, m_vacation, m_balance, m_breaks})
         onEmployee->setEnabled(employeeChosen);
 }
 
 QList<QAction *> EmployeesPage::changeActions() const
 {
-    return {m_rename, m_logon, m_leave, m_hours, m_vacation, m_balance};
+    return {m_rename, m_logon, m_leave, m_hours, m_vacation, m_balance, m_breaks};
 }
 
 std::optional<EmployeeRecord> EmployeesPage::chosen() const

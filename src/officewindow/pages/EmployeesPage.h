@@ -81,5 +81,6 @@ private:
     QAction *m_hours;
     QAction *m_vacation;
     QAction *m_balance;
+    QAction *m_breaks;
     Reload m_reload;
 };

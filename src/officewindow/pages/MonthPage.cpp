@@ -10,9 +10,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,19 +91,43 @@ MonthPage::MonthPage(OfficeSession &session, RecordActions &records, QAction *pr
     choice->addSpacing(16);
     choice->addWidget(m_title, 1);
 
-    QHBoxLayout *buttons
-        = BueroWidgets::buttonRow({records.correct(), records.close(), m_add, records.split(),
-                                   records.remove(), records.history(), m_history},
-                                  m_recordsView, this);
+    // The day beside the month, its buttons in rows of two, so that the month keeps the width
+    // of its notes beside the columns of the breaks: a whole month with its totals fits a
+    // 1366×768 screen without scrolling, in rows a line of text high.
+    m_daysView->verticalHeader()->setMinimumSectionSize(1);
+    m_daysView->verticalHeader()->setDefaultSectionSize(m_daysView->fontMetrics().height() + 2);
+    auto *day = new QWidget(this);
+    auto *dayLayout = new QVBoxLayout(day);
+    dayLayout->setContentsMargins(0, 0, 0, 0);
+    dayLayout->addWidget(m_totals);
+    dayLayout->addWidget(m_dayHeading);
+    dayLayout->addWidget(m_recordsView, 1);
+    auto *buttons = new QGridLayout;
+    QWidget *last = m_recordsView;
+    const QList<QAction *> actions {records.correct(), records.close(),   m_add,    records.split(),
+                                    records.remove(),  records.history(), m_history};
+    for (int i = 0; i < actions.size(); ++i) {
+        QToolButton *button = BueroWidgets::button(actions.at(i), day);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button, i / 2, i % 2);
+        setTabOrder(last, button);
+        last = button;
+    }
+    dayLayout->addLayout(buttons);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("MonatUndTag"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(m_daysView);
+    split->addWidget(day);
+    // The month takes what the day leaves: its notes are its widest column.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({1000, 340});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choice);
     layout->addWidget(m_settled);
-    layout->addWidget(m_daysView, 3);
-    layout->addWidget(m_totals);
-    layout->addWidget(m_dayHeading);
-    layout->addWidget(m_recordsView, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(split, 1);
 
     setTabOrder(m_employee, previous);
     setTabOrder(previous, m_month);
@@ -130,9 +157,13 @@ void MonthPage::load()
     if (!chosen)
         return;
     const QDate shown = month();
+    // The running month counts its Soll up to today, as the report does.
+    const QDate today = m_session.today();
     m_reload.fetch<MonthSheet>(
         m_session.worker(), [this] { load(); },
-        [chosen, shown](const QSqlDatabase &db) { return MonthSheets::build(db, shown, *chosen); },
+        [chosen, shown, today](const QSqlDatabase &db) {
+            return MonthSheets::build(db, shown, *chosen, today);
+        },
         [this](const MonthSheet &sheet) { showSheet(sheet); },
         [this](const QString &message) { m_session.error(message); });
 }
@@ -228,6 +259,13 @@ void MonthPage::showSheet(const MonthSheet &sheet)
     }
     if (row < 0 && m_days->rowCount() > 0)
         row = 0;
+    if (m_wantedDay.isValid() && sheet.employee.id == m_wantedEmployee
+        && sheet.month == QDate(m_wantedDay.year(), m_wantedDay.month(), 1)) {
+        const int wanted = m_days->rowOfKey(m_wantedDay);
+        if (wanted >= 0)
+            row = wanted;
+        m_wantedDay = QDate();
+    }
     if (row >= 0)
         m_daysView->setCurrentIndex(m_days->index(row, 0));
     showDay();
@@ -303,6 +341,19 @@ std::optional<ZeitenRecord> MonthPage::selectedRecord() const
     if (!current.isValid())
         return std::nullopt;
     return m_records->record(current.row());
+}
+
+void MonthPage::openDay(int employeeId, const QDate &date)
+{
+    m_wantedEmployee = employeeId;
+    m_wantedDay = date;
+    chooseEmployee(employeeId);
+    setMonth(date);
+    // Shown already: nothing loads again.
+    if (showsChoice() && !m_reload.runsAlready()) {
+        selectDay(date);
+        m_wantedDay = QDate();
+    }
 }
 
 void MonthPage::selectDay(const QDate &date)

@@ -65,6 +65,9 @@ public:
     std::optional<SheetDay> selectedDay() const;
     std::optional<ZeitenRecord> selectedRecord() const;
     void selectDay(const QDate &date);
+    // Chooses the employee and the month of the day, and the day once the month is there
+    // ("Monatsabschluss" leads here).
+    void openDay(int employeeId, const QDate &date);
 
     QComboBox *employeeBox() const { return m_employee; }
     QDateEdit *monthEdit() const { return m_month; }
@@ -93,4 +96,7 @@ private:
     QAction *m_add;
     QAction *m_history;
     Reload m_reload;
+    // The day openDay asked for, until its month is shown.
+    int m_wantedEmployee = 0;
+    QDate m_wantedDay;
 };

@@ -6,8 +6,11 @@
 #include "data/DateTimeValue.h"
 #include "office/account/Account.h"
 #include "office/account/AccountFigures.h"
+#include "office/account/WorkedTime.h"
 
+#include <QMap>
 #include <QStringList>
+#include <QTime>
 #include <QTimeZone>
 #include <QtTest/QTest>
 
@@ -54,16 +57,31 @@ inline std::vector<ContractHours> contracts(const QString &list)
     return result;
 }
 
-// "2026-03-02..2026-03-06 Urlaub; 2026-03-04 Krank half": absences, numbered from 1.
+// "2026-03-02..2026-03-06 Urlaub; 2026-03-04 Krank half; 2026-03-05 Arztbesuch 10:00-11:30;
+// 2026-03-06 Unbezahlter_Urlaub": absences, numbered from 1; by the hour where a time span
+// follows the kind, whose spaces are written as "_".
 inline std::vector<Absence> absences(const QString &list)
 {
     std::vector<Absence> result;
     for (const QString &item : items(list)) {
         const QStringList parts = item.split(QLatin1Char(' '));
         const QStringList range = parts[0].split(QStringLiteral(".."));
-        result.push_back({static_cast<int>(result.size()) + 1, date(range.first()),
-                          date(range.last()), *absenceKindFromName(parts[1]),
-                          parts.size() > 2 && parts[2] == QLatin1String("half")});
+        const std::optional<AbsenceKind> kind
+            = absenceKindFromName(QString(parts[1]).replace(QLatin1Char('_'), QLatin1Char(' ')));
+        if (!kind)
+            qFatal("bad absence kind in a test: %s", qPrintable(parts[1]));
+        Absence absence {static_cast<int>(result.size()) + 1, date(range.first()),
+                         date(range.last()), *kind,
+                         parts.size() > 2 && parts[2] == QLatin1String("half")};
+        if (parts.size() > 2 && parts[2].contains(QLatin1Char('-'))) {
+            const QStringList span = parts[2].split(QLatin1Char('-'));
+            const auto minutes = [](const QString &time) {
+                const QTime at = QTime::fromString(time, QStringLiteral("HH:mm"));
+                return at.hour() * 60 + at.minute();
+            };
+            absence.hours = AbsenceHours {minutes(span[0]), minutes(span[1])};
+        }
+        result.push_back(absence);
     }
     return result;
 }
@@ -97,6 +115,47 @@ inline std::vector<WorkedDay> workedOf(const std::vector<WorkRecord> &records,
         if (record.departure)
             result.push_back({DateTimeValue::toDate(record.arrival),
                               calendar.secondsBetween(record.arrival, *record.departure)});
+    }
+    return result;
+}
+
+// The time of each day as the month report counts it (WorkedTime::day): the records on their
+// arrival days with the breaks booked between them, and the hours away of the absences by the
+// hour.
+inline std::vector<WorkedDay> daysOf(const std::vector<WorkRecord> &records,
+                                     const std::vector<Absence> &absences,
+                                     const CompanyCalendar &calendar)
+{
+    std::vector<WorkedTime::Times> times;
+    for (const WorkRecord &record : records)
+        times.push_back({record.arrival, record.departure});
+    const std::vector<WorkedTime::Counted> counted = WorkedTime::count(times);
+    QMap<QDate, std::vector<WorkedTime::DayRecord>> byDay;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        byDay[DateTimeValue::toDate(records[i].arrival)].push_back({times[i], counted[i]});
+    QMap<QDate, std::vector<WorkedTime::Away>> away;
+    for (const Absence &absence : absences) {
+        if (!absence.hours)
+            continue;
+        const double day = DateTimeValue::fromDate(absence.from);
+        away[absence.from].push_back({day + absence.hours->from / 1440.0,
+                                      day + absence.hours->to / 1440.0,
+                                      isWorkElsewhere(absence.kind)});
+        byDay[absence.from];
+    }
+    std::vector<WorkedDay> result;
+    for (auto it = byDay.begin(); it != byDay.end(); ++it) {
+        std::vector<WorkedTime::DayRecord> ofDay = it.value();
+        std::stable_sort(ofDay.begin(), ofDay.end(),
+                         [](const WorkedTime::DayRecord &a, const WorkedTime::DayRecord &b) {
+                             return a.times.arrival < b.times.arrival;
+                         });
+        const WorkedTime::Day day
+            = WorkedTime::day(ofDay, away.value(it.key()), [&](double from, double to) {
+                  return calendar.minutesBetween(from, to);
+              });
+        result.push_back({it.key(), day.presenceMinutes * 60, day.breakMinutes * 60,
+                          day.awayMinutes * 60, day.paidMinutes * 60});
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // The working-time account's rules on small fixtures: Soll around holidays and changes of
 // hours, absences and their conflicts, the balance carried across a year, vacation carried
-// across years, and the working-time law's hours and rest at their thresholds.
+// across years, opened mid-year and expiring, and the working-time law's hours and rest at their
+// thresholds.
 
 #include "AccountFixture.h"
 #include "data/Failure.h"
@@ -16,10 +17,18 @@ private slots:
     void soll();
     void absences_data();
     void absences();
+    void breaks_data();
+    void breaks();
+    void absenceKinds_data();
+    void absenceKinds();
+    void balanceToDate();
     void balanceCarriedAcrossTheYear_data();
     void balanceCarriedAcrossTheYear();
     void accountEndsOnTheLeavingDay();
     void vacationCarriedAcrossYears();
+    void vacationOpeningAndExpiry_data();
+    void vacationOpeningAndExpiry();
+    void openingVacationNeedsItsYearsEntitlement();
     void lawHours_data();
     void lawHours();
     void rest_data();
@@ -222,6 +231,272 @@ void tst_Account::absences()
     QCOMPARE(result.conflictDays, conflicts);
 }
 
+// The day of the account on a date.
+const AccountDay &dayIn(const EmployeeAccount &account, const QDate &date)
+{
+    for (const AccountDay &day : account.days) {
+        if (day.date == date)
+            return day;
+    }
+    qFatal("no day %s in the account", qPrintable(date.toString(Qt::ISODate)));
+}
+
+// "8:30" as seconds.
+qint64 hm(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    return (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60;
+}
+
+// The rule of breaks (§ 4 ArbZG) on one day, Monday 2 March 2026, as a payroll clerk checks
+// it by hand: what the records are present, the break booked between them (gaps of 15
+// minutes or more), what the rule deducts and the time that counts. The company's rule and
+// the employee's own ("" for none) are valid from 1 January.
+void tst_Account::breaks_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<QString>("presence");
+    QTest::addColumn<QString>("booked");
+    QTest::addColumn<QString>("deducted");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<bool>("over10"); // the law's working time: counted without paid time off
+
+    const QString day = QStringLiteral("2026-03-02 ");
+    const auto row
+        = [&](const char *name, const char *company, const char *own, const QString &records,
+              const QString &away, const char *presence, const char *booked, const char *deducted,
+              const char *counted, bool over10 = false) {
+              QTest::newRow(name) << company << own << records << away << presence << booked
+                                  << deducted << counted << over10;
+          };
+    // No deduction, as before: presence counts whole.
+    row("keine: 9:00 count 9:00", "keine", "", day + "07:00-16:00", "", "9:00", "0:00", "0:00",
+        "9:00");
+    // The statutory deduction: the longest time that fits with the break it requires.
+    row("9:00 without a break counts 8:30", "gesetzlich", "", day + "07:00-16:00", "", "9:00",
+        "0:00", "0:30", "8:30");
+    row("6:20 counts 6:00", "gesetzlich", "", day + "08:00-14:20", "", "6:20", "0:00", "0:20",
+        "6:00");
+    row("9:40 counts 9:00", "gesetzlich", "", day + "07:00-16:40", "", "9:40", "0:00", "0:40",
+        "9:00");
+    row("07:00-12:00 and 12:30-16:00: nothing deducted", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:30-16:00", "", "8:30", "0:30", "0:00", "8:30");
+    row("exactly 6:00 needs no break", "gesetzlich", "", day + "08:00-14:00", "", "6:00", "0:00",
+        "0:00", "6:00");
+    row("6:01 counts 6:00", "gesetzlich", "", day + "08:00-14:01", "", "6:01", "0:00", "0:01",
+        "6:00");
+    row("9:15 counts 8:45 (with 30 minutes)", "gesetzlich", "", day + "07:00-16:15", "", "9:15",
+        "0:00", "0:30", "8:45");
+    row("9:50 counts 9:05 (with 45 minutes)", "gesetzlich", "", day + "07:00-16:50", "", "9:50",
+        "0:00", "0:45", "9:05");
+    row("a gap of 10 minutes is no break", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:10-16:10", "", "9:00", "0:00", "0:30", "8:30");
+    row("15 minutes booked of 30: 15 deducted", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:15-16:15", "", "9:00", "0:15", "0:15", "8:45");
+    row("two gaps of 15 minutes make 30", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "10:15-13:00; " + day + "13:15-16:15", "", "8:45", "0:30",
+        "0:00", "8:45");
+    row("30 minutes booked of 45: 15 deducted", "gesetzlich", "",
+        day + "07:00-12:00; " + day + "12:30-17:00", "", "9:30", "0:30", "0:15", "9:15");
+    row("a night shift counts on its arrival day", "gesetzlich", "", day + "22:00-06:30", "",
+        "8:30", "0:00", "0:30", "8:00");
+    // Over 10 hours a day is counted after the break deducted: that break was taken.
+    row("keine: 10:30 is over 10 hours", "keine", "", day + "07:00-17:30", "", "10:30", "0:00",
+        "0:00", "10:30", true);
+    row("10:30 counts 9:45, not over 10 hours", "gesetzlich", "", day + "07:00-17:30", "", "10:30",
+        "0:00", "0:45", "9:45", false);
+    row("11:00 counts 10:15, over 10 hours", "gesetzlich", "", day + "07:00-18:00", "", "11:00",
+        "0:00", "0:45", "10:15", true);
+    // Hours away: work elsewhere closes the gap and counts towards the time; a visit to the
+    // doctor is paid but no working time, and leaves the gap a break.
+    row("a Dienstgang between records is no break", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "11:00-16:00", "2026-03-02 Dienstgang 10:00-11:00", "8:00",
+        "0:00", "0:30", "8:30");
+    row("an Arztbesuch between records leaves the break", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "11:00-16:00", "2026-03-02 Arztbesuch 10:00-11:00", "8:00",
+        "1:00", "0:00", "9:00");
+    row("an Arztbesuch makes no day over 10 hours", "gesetzlich", "",
+        day + "07:00-10:00; " + day + "11:00-17:45", "2026-03-02 Arztbesuch 10:00-11:00", "9:45",
+        "1:00", "0:00", "10:45", false);
+    // A fixed break: its minutes less the break booked, never more than the time.
+    row("fixed 30 without a break", "30", "", day + "08:00-16:00", "", "8:00", "0:00", "0:30",
+        "7:30");
+    row("fixed 30 with 20 booked", "30", "", day + "08:00-12:00; " + day + "12:20-16:20", "",
+        "8:00", "0:20", "0:10", "7:50");
+    row("fixed 30 with 45 booked", "30", "", day + "08:00-12:00; " + day + "12:45-16:45", "",
+        "8:00", "0:45", "0:00", "8:00");
+    row("fixed 60 larger than the presence", "60", "", day + "08:00-08:40", "", "0:40", "0:00",
+        "0:40", "0:00");
+    // The employee's own rule over the company's.
+    row("own keine over the company's gesetzlich", "gesetzlich", "keine", day + "07:00-16:00", "",
+        "9:00", "0:00", "0:00", "9:00");
+    row("own 45 over the company's keine", "keine", "45", day + "07:00-16:00", "", "9:00", "0:00",
+        "0:45", "8:15");
+    row("own firma: the company's again", "gesetzlich", "firma", day + "07:00-16:00", "", "9:00",
+        "0:00", "0:30", "8:30");
+}
+
+void tst_Account::breaks()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, own);
+    QFETCH(QString, records);
+    QFETCH(QString, away);
+    QFETCH(QString, presence);
+    QFETCH(QString, booked);
+    QFETCH(QString, deducted);
+    QFETCH(QString, counted);
+    QFETCH(bool, over10);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.records = AccountFixture::records(records);
+    input.absences = AccountFixture::absences(away);
+    input.worked = daysOf(input.records, input.absences, m_calendar);
+    input.companyBreaks = {{date("2026-01-01"), *Breaks::parse(company, Breaks::Of::Company)}};
+    if (!own.isEmpty())
+        input.employeeBreaks = {{date("2026-01-01"), *Breaks::parse(own, Breaks::Of::Employee)}};
+    const QDate first = date("2026-03-01");
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, first, first, Account::Detail::Days);
+    const AccountMonth &month = account.months.at(0);
+    const AccountDay &day = dayIn(account, date("2026-03-02"));
+    QCOMPARE(day.presence, hm(presence));
+    // The break booked, as the report shows it whatever the rule.
+    const WorkedDay worked = input.worked.front();
+    QCOMPARE(worked.breakSeconds, hm(booked));
+    QCOMPARE(day.breakDeducted, hm(deducted));
+    QCOMPARE(day.worked, hm(counted));
+    QCOMPARE(day.ist, hm(counted));
+    QCOMPARE(month.breakDeducted, hm(deducted));
+    QCOMPARE((day.flags & AccountDay::Over10Hours) != 0, over10);
+}
+
+// How each kind of absence counts on a workday of 8:00 Soll (Monday 2 March 2026), whole, half
+// or by the hour, alone and beside records; no rule of breaks.
+void tst_Account::absenceKinds_data()
+{
+    QTest::addColumn<QString>("absences");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("soll");
+    QTest::addColumn<QString>("worked");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("ist");
+    QTest::addColumn<int>("conflicts");
+
+    const auto row = [](const char *name, const char *absences, const char *records,
+                        const char *soll, const char *worked, const char *credit, const char *ist,
+                        int conflicts) {
+        QTest::newRow(name) << absences << records << soll << worked << credit << ist << conflicts;
+    };
+    row("Urlaub", "2026-03-02 Urlaub", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Krank", "2026-03-02 Krank", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Sonderurlaub", "2026-03-02 Sonderurlaub", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Freizeitausgleich", "2026-03-02 Freizeitausgleich", "", "8:00", "0:00", "0:00", "0:00", 0);
+    row("Unbezahlter Urlaub: no Soll, no credit", "2026-03-02 Unbezahlter_Urlaub", "", "0:00",
+        "0:00", "0:00", "0:00", 0);
+    row("half Unbezahlter Urlaub", "2026-03-02 Unbezahlter_Urlaub half", "", "4:00", "0:00", "0:00",
+        "0:00", 0);
+    row("half Unbezahlter Urlaub beside half a day's work", "2026-03-02 Unbezahlter_Urlaub half",
+        "2026-03-02 08:00-12:00", "4:00", "4:00", "0:00", "4:00", 0);
+    row("Unbezahlter Urlaub with records", "2026-03-02 Unbezahlter_Urlaub",
+        "2026-03-02 08:00-12:00", "0:00", "4:00", "0:00", "4:00", 1);
+    row("Mutterschutz: the Soll credited", "2026-03-02 Mutterschutz", "", "8:00", "0:00", "8:00",
+        "8:00", 0);
+    row("Elternzeit: no Soll, no credit", "2026-03-02 Elternzeit", "", "0:00", "0:00", "0:00",
+        "0:00", 0);
+    row("Dienstreise", "2026-03-02 Dienstreise", "", "8:00", "0:00", "8:00", "8:00", 0);
+    row("Dienstreise with records: filled up, no conflict", "2026-03-02 Dienstreise",
+        "2026-03-02 08:00-12:00", "8:00", "4:00", "4:00", "8:00", 0);
+    row("Dienstreise with 10 hours of records", "2026-03-02 Dienstreise", "2026-03-02 08:00-18:00",
+        "8:00", "10:00", "0:00", "10:00", 0);
+    row("Berufsschule, the whole day", "2026-03-02 Berufsschule", "", "8:00", "0:00", "8:00",
+        "8:00", 0);
+    row("Berufsschule by the hour and work after it", "2026-03-02 Berufsschule 08:00-13:00",
+        "2026-03-02 14:00-17:00", "8:00", "8:00", "0:00", "8:00", 0);
+    row("Arztbesuch fills the gap between records", "2026-03-02 Arztbesuch 10:00-11:30",
+        "2026-03-02 07:30-10:00; 2026-03-02 11:30-16:00", "8:00", "8:30", "0:00", "8:30", 0);
+    row("Arztbesuch on a day without records", "2026-03-02 Arztbesuch 08:00-10:00", "", "8:00",
+        "2:00", "0:00", "2:00", 0);
+    row("Dienstgang counts where no record covers it", "2026-03-02 Dienstgang 13:00-15:00",
+        "2026-03-02 08:00-14:00", "8:00", "7:00", "0:00", "7:00", 0);
+    row("Arztbesuch beside half a day of Urlaub",
+        "2026-03-02 Urlaub half; 2026-03-02 Arztbesuch "
+        "08:00-09:00",
+        "2026-03-02 09:00-12:00", "8:00", "4:00", "4:00", "8:00", 0);
+}
+
+void tst_Account::absenceKinds()
+{
+    QFETCH(QString, absences);
+    QFETCH(QString, records);
+    QFETCH(QString, soll);
+    QFETCH(QString, worked);
+    QFETCH(QString, credit);
+    QFETCH(QString, ist);
+    QFETCH(int, conflicts);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.records = AccountFixture::records(records);
+    input.absences = AccountFixture::absences(absences);
+    input.worked = daysOf(input.records, input.absences, m_calendar);
+    const QDate first = date("2026-03-01");
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, first, first, Account::Detail::Days);
+    const AccountMonth &month = account.months.at(0);
+    const AccountDay &day = dayIn(account, date("2026-03-02"));
+    QCOMPARE(day.soll, hm(soll));
+    QCOMPARE(day.worked, hm(worked));
+    QCOMPARE(day.credit, hm(credit));
+    QCOMPARE(day.ist, hm(ist));
+    QCOMPARE(day.saldo, hm(ist) - hm(soll));
+    QCOMPARE(month.conflictDays, conflicts);
+}
+
+// The running month counts its Soll up to today, today included; the days after it count
+// nothing yet, but its whole Soll is kept beside.
+void tst_Account::balanceToDate()
+{
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-01-01"), 0};
+    input.records = AccountFixture::records("2026-03-02 08:00-16:00; 2026-03-20 08:00-16:00");
+    input.absences = AccountFixture::absences("2026-03-25 Urlaub");
+    input.worked = workedOf(input.records, m_calendar);
+    const QDate first = date("2026-03-01");
+    const EmployeeAccount account = Account::compute(input, m_calendar, first, first,
+                                                     Account::Detail::Days, date("2026-03-10"));
+    const AccountMonth &month = account.months.at(0);
+    // 2 to 6 and 9 and 10 March: 7 workdays of 22.
+    QCOMPARE(month.soll, hours(56));
+    QCOMPARE(month.sollWhole, hours(176));
+    QCOMPARE(month.ist, hours(8));
+    QCOMPARE(month.saldo, hours(8) - hours(56));
+    // January and February, 160 hours each, carried in whole.
+    QCOMPARE(month.balance, -hours(320) + month.saldo);
+    const AccountDay &today = dayIn(account, date("2026-03-10"));
+    QCOMPARE(today.soll, hours(8));
+    QVERIFY(!today.afterToday);
+    const AccountDay &later = dayIn(account, date("2026-03-20"));
+    QVERIFY(later.afterToday);
+    QCOMPARE(later.soll, 0);
+    QCOMPARE(later.ist, 0);
+    QCOMPARE(later.sollWhole, hours(8));
+    // A month before today is unchanged by it.
+    const AccountMonth february
+        = Account::compute(input, m_calendar, date("2026-02-01"), date("2026-02-01"),
+                           Account::Detail::Months, date("2026-03-10"))
+              .months.at(0);
+    QCOMPARE(february.soll, february.sollWhole);
+    QCOMPARE(february.soll, hours(160));
+}
+
 void tst_Account::balanceCarriedAcrossTheYear_data()
 {
     QTest::addColumn<QString>("opening");
@@ -295,6 +570,7 @@ void tst_Account::vacationCarriedAcrossYears()
     // 30 days, none for 2026, then 28; and one from before the account, which counts nothing
     // (it would carry into every year) and is named.
     input.vacation = {{2025, 60}, {2027, 56}, {1990, 60}};
+    input.vacationExpiry = {{2024, std::nullopt}}; // the company keeps the rest
     input.absences = AccountFixture::absences(
         "2024-03-04..2024-03-08 Urlaub;" // before the first entitlement: 5 days
         "2025-08-18..2025-09-26 Urlaub; 2025-10-27..2025-10-28 Urlaub;" // 32 days
@@ -323,6 +599,115 @@ void tst_Account::vacationCarriedAcrossYears()
     expect(account.months[24].vacation, 2025, -4, 0, 56);
     expect(account.months[25].vacation, 2025, -4, 20, 36);
     QCOMPARE(account.months[25].halfDays(AbsenceKind::Urlaub), 20);
+}
+
+// The start year's vacation and the rest's expiry, in half days, 30 days for 2026 (60), in
+// Bavaria. The figures are those of the end of 2026.
+void tst_Account::vacationOpeningAndExpiry_data()
+{
+    QTest::addColumn<QString>("opening"); // "2026-07-01 taken rest", or "" for none
+    QTest::addColumn<QString>("expiry"); // "31.03.", "keine", or "" for the law's
+    QTest::addColumn<QString>("absences");
+    QTest::addColumn<qint64>("rest");
+    QTest::addColumn<qint64>("taken");
+    QTest::addColumn<qint64>("expired");
+    QTest::addColumn<qint64>("remaining");
+
+    const QString april = QStringLiteral("2026-04-13..2026-04-17 Urlaub"); // 5 days
+    // 60 + 6 - (20 + 10): the expiry day lies before the start, so the rest brought counts.
+    QTest::newRow("opened 1 July with 10 days taken and 3 carried")
+        << "2026-07-01 20 6"
+        << ""
+        << "2026-08-03..2026-08-07 Urlaub" << qint64(6) << qint64(30) << qint64(0) << qint64(36);
+    // 4 half days taken before the start and 10 in March use up the rest of 10.
+    QTest::newRow("days taken before the start use the rest first")
+        << "2026-02-01 4 10"
+        << ""
+        << "2026-03-02..2026-03-06 Urlaub" << qint64(10) << qint64(14) << qint64(0) << qint64(56);
+    // 2 days in March, the rest of 5 days less them expires on 31 March; April's days come
+    // from 2026's own.
+    QTest::newRow("rest partly taken before 31 March")
+        << "2026-02-01 0 10"
+        << ""
+        << "2026-03-02..2026-03-03 Urlaub; " + april << qint64(10) << qint64(14) << qint64(6)
+        << qint64(50);
+    QTest::newRow("rest untouched by 31 March")
+        << "2026-01-01 0 10"
+        << "31.03." << april << qint64(10) << qint64(10) << qint64(10) << qint64(50);
+    QTest::newRow("kept by the company")
+        << "2026-01-01 0 10"
+        << "keine" << april << qint64(10) << qint64(10) << qint64(0) << qint64(60);
+    QTest::newRow("the company's day, 30 June")
+        << "2026-01-01 0 10"
+        << "30.06." << april << qint64(10) << qint64(10) << qint64(0) << qint64(60);
+    QTest::newRow("a negative rest never expires")
+        << "2026-01-01 0 -4"
+        << "" << april << qint64(-4) << qint64(10) << qint64(0) << qint64(46);
+    // Opened on the last day: that day can still be taken from the rest.
+    QTest::newRow("opened on 31 March")
+        << "2026-03-31 0 10"
+        << ""
+        << "2026-03-31 Urlaub" << qint64(10) << qint64(2) << qint64(8) << qint64(60);
+    // No opening: 2025's 30 days less 15 taken carry, and expire on 31 March unused.
+    QTest::newRow("rest carried from 2025") << ""
+                                            << ""
+                                            << "2025-11-03..2025-11-21 Urlaub; " + april
+                                            << qint64(30) << qint64(10) << qint64(30) << qint64(50);
+}
+
+void tst_Account::vacationOpeningAndExpiry()
+{
+    QFETCH(QString, opening);
+    QFETCH(QString, expiry);
+    QFETCH(QString, absences);
+    QFETCH(qint64, rest);
+    QFETCH(qint64, taken);
+    QFETCH(qint64, expired);
+    QFETCH(qint64, remaining);
+
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.vacation = {{2025, 60}};
+    if (!opening.isEmpty()) {
+        const QStringList parts = opening.split(QLatin1Char(' '));
+        input.opening
+            = OpeningBalance {date(parts[0]), 0, parts[1].toLongLong(), parts[2].toLongLong()};
+        input.vacation = {{2026, 60}};
+    }
+    if (expiry == QLatin1String("keine"))
+        input.vacationExpiry = {{2020, std::nullopt}};
+    else if (!expiry.isEmpty())
+        input.vacationExpiry = {{2020, DayOfYear::parse(expiry)}};
+    input.absences = AccountFixture::absences(absences);
+
+    const EmployeeAccount account
+        = Account::compute(input, m_calendar, date("2026-01-01"), date("2026-12-01"));
+    const std::optional<VacationBalance> &vacation = account.years.back().vacation;
+    QVERIFY(vacation);
+    QCOMPARE(vacation->rest, rest);
+    QCOMPARE(vacation->taken, taken);
+    QCOMPARE(vacation->expired, expired);
+    QCOMPARE(vacation->remaining, remaining);
+    QCOMPARE(vacation->remaining, 60 + rest - taken - expired);
+    QVERIFY(!account.openingVacationUncounted);
+}
+
+void tst_Account::openingVacationNeedsItsYearsEntitlement()
+{
+    AccountInput input;
+    input.contracts = contracts("2025-01-01 40");
+    input.opening = OpeningBalance {date("2026-07-01"), 0, 20, 6};
+    input.vacation = {{2027, 60}};
+    EmployeeAccount account
+        = Account::compute(input, m_calendar, date("2026-01-01"), date("2027-12-01"));
+    QVERIFY(account.openingVacationUncounted);
+    QVERIFY(!account.years[0].vacation);
+    QCOMPARE(account.years[1].vacation->rest, 0); // nothing of the opening carries
+
+    input.vacation = {{2026, 60}};
+    account = Account::compute(input, m_calendar, date("2026-01-01"), date("2027-12-01"));
+    QVERIFY(!account.openingVacationUncounted);
+    QCOMPARE(account.years[1].vacation->rest, 60 + 6 - 20);
 }
 
 void tst_Account::lawHours_data()
@@ -462,6 +847,38 @@ void tst_Account::clashes_data()
     QTest::newRow("the absence being changed") << week << 1 << "2026-03-04..2026-03-10 Urlaub"
                                                << ""
                                                << "";
+    // Hours away lie beside records, a half day off and other hours; never in a day off.
+    QTest::newRow("hours beside records") << "2026-03-03 Arztbesuch 10:00-11:30" << 99 << ""
+                                          << "2026-03-03"
+                                          << "";
+    QTest::newRow("hours beside a half day")
+        << "2026-03-03 Arztbesuch 08:00-09:00" << 99 << "2026-03-03 Urlaub half"
+        << ""
+        << "";
+    QTest::newRow("hours in a whole day off")
+        << "2026-03-03 Dienstgang 10:00-11:00" << 99 << "2026-03-03 Krank"
+        << ""
+        << "2026-03-03:1";
+    QTest::newRow("hours that share an hour")
+        << "2026-03-03 Arztbesuch 10:00-11:30" << 99 << "2026-03-03 Dienstgang 11:00-12:00"
+        << ""
+        << "2026-03-03:1";
+    QTest::newRow("hours one after the other")
+        << "2026-03-03 Arztbesuch 10:00-11:00" << 99 << "2026-03-03 Dienstgang 11:00-12:00"
+        << ""
+        << "";
+    QTest::newRow("a whole day on hours away")
+        << "2026-03-03 Urlaub" << 99 << "2026-03-03 Arztbesuch 10:00-11:00"
+        << ""
+        << "2026-03-03:1";
+    // Work elsewhere by the day lies beside records.
+    QTest::newRow("Dienstreise beside records") << "2026-03-03 Dienstreise" << 99 << ""
+                                                << "2026-03-03"
+                                                << "";
+    QTest::newRow("Unbezahlter Urlaub beside records")
+        << "2026-03-03 Unbezahlter_Urlaub" << 99 << ""
+        << "2026-03-03"
+        << "2026-03-03:0";
 }
 
 void tst_Account::clashes()

@@ -1,4 +1,5 @@
-// The company's days: public and own holidays, which one wins, days beyond the tabulated
+// The company's days: public and own holidays, of one year and of every year, the local public
+// holidays the company keeps, which one wins, days beyond the tabulated
 // years, and time passed from the table agreeing with the slow way through WallClock (and
 // a record's minutes with the month report's) in zones whose changes fall at midnight or
 // move the clock by half an hour.
@@ -17,6 +18,8 @@ class tst_CompanyCalendar : public QObject
 private slots:
     void holidays_data();
     void holidays();
+    void yearlyAndLocalHolidays_data();
+    void yearlyAndLocalHolidays();
     void refusals();
     void timePassedAsWallClockCountsIt_data();
     void timePassedAsWallClockCountsIt();
@@ -57,11 +60,54 @@ void tst_CompanyCalendar::holidays()
     QCOMPARE(calendar.holidayName(date(day)), name);
 }
 
+void tst_CompanyCalendar::yearlyAndLocalHolidays_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<CompanyCalendar::Holiday>("holiday");
+    QTest::addColumn<QString>("name");
+
+    using Holiday = CompanyCalendar::Holiday;
+    QTest::newRow("yearly half day") << "2026-12-24" << Holiday::CompanyHalf << "Heiligabend";
+    QTest::newRow("yearly beyond the table")
+        << "2031-12-24" << Holiday::CompanyHalf << "Heiligabend";
+    QTest::newRow("yearly before its first year") << "2025-12-24" << Holiday::None << "";
+    QTest::newRow("a year's own day wins over the yearly one")
+        << "2027-12-24" << Holiday::Company << "Betriebsruhe";
+    QTest::newRow("yearly in its last year") << "2027-12-31" << Holiday::CompanyHalf << "Silvester";
+    QTest::newRow("yearly after its last year") << "2028-12-31" << Holiday::None << "";
+    QTest::newRow("local holiday not yet kept")
+        << "2026-08-15" << Holiday::Company << "Betriebsausflug";
+    QTest::newRow("local holiday kept on a weekday")
+        << "2028-08-15" << Holiday::Public << "Mariä Himmelfahrt";
+    QTest::newRow("local holiday kept beyond the table")
+        << "2033-08-15" << Holiday::Public << "Mariä Himmelfahrt";
+    QTest::newRow("local holiday not chosen") << "2028-08-08" << Holiday::None << "";
+}
+
+void tst_CompanyCalendar::yearlyAndLocalHolidays()
+{
+    QFETCH(QString, day);
+    QFETCH(CompanyCalendar::Holiday, holiday);
+    QFETCH(QString, name);
+
+    CompanyDays days;
+    days.holidays = {{date("2026-08-15"), "Betriebsausflug", false},
+                     {date("2027-12-24"), "Betriebsruhe", false}};
+    days.yearly = {{12, 24, "Heiligabend", true, 2026, std::nullopt},
+                   {12, 31, "Silvester", true, 2026, 2027}};
+    // Thüringen's Fronleichnam is no Bavarian place's to keep: left out.
+    days.local.entries
+        = {{2027, {LocalHoliday::MariaeHimmelfahrtBY, LocalHoliday::FronleichnamTH}}};
+    const CompanyCalendar calendar(FederalState::BY, days, QTimeZone("Europe/Berlin"), 2025, 2032);
+    QCOMPARE(calendar.holidayOn(date(day)), holiday);
+    QCOMPARE(calendar.holidayName(date(day)), name);
+}
+
 void tst_CompanyCalendar::refusals()
 {
     const QTimeZone zone("Europe/Berlin");
     try {
-        CompanyCalendar(FederalState::BE, {}, zone, 1990, 2026);
+        CompanyCalendar(FederalState::BE, CompanyDays(), zone, 1990, 2026);
         QFAIL("a year without known holidays was taken");
     } catch (const Failure &failure) {
         QCOMPARE(failure.message(),
@@ -75,6 +121,17 @@ void tst_CompanyCalendar::refusals()
         QFAIL("two company holidays on one day were taken");
     } catch (const Failure &failure) {
         QCOMPARE(failure.message(), "Am 24.12.2026 sind zwei Betriebsfeiertage eingetragen");
+    }
+    try {
+        CompanyDays days;
+        days.yearly = {{12, 24, "Heiligabend", true, 2020, 2026},
+                       {12, 24, "Betriebsruhe", false, 2026, std::nullopt}};
+        CompanyCalendar(FederalState::BE, days, zone, 2026, 2026);
+        QFAIL("two yearly holidays on one day of one year were taken");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.message(),
+                 "Für den 24.12. sind zwei jährliche Betriebsfeiertage "
+                 "eingetragen, die im selben Jahr gelten");
     }
 }
 
@@ -93,7 +150,7 @@ void tst_CompanyCalendar::timePassedAsWallClockCountsIt()
     QVERIFY(timeZone.isValid());
     // 2017 and 2018 tabulated; readings from the last day before the table to the first
     // after it, every 37 minutes, each to a reading 7:13 and one 26 hours later.
-    const CompanyCalendar calendar(FederalState::BE, {}, timeZone, 2017, 2018);
+    const CompanyCalendar calendar(FederalState::BE, CompanyDays(), timeZone, 2017, 2018);
     const double first = wall("2016-12-31", "00:00");
     const double last = wall("2019-01-02", "00:00");
     const double step = 37.0 / 1440;

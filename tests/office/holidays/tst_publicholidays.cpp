@@ -18,6 +18,8 @@ private slots:
     void bussUndBettag();
     void holidayOnDate_data();
     void holidayOnDate();
+    void localHolidaysKept_data();
+    void localHolidaysKept();
     void yearsBefore1991AreNotCovered();
     void stateCodes_data();
     void stateCodes();
@@ -128,6 +130,68 @@ void TestPublicHolidays::holidayOnDate()
     const bool listed
         = std::find(year.begin(), year.end(), PublicHoliday {date, name}) != year.end();
     QCOMPARE(listed, !name.isEmpty());
+}
+
+// The holidays a state keeps only in some places count where the company keeps them, as
+// public holidays of their state; the statewide ones stay as they are.
+void TestPublicHolidays::localHolidaysKept_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("kept"); // keys as settings --place takes them
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("name"); // empty: a working day
+    QTest::addColumn<bool>("local");
+
+    const auto row = [](const char *name, const char *state, const char *kept, QDate date,
+                        const char *holiday, bool local) {
+        QTest::newRow(name) << QString::fromLatin1(state) << QString::fromLatin1(kept) << date
+                            << QString::fromUtf8(holiday) << local;
+    };
+    row("Mariä Himmelfahrt in Munich", "BY", "mariae-himmelfahrt", QDate(2024, 8, 15),
+        "Mariä Himmelfahrt", true);
+    row("Friedensfest in Augsburg", "BY", "mariae-himmelfahrt,friedensfest", QDate(2024, 8, 8),
+        "Augsburger Friedensfest", true);
+    row("no Friedensfest in Munich", "BY", "mariae-himmelfahrt", QDate(2024, 8, 8), "", false);
+    row("Fronleichnam in Bavaria stays statewide", "BY", "", QDate(2024, 5, 30), "Fronleichnam",
+        false);
+    row("Fronleichnam in a Sorbian municipality", "SN", "fronleichnam", QDate(2024, 5, 30),
+        "Fronleichnam", true);
+    row("Fronleichnam in the Eichsfeld, 1991", "TH", "fronleichnam", QDate(1991, 5, 30),
+        "Fronleichnam", true);
+    row("Buß- und Bettag in Saxony beside it", "SN", "fronleichnam", QDate(1995, 11, 22),
+        "Buß- und Bettag", false);
+    row("Reformationstag in Thuringia beside it", "TH", "fronleichnam", QDate(2024, 10, 31),
+        "Reformationstag", false);
+    row("Mariä Himmelfahrt in the Saarland, statewide", "SL", "", QDate(2024, 8, 15),
+        "Mariä Himmelfahrt", false);
+}
+
+void TestPublicHolidays::localHolidaysKept()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, kept);
+    QFETCH(QDate, date);
+    QFETCH(QString, name);
+    QFETCH(bool, local);
+
+    const FederalState s = federalStateFromCode(state).value();
+    LocalHolidayChoice choice;
+    choice.entries.push_back({1991, {}});
+    for (const QString &key : kept.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        choice.entries.back().kept.push_back(LocalHolidays::fromKey(s, key).value());
+    const PublicHolidays tabulated(s, date.year() - 1, date.year() + 1, choice);
+    const PublicHolidays elsewhere(s, 2200, 2200, choice);
+    for (const PublicHolidays *lookup : {&tabulated, &elsewhere}) {
+        QCOMPARE(lookup->nameOn(date), name);
+        QCOMPARE(lookup->isHoliday(date), !name.isEmpty());
+    }
+    const std::vector<PublicHoliday> year
+        = PublicHolidays::inYear(s, date.year(), choice.keptIn(date.year()));
+    const auto found = std::find_if(year.begin(), year.end(),
+                                    [&](const PublicHoliday &day) { return day.date == date; });
+    QCOMPARE(found != year.end(), !name.isEmpty());
+    if (found != year.end())
+        QCOMPARE(found->local.has_value(), local);
 }
 
 void TestPublicHolidays::yearsBefore1991AreNotCovered()
