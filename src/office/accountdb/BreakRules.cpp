@@ -20,17 +20,7 @@ namespace {
 // Pausenregeln.Regel's words; a fixed break is "fest" with its minutes.
 QString storedKind(const BreakRule &rule)
 {
-    switch (rule.kind) {
-    case BreakRule::Kind::None:
-        return QStringLiteral("keine");
-    case BreakRule::Kind::Statutory:
-        return QStringLiteral("gesetzlich");
-    case BreakRule::Kind::Fixed:
-        return QStringLiteral("fest");
-    case BreakRule::Kind::Company:
-        break;
-    }
-    return QStringLiteral("firma");
+    return rule.kind == BreakRule::Kind::Fixed ? QStringLiteral("fest") : Breaks::typed(rule);
 }
 
 BreakRuleEntry entryOf(const QSqlQuery &query, int first)

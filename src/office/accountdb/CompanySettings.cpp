@@ -261,17 +261,26 @@ QString CompanyChanges::setTimeZone(const QString &zone, const QString &reason)
     return before;
 }
 
-void CompanyChanges::addHoliday(const QDate &date, const QString &name, bool half,
-                                const QString &reason)
+namespace {
+
+void requireHolidayName(const QString &name)
 {
-    if (!date.isValid())
-        throw Failure(QStringLiteral("Der Betriebsfeiertag hat kein gültiges Datum"));
     if (name.trimmed().isEmpty())
         throw Failure(QStringLiteral("Der Betriebsfeiertag braucht einen Namen"));
     if (const std::optional<TextProblem> problem
         = Employees::textProblem(name, TextLimits::holidayNameLength))
         throw Failure(
             Employees::problemText(QStringLiteral("Der Name des Feiertags"), name, *problem));
+}
+
+} // namespace
+
+void CompanyChanges::addHoliday(const QDate &date, const QString &name, bool half,
+                                const QString &reason)
+{
+    if (!date.isValid())
+        throw Failure(QStringLiteral("Der Betriebsfeiertag hat kein gültiges Datum"));
+    requireHolidayName(name);
     const QString grund = requireReason(reason);
     AuditTrail::change(m_db, m_context, grund, [&] {
         OfficeLocks::settledMonths(m_db);
@@ -339,16 +348,6 @@ namespace {
 QString dayOfYearText(int month, int day)
 {
     return DayOfYear {month, day}.text();
-}
-
-void requireHolidayName(const QString &name)
-{
-    if (name.trimmed().isEmpty())
-        throw Failure(QStringLiteral("Der Betriebsfeiertag braucht einen Namen"));
-    if (const std::optional<TextProblem> problem
-        = Employees::textProblem(name, TextLimits::holidayNameLength))
-        throw Failure(
-            Employees::problemText(QStringLiteral("Der Name des Feiertags"), name, *problem));
 }
 
 void requireCountedYear(int year, const QString &what)
