@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,6 +36,8 @@ QTableWidget *table(const QString &name, const QStringList &columns, QWidget *pa
     widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     widget->setSelectionBehavior(QAbstractItemView::SelectRows);
     widget->verticalHeader()->hide();
+    // A month fits the window of a laptop: rows as high as their text.
+    widget->verticalHeader()->setDefaultSectionSize(widget->fontMetrics().height() + 6);
     widget->horizontalHeader()->setStretchLastSection(true);
     return widget;
 }
@@ -98,9 +101,21 @@ void MeineWindow::build()
     m_todayCounted = wrapped(QStringLiteral("HeuteGezaehlt"), today);
     m_todayTable = table(QStringLiteral("HeuteBuchungen"),
                          {QStringLiteral("Kommt"), QStringLiteral("Geht")}, today);
+    m_todayTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_todayTable->setMaximumWidth(420);
+    m_todayMonth = wrapped(QStringLiteral("HeuteMonat"), today);
+    // The record that keeps the clock from booking is put right by asking the office.
+    m_todayAsk = new QPushButton(QStringLiteral("&Korrektur beantragen…"), today);
+    m_todayAsk->setObjectName(QStringLiteral("HeuteKorrektur"));
+    connect(m_todayAsk, &QPushButton::clicked, this, [this] { askCorrection(m_blocking); });
+    auto *askRow = new QHBoxLayout;
+    askRow->addWidget(m_todayAsk);
+    askRow->addStretch();
     todayLayout->addWidget(m_todayState);
+    todayLayout->addLayout(askRow);
     todayLayout->addWidget(m_todayCounted);
-    todayLayout->addWidget(m_todayTable);
+    todayLayout->addWidget(m_todayTable, 1);
+    todayLayout->addWidget(m_todayMonth);
     m_tabs->addTab(today, QStringLiteral("&Heute"));
 
     auto *month = new QWidget(m_tabs);
@@ -176,7 +191,9 @@ void MeineWindow::build()
         connect(go, &QAction::triggered, this, [this, i] { m_tabs->setCurrentIndex(i); });
         addAction(go);
     }
-    resize(1100, 640);
+    // As wide as a month's columns need, on a small screen no wider than it.
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1180, screen.width()), std::min(680, screen.height()));
 }
 
 bool MeineWindow::attempt(const std::function<void()> &step)
@@ -242,6 +259,18 @@ void MeineWindow::showToday()
                      today.stateText().toHtmlEscaped()));
         m_todayCounted->setText(today.countedText());
         fill(m_todayTable, today.records);
+        m_blocking.reset();
+        for (const OpenRecord &record : today.open) {
+            if (record.blocksClock)
+                m_blocking = record.record.id;
+        }
+        m_todayAsk->setVisible(m_blocking.has_value());
+        // The month so far, for "How many hours am I up?" without leaving the page.
+        QStringList month {QStringLiteral("<b>%1</b>").arg(OfficeTime::monthTitle(first))};
+        const QString account = sheet.totals.accountText(
+            [](qint64 seconds) { return OfficeTime::hoursMinutesOfSeconds(seconds); });
+        month.append((account.isEmpty() ? sheet.totals.totalsText() : account).toHtmlEscaped());
+        m_todayMonth->setText(month.join(QStringLiteral("<br>")));
     });
 }
 

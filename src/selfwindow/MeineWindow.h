@@ -10,6 +10,7 @@
 class MeinePrompts;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
@@ -58,6 +59,9 @@ private:
     QLabel *m_todayState = nullptr;
     QLabel *m_todayCounted = nullptr;
     QTableWidget *m_todayTable = nullptr;
+    QLabel *m_todayMonth = nullptr;
+    QPushButton *m_todayAsk = nullptr;
+    std::optional<int> m_blocking; // the open record that keeps the clock from booking
     QDateEdit *m_month = nullptr;
     QTableWidget *m_monthTable = nullptr;
     QLabel *m_monthTotals = nullptr;
