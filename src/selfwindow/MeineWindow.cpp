@@ -85,10 +85,8 @@ void MeineWindow::build()
 {
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    auto *who = new QLabel(
-        QStringLiteral("<b>%1</b> (%2)")
-            .arg(m_times.employee().name.toHtmlEscaped(), m_times.employee().logon.toHtmlEscaped()),
-        central);
+    auto *who = new QLabel(QStringLiteral("<b>%1</b>").arg(m_times.employee().name.toHtmlEscaped()),
+                           central);
     who->setObjectName(QStringLiteral("Mitarbeiter"));
     layout->addWidget(who);
     m_tabs = new QTabWidget(central);

@@ -62,7 +62,7 @@ QVector<QStringList> OwnAccount::rows() const
     rows.append({QStringLiteral("Saldo des Monats bis heute"), hoursText(month.saldo)});
     rows.append({QStringLiteral("Soll des Monats bis heute"), hoursText(month.soll)});
     rows.append({QStringLiteral("Ist des Monats bis heute"), hoursText(month.ist)});
-    rows.append({QStringLiteral("Übertrag aus dem Vormonat"), hoursText(month.carried)});
+    rows.append({QStringLiteral("Übertrag zu Monatsbeginn"), hoursText(month.carried)});
     if (vacation) {
         rows.append({QStringLiteral("Urlaubsanspruch %1").arg(vacation->entitlementYear),
                      halfDaysText(vacation->entitlement)});
