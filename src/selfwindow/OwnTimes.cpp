@@ -169,13 +169,7 @@ std::vector<CorrectionRequest> OwnTimes::requests() const
 
 QVector<OpenRecord> OwnTimes::openRecords(const QDateTime &now) const
 {
-    // On a file database the list holds everyone's; the employee sees their own.
-    QVector<OpenRecord> own;
-    for (const OpenRecord &record : OpenRecords::list(m_db, now, m_nachtschicht)) {
-        if (record.record.maid == m_employee.id)
-            own.append(record);
-    }
-    return own;
+    return OpenRecords::ofEmployee(m_db, m_employee.id, now, m_nachtschicht);
 }
 
 QStringList OwnTimes::monthColumns()
