@@ -78,6 +78,9 @@ QStringList createAbsenceHourTriggers(Database::Engine engine, const QString &sc
 // Version 7: the triggers on JaehrlicheBetriebsfeiertage, Urlaubsverfall and Ortsfeiertage,
 // and those on Anfangssaldo again, with its vacation columns.
 QStringList createVersionSevenTriggers(Database::Engine engine, const QString &schema);
+// Version 9: the triggers on Antraege, and on PostgreSQL those on MitarbeiterPins, which
+// record that a PIN was set and when, never the PIN or its hash.
+QStringList createVersionNineTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "office/common/ChangeContext.h"
 #include <QDate>
 #include <QDateTime>
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -45,5 +47,27 @@ int ask(const QSqlDatabase &db, const CorrectionRequest &request);
 
 // The signed-in employee's requests, newest first, open and decided.
 std::vector<CorrectionRequest> own(const QSqlDatabase &db, int employeeId);
+
+// The office's side.
+// The open requests of everyone, oldest first; all of them, decided too.
+std::vector<CorrectionRequest> open(const QSqlDatabase &db);
+std::vector<CorrectionRequest> all(const QSqlDatabase &db);
+// The open requests about days of the month (any day of it), for the month-end review.
+std::vector<CorrectionRequest> openInMonth(const QSqlDatabase &db, const QDate &month);
+// The request with this ID; Failure when there is none.
+CorrectionRequest find(const QSqlDatabase &db, int id);
+// "Fehlendes Gehen", "Falsche Zeit", "Urlaub"; and what is asked: "Datensatz 17: Gehen
+// Mo 02.03.2026 17:00".
+QString kindText(const CorrectionRequest &request);
+QString whatText(const CorrectionRequest &request);
+
+// Accepts an open request: makes its change as the office makes it (Addition for a missing
+// arrival, Closing for a missing departure, Correction for a wrong time, the absence entered),
+// with "Antrag ID: the employee's words" as its reason and the deciding person in the audit
+// trail, then records the decision. Whatever the change refuses (a settled month, an overlap)
+// refuses the request's acceptance, which stays open.
+void accept(const QSqlDatabase &db, const ChangeContext &context, int id);
+// Declines an open request with a reason, which the employee sees.
+void decline(const QSqlDatabase &db, const ChangeContext &context, int id, const QString &reason);
 
 } // namespace Requests
