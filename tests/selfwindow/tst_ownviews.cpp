@@ -3,6 +3,7 @@
 // data holds everything of the employee and nothing of a colleague, and the correction
 // dialog's fields make the request the office gets.
 
+#include "data/Database.h"
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
 #include "office/accountdb/AccountBook.h"
@@ -24,7 +25,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest/QTest>
+
+#include <memory>
 
 using TestSupport::at;
 using TestSupport::dbOptions;
@@ -106,11 +110,50 @@ struct Company
 
 const QDate today(2026, 3, 10);
 
-SelfService::OwnEmployee annaSignedIn(const Company &company)
+bool onPostgreSQL()
 {
-    return SelfService::OwnEmployee {company.anna, QStringLiteral("anna"),
-                                     QStringLiteral("Anna Berg")};
+    return TestSupport::engine() == Database::Engine::PostgreSQL;
 }
+
+// The company, and Anna at "Meine Zeiten": on PostgreSQL the connection the program opens
+// (the clock's role, with the role recipe run) signed in with her PIN, so that she reads
+// through what the server lets her read; on SQLite a connection of its own to the file. The
+// office's figures are read on the database's own connection.
+struct Fixture
+{
+    std::unique_ptr<TestSupport::ClusterRoles> roles
+        = onPostgreSQL() ? std::make_unique<TestSupport::ClusterRoles>() : nullptr;
+    TestDatabase db;
+    Company company {db};
+    QSqlDatabase own;
+    SelfService::OwnEmployee anna;
+
+    Fixture()
+    {
+        if (!company.ready)
+            return;
+        if (roles) {
+            roles->runRecipe(db, QStringLiteral(ZE_ROLE_RECIPE), true);
+            SelfService::setPin(db.connection(), TestSupport::officeContext(), company.anna,
+                                QStringLiteral("4711"), QStringLiteral("PIN gesetzt"));
+            QUrl url(QString::fromUtf8(db.main()));
+            url.setUserName(roles->uhr);
+            own = Database::open(QStringLiteral("meine"), url.toString(), "Uhr-Pw", {});
+        } else {
+            own = Database::open(QStringLiteral("meine"), QString::fromUtf8(db.main()),
+                                 db.password(), {});
+        }
+        anna = SelfService::signIn(own, QStringLiteral("anna"),
+                                   [](const QString &, const QString &) {
+                                       return std::optional<QString>(QStringLiteral("4711"));
+                                   });
+    }
+    ~Fixture()
+    {
+        own = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("meine"));
+    }
+};
 
 class AnsweringPrompts : public MeinePrompts
 {
@@ -148,10 +191,12 @@ private slots:
 
 void tst_OwnViews::monthIsTheOfficesMonth()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    TestDatabase &db = f.db;
+    const Company &company = f.company;
     QVERIFY(company.ready);
-    const OwnTimes times(db.connection(), annaSignedIn(company), 0);
+    QCOMPARE(f.anna.id, company.anna);
+    const OwnTimes times(f.own, f.anna, 0);
 
     const MonthSheet sheet = times.month(QDate(2026, 3, 17), today);
     const QVector<OwnMonthRow> rows = OwnTimes::monthRows(sheet);
@@ -194,12 +239,13 @@ void tst_OwnViews::monthIsTheOfficesMonth()
 
 void tst_OwnViews::todayNamesTheRecordThatStopsTheClock()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    TestDatabase &db = f.db;
+    const Company &company = f.company;
     QVERIFY(company.ready);
     // Bob's record of today is open too; Anna sees only hers.
     record(db, company.bob, "2026-03-10 07:00");
-    const OwnTimes times(db.connection(), annaSignedIn(company), 0);
+    const OwnTimes times(f.own, f.anna, 0);
     // Nine o'clock on the company's wall clock.
     const QDateTime nine = TestSupport::officeNow();
     const OwnToday own = times.today(times.month(today, today), today, nine);
@@ -226,10 +272,12 @@ void tst_OwnViews::todayNamesTheRecordThatStopsTheClock()
 
 void tst_OwnViews::accountIsTheOfficesAccount()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    TestDatabase &db = f.db;
+    const Company &company = f.company;
     QVERIFY(company.ready);
-    const OwnTimes times(db.connection(), annaSignedIn(company), 0);
+    QCOMPARE(f.anna.id, company.anna);
+    const OwnTimes times(f.own, f.anna, 0);
     const OwnAccount own = times.account(today);
     QVERIFY2(own.hasAccount, qPrintable(own.note));
 
@@ -250,7 +298,8 @@ void tst_OwnViews::accountIsTheOfficesAccount()
     QVERIFY(rows.contains(QStringList({"Urlaub übrig", "28,0 Tage"})));
     QVERIFY(rows.contains(QStringList({"Urlaub geplant", "1,0 Tage"})));
 
-    // Bob has no account: the view says so instead of zeros.
+    // Bob has no account: the view says so instead of zeros (read as the office reads it:
+    // Anna cannot sign in as Bob).
     const OwnTimes bobs(db.connection(),
                         {company.bob, QStringLiteral("bob"), QStringLiteral("Bert Ohm")}, 0);
     const OwnAccount none = bobs.account(today);
@@ -261,10 +310,11 @@ void tst_OwnViews::accountIsTheOfficesAccount()
 
 void tst_OwnViews::absencesOfTheYearAreOwnOnly()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    const Company &company = f.company;
     QVERIFY(company.ready);
-    const OwnTimes times(db.connection(), annaSignedIn(company), 0);
+    QCOMPARE(f.anna.id, company.anna);
+    const OwnTimes times(f.own, f.anna, 0);
     QStringList rows;
     for (const AbsenceEntry &entry : times.absences(2026))
         rows.append(OwnTimes::absenceRow(entry).join(QLatin1Char('|')));
@@ -277,11 +327,10 @@ void tst_OwnViews::absencesOfTheYearAreOwnOnly()
 
 void tst_OwnViews::copyHoldsOwnDataAndNoneOfAColleague()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    const Company &company = f.company;
     QVERIFY(company.ready);
-    const OwnCopy copy = OwnCopy::collect(db.connection(), annaSignedIn(company), today,
-                                          QDateTime(today, QTime(9, 0)));
+    const OwnCopy copy = OwnCopy::collect(f.own, f.anna, today, QDateTime(today, QTime(9, 0)));
     const QByteArray csv = copy.csv();
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
@@ -348,10 +397,12 @@ void tst_OwnViews::copyHoldsOwnDataAndNoneOfAColleague()
 
 void tst_OwnViews::dialogMakesTheRequestOfTheOpenRecord()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    TestDatabase &db = f.db;
+    const Company &company = f.company;
     QVERIFY(company.ready);
-    const OwnTimes times(db.connection(), annaSignedIn(company), 0);
+    QCOMPARE(f.anna.id, company.anna);
+    const OwnTimes times(f.own, f.anna, 0);
     QVector<ZeitenRecord> open;
     for (const OpenRecord &record : times.openRecords(TestSupport::officeNow()))
         open.append(record.record);
@@ -368,7 +419,8 @@ void tst_OwnViews::dialogMakesTheRequestOfTheOpenRecord()
     QCOMPARE(outcome.request->to, QDateTime(QDate(2026, 3, 9), QTime(16, 45)));
     QCOMPARE(outcome.request->text, QStringLiteral("Ausstempeln vergessen"));
     // Asking goes to the office; the record stays as it is until the office decides.
-    Requests::ask(db.connection(), *outcome.request);
+    Requests::ask(f.own, *outcome.request);
+    QCOMPARE(Requests::own(f.own, company.anna).size(), size_t(1));
     QCOMPARE(
         db.scalar(QStringLiteral("select anwesend from zeiten where id=?"), {company.annasOpen})
             .toBool(),
@@ -377,10 +429,10 @@ void tst_OwnViews::dialogMakesTheRequestOfTheOpenRecord()
 
 void tst_OwnViews::windowShowsMonthAndAccount()
 {
-    TestDatabase db;
-    const Company company(db);
+    Fixture f;
+    const Company &company = f.company;
     QVERIFY(company.ready);
-    OwnTimes times(db.connection(), annaSignedIn(company), 0);
+    OwnTimes times(f.own, f.anna, 0);
     AnsweringPrompts prompts;
     MeineWindow::Seams seams;
     seams.now = [] { return TestSupport::officeNow(); };
