@@ -176,6 +176,16 @@ void MeineWindow::build()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     copy->addAction(QStringLiteral("als &PDF…"), this, [this] { saveCopy(true); });
     file->addSeparator();
+    // What the office changed meanwhile (a request decided, a record closed) without a restart.
+    file->addAction(QStringLiteral("&Aktualisieren"), this,
+                    [this] {
+                        showMonth(m_sheet ? m_sheet->month : m_seams.today);
+                        showToday();
+                        m_accountShown = m_absencesShown = false;
+                        m_account.reset();
+                        tabShown(m_tabs->currentIndex());
+                    })
+        ->setShortcut(QKeySequence(Qt::Key_F5));
     file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu *ask = menuBar()->addMenu(QStringLiteral("&Anfragen"));
