@@ -14,6 +14,7 @@
 #include "office/employees/EmployeeChanges.h"
 #include "office/reports/CsvExport.h"
 #include "office/reports/MonthReport.h"
+#include "office/reports/MonthReview.h"
 #include "office/requests/Requests.h"
 #include "office/selfservice/OwnSession.h"
 #include "support/OfficeSupport.h"
@@ -179,7 +180,14 @@ class tst_SelfService : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ZE_INIT_ENGINE(); }
+    void initTestCase()
+    {
+        ZE_INIT_ENGINE();
+#ifdef Q_OS_WIN
+        if (onPostgreSQL())
+            QSKIP("psql, which runs the role recipe here, is a Linux program");
+#endif
+    }
     void signInRefusals_data();
     void signInRefusals();
     void requestAcceptedAndAudited();
@@ -251,6 +259,20 @@ void tst_SelfService::requestAcceptedAndAudited()
             .isNull());
     const QSqlDatabase office = company.db->connection();
     QCOMPARE(Requests::open(office).size(), std::size_t(2));
+    // The month-end review lists them on their days until they are decided.
+    const auto asked = [&] {
+        QStringList days;
+        for (const ReviewEntry &entry :
+             MonthReview::build(office, QDate(2026, 3, 1), at("2026-03-10 09:00")).employees) {
+            for (const ReviewNote &note : entry.notes) {
+                if (note.kind == ReviewNote::Kind::CorrectionAsked)
+                    days << entry.employee.employee.logon + QLatin1Char(' ')
+                            + note.date.toString(Qt::ISODate);
+            }
+        }
+        return days;
+    };
+    QCOMPARE(asked(), QStringList({"anna 2026-03-03", "anna 2026-03-04"}));
     Requests::accept(office, TestSupport::officeContext(), id);
     Requests::accept(office, TestSupport::officeContext(), added);
 
@@ -279,6 +301,7 @@ void tst_SelfService::requestAcceptedAndAudited()
     QCOMPARE(own.back().decidedBy, QStringLiteral("ilka"));
     QVERIFY(own.back().decided.isValid());
     QVERIFY(Requests::open(office).empty());
+    QCOMPARE(asked(), QStringList());
     QCOMPARE(failureOf([&] { Requests::accept(office, TestSupport::officeContext(), id); }),
              QStringLiteral("Antrag %1 ist schon entschieden").arg(id));
 }

@@ -386,11 +386,16 @@ void TestDatabase::widenIdsTo64Bits()
             QStringLiteral("drop trigger %1 on %2")
                 .arg(trigger.section(QLatin1Char(' '), 2, 2),
                      trigger.section(QStringLiteral(" ON "), 1).section(QLatin1Char(' '), 0, 0)));
+    // The views of the employees' own view name the columns too: made again after the change.
+    execute(QStringLiteral("drop view if exists meine.mitarbeiter, meine.zeiten, "
+                           "meine.aenderungen"));
     execute(QStringLiteral("alter table mitarbeiter alter column id type bigint"));
     execute(QStringLiteral("alter table zeiten alter column id type bigint,"
                            " alter column maid type bigint"));
     for (const QString &trigger : triggers)
         execute(trigger);
+    for (const QString &view : Schema::ownViews(QStringLiteral("public")))
+        execute(view);
 }
 
 QVariant TestDatabase::scalar(const QString &select, const QVariantList &bindings)

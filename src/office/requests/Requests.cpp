@@ -409,6 +409,15 @@ void accept(const QSqlDatabase &db, const ChangeContext &context, int id)
     // The change is the office's own, with the employee's words as its reason; its checks
     // (a settled month, an overlap, the future) refuse as they always do.
     const QString reason = QStringLiteral("Antrag %1: %2").arg(id).arg(request.text);
+    // A request written past Requests::ask may lack what its kind needs.
+    const bool complete = request.kind == Kind::MissingArrival ? request.from.has_value()
+        : request.kind == Kind::MissingDeparture               ? request.recordId && request.to
+        : request.kind == Kind::WrongTime
+        ? request.recordId && (request.from || request.to)
+        : request.from && request.to && absenceKindFromName(request.absenceKind);
+    if (!complete)
+        throw Failure(
+            QStringLiteral("Antrag %1 ist unvollständig und kann nur abgelehnt werden").arg(id));
     switch (request.kind) {
     case Kind::MissingArrival:
         Addition(db, context)

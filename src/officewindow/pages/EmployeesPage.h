@@ -82,5 +82,6 @@ private:
     QAction *m_vacation;
     QAction *m_balance;
     QAction *m_breaks;
+    QAction *m_pin;
     Reload m_reload;
 };
