@@ -838,6 +838,10 @@ void tst_AccountDb::monthEndNotes()
     record(db, company.anna, "2026-02-04 08:00", "2026-02-04 16:00"); // the clock's split, twice
     record(db, company.anna, "2026-02-04 12:00", "2026-02-04 16:00");
     record(db, company.anna, "2026-02-05 06:00", "2026-02-05 18:00"); // 12 hours
+    // Paid time at the doctor's is no working time: the note counts 12 hours, not 13.
+    expect(db, 0,
+           {"absence", "add", "anna", "--on", "2026-02-05", "--from", "18:00", "--to", "19:00",
+            "--kind", "Arztbesuch"});
     record(db, company.anna, "2026-02-06 08:00", "2026-02-06 16:00");
     record(db, company.anna, "2026-02-09 12:00", "2026-02-09 22:00"); // and back at 06:00
     record(db, company.anna, "2026-02-10 06:00", "2026-02-10 14:00");
