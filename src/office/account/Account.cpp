@@ -630,6 +630,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             }
             day.worked = day.presence + day.away - day.breakDeducted + paid;
             day.away += paid;
+            day.paidAway = paid;
 
             const RecordsOfDay recordsOfDay
                 = takeDay(records, nextRecord, dayNumber(date), calendar);
@@ -641,8 +642,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 day.flags |= AccountDay::RecordTooLong;
             if (recordsOfDay.open)
                 day.flags |= AccountDay::RecordOpen;
-            // The law's working time: paid time off is none.
-            if (WorkedTime::overTenHours(day.worked - paid))
+            if (WorkedTime::overTenHours(day.lawWorked()))
                 day.flags |= AccountDay::Over10Hours;
             if (recordsOfDay.count > 0) {
                 if (previousEnd) {

@@ -188,6 +188,7 @@ struct AccountDay : LawHours
     qint64 breakBooked = 0; // where a rule deducts: the gaps of 15 minutes or more
     qint64 breakDeducted = 0;
     qint64 worked = 0; // presence + away - breakDeducted
+    qint64 paidAway = 0; // of away: paid time off work, which is no working time for the law
     qint64 credit = 0;
     qint64 ist = 0;
     qint64 saldo = 0;
@@ -196,6 +197,9 @@ struct AccountDay : LawHours
     int absenceCount = 0;
     std::optional<qint64> restSeconds; // before the first arrival, where the rest is known
     int flags = 0;
+
+    // The working time the working-time law looks at (Over10Hours).
+    qint64 lawWorked() const { return worked - paidAway; }
 };
 
 struct AccountTotals : LawHours

@@ -81,7 +81,7 @@ void dayNotes(const AccountDay &day, bool running, const QDate &today,
     if (flagged(AccountDay::RecordsOverlap))
         note(Kind::RecordsOverlap);
     if (flagged(AccountDay::Over10Hours))
-        note(Kind::Over10Hours, day.worked);
+        note(Kind::Over10Hours, day.lawWorked());
     if (flagged(AccountDay::RestUnder11Hours))
         note(Kind::RestUnder11Hours, day.restSeconds.value_or(0));
     if (flagged(AccountDay::AbsenceWithBookings))
