@@ -754,14 +754,15 @@ void tst_AccountDb::payrollCellByCell()
         "Personalnummer;Name;Soll;Ist;Saldo Monat;Saldo gesamt;Urlaubstage;Resturlaub;"
         "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden;Pausenabzug;"
         "Abwesenheitsstunden;Unbezahlte Urlaubstage;Mutterschutztage;Elternzeittage",
-        // 22 workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00.
+        // March runs (today is the 10th): its Soll to today, as the account counts it. 7
+        // workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00.
         QStringLiteral(
-            "%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00;0,00;0,00;0,0;"
+            "%1;Anna Berg;56,00;40,50;-15,50;-3,00;2,0;28,0;1,0;7,00;6,00;0,00;0,00;0,00;0,0;"
             "0,0;0,0")
             .arg(anna),
-        // Nine Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
+        // Three Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
         QStringLiteral(
-            "%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;"
+            "%1;Bert Ohm;30,00;10,00;-20,00;-20,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;"
             "0,0")
             .arg(bob),
         QStringLiteral(
