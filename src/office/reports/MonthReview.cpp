@@ -288,8 +288,10 @@ MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now)
         else
             left.insert(employee.employee.id, employee);
     }
-    const AccountBook book
-        = AccountBook::compute(db, counted, data.month, data.month, Account::Detail::Days);
+    // The running month counts to today, as the account does: mid-month nobody is behind by
+    // the days still to come.
+    const AccountBook book = AccountBook::compute(db, counted, data.month, data.month,
+                                                  Account::Detail::Days, data.today);
 
     std::vector<ReviewEntry> entries;
     for (const EmployeeAccountOf &of : book.employees) {

@@ -109,7 +109,8 @@ QString noteKey(int employeeId, const ReviewNote &note);
 
 // The month (any day of it) at `now`, the company's wall clock (WallClock::at): every
 // employee whose account runs in it, and anyone else with a note in it (records without an
-// account, records of someone who left before it). Refuses (Failure) without the company's
+// account, records of someone who left before it). The running month counts to today, the
+// company's day at `now`, as the account does. Refuses (Failure) without the company's
 // state and where the account refuses, as AccountBook does.
 MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now);
 

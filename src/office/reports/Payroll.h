@@ -89,7 +89,7 @@ QByteArray render(const PayrollData &data);
 
 // Refuses (Failure) a month (any day of it) that has not begun by today, the company's day
 // (CompanyDay.h): "Dezember 2026 hat noch nicht begonnen". The running month may be
-// exported, and exported again later.
+// exported, with its figures to today as the review counts them, and exported again later.
 void requireBegun(const QDate &month, const QDate &today);
 
 // Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
