@@ -521,6 +521,7 @@ void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
     add(time("2025-03-29", 20, 0, 0), time("2025-03-29", 23, 0, 0)); // the day before summer time
     add(time("2025-03-30", 1, 0, 0), time("2025-03-30", 5, 0, 0)); // 3 hours passed
     add(time("2025-03-31", 8, 0, 0.0000001), time("2025-03-31", 12, 0, 0)); // as the clock sends
+    add(time("2025-04-01", 5, 0, 0), time("2025-04-01", 16, 0, 0)); // over 10 hours, from night
 
     // Asked for 2026, 2025's records only carry the balance; asked for both years, they are
     // counted day by day. The balance is the same either way.
@@ -542,6 +543,25 @@ void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
         QCOMPARE(short_.months.at(i).carried, long_.months.at(12 + i).carried);
         QCOMPARE(short_.months.at(i).balance, long_.months.at(12 + i).balance);
     }
+
+    // A month without the year rows, as the review and the month report ask: the records
+    // before its week come apart and carry the balance, which stays the same, and the month's
+    // own days count as before.
+    const AccountBook april
+        = AccountBook::compute(connection, anna, QDate(2025, 4, 1), QDate(2025, 4, 1),
+                               Account::Detail::Days, std::nullopt, AccountBook::YearRows::Left);
+    const EmployeeAccount &aprilAlone = april.employees.front().account;
+    QVERIFY(aprilAlone.years.empty());
+    const AccountMonth &aprilMonth = aprilAlone.months.front();
+    const AccountMonth &aprilInYear = long_.months.at(3);
+    QCOMPARE(aprilMonth.carried, aprilInYear.carried);
+    QCOMPARE(aprilMonth.balance, aprilInYear.balance);
+    QCOMPARE(aprilMonth.worked, aprilInYear.worked);
+    QCOMPARE(aprilMonth.nightSeconds, aprilInYear.nightSeconds);
+    QCOMPARE(aprilMonth.nightSeconds, qint64(3600));
+    const AccountDay &first = aprilAlone.days.front();
+    QCOMPARE(first.date, QDate(2025, 4, 1));
+    QVERIFY(first.flags & AccountDay::Over10Hours);
 }
 
 void tst_AccountDb::lawFlagsInTheReport_data()

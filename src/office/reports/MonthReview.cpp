@@ -290,8 +290,9 @@ MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now)
     }
     // The running month counts to today, as the account does: mid-month nobody is behind by
     // the days still to come.
-    const AccountBook book = AccountBook::compute(db, counted, data.month, data.month,
-                                                  Account::Detail::Days, data.today);
+    const AccountBook book
+        = AccountBook::compute(db, counted, data.month, data.month, Account::Detail::Days,
+                               data.today, AccountBook::YearRows::Left);
 
     std::vector<ReviewEntry> entries;
     for (const EmployeeAccountOf &of : book.employees) {
