@@ -144,12 +144,7 @@ public:
             review = MonthReview::build(db, month,
                                         WallClock::at(m_context.now(), Settings::timeZone(db)));
         });
-        out << QStringLiteral("Monatsabschluss %1").arg(OfficeTime::monthTitle(review.month));
-        if (review.settled)
-            out << QStringLiteral(" (abgerechnet)");
-        else if (review.month == QDate(review.today.year(), review.today.month(), 1))
-            out << QStringLiteral(" (laufend, bis %1)").arg(dayText(review.today));
-        out << '\n'
+        out << review.title() << '\n'
             << QStringLiteral("Anmeldename\tName\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tKrank\t"
                               "Hinweise\n");
         for (const ReviewEntry &entry : review.employees) {

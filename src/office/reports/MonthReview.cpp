@@ -201,6 +201,17 @@ int MonthReviewData::blockingCount() const
     return count;
 }
 
+QString MonthReviewData::title() const
+{
+    QString title = QStringLiteral("Monatsabschluss %1").arg(OfficeTime::monthTitle(month));
+    if (settled)
+        title += QStringLiteral(" (abgerechnet)");
+    else if (month == QDate(today.year(), today.month(), 1))
+        title += QStringLiteral(" (laufend, bis %1)")
+                     .arg(OfficeTime::dateText(today, OfficeTime::DateForm::Weekday));
+    return title;
+}
+
 QString MonthReviewData::summary() const
 {
     const int notes = noteCount();

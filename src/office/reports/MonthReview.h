@@ -86,6 +86,9 @@ struct MonthReviewData
     std::vector<ReviewEntry> employees; // by name
     bool settled = false; // payroll has settled the month (SettledMonths.h)
 
+    // "Monatsabschluss März 2026", with " (abgerechnet)" for a settled month and
+    // " (laufend, bis Di 10.03.2026)" for the running one, which counts to today.
+    QString title() const;
     int noteCount() const;
     // How many of the notes keep payroll from taking the month (ReviewNote::blocksPayroll).
     int blockingCount() const;
