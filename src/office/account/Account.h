@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/account/AccountInput.h"
+#include "office/account/Surcharges.h"
 #include "office/account/CompanyCalendar.h"
 
 #include <QDate>
@@ -216,6 +217,7 @@ struct AccountTotals : LawHours
     int conflictDays = 0; // days with an absence conflict
     int overlapDays = 0; // days with records that overlap
     int tooLongDays = 0; // days with a record longer than 24 hours
+    SurchargeHours surcharges; // hours for payroll's surcharges (Surcharges.h)
 
     qint64 halfDays(AbsenceKind kind) const { return absenceHalfDays[static_cast<int>(kind)]; }
 };
