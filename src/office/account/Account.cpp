@@ -120,6 +120,7 @@ struct RecordsOfDay
     bool endKnown = false; // the day's last departure is known: no open record
     qint64 end = 0;
     LawHours hours;
+    SurchargeHours surcharges;
     bool overlaps = false;
     bool tooLong = false;
     bool open = false; // a record of the day is open
@@ -174,6 +175,8 @@ RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint
             result.end = closed ? std::max(result.end, record.departure) : record.departure;
             closed = true;
             addLawHours(record, calendar, result.hours);
+            Surcharges::add(result.surcharges, record.arrival, record.from, record.departure,
+                            calendar);
         }
     }
     result.endKnown = closed && !open;
@@ -190,6 +193,7 @@ void add(LawHours &sum, const LawHours &hours)
 void add(AccountTotals &totals, const AccountDay &day)
 {
     add(totals, static_cast<const LawHours &>(day));
+    Surcharges::add(totals.surcharges, day.surcharges);
     totals.soll += day.soll;
     totals.sollWhole += day.sollWhole;
     totals.presence += day.presence;
@@ -635,6 +639,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
                 = takeDay(records, nextRecord, dayNumber(date), calendar);
             day.records = recordsOfDay.count;
             static_cast<LawHours &>(day) = recordsOfDay.hours;
+            day.surcharges = recordsOfDay.surcharges;
             if (recordsOfDay.overlaps)
                 day.flags |= AccountDay::RecordsOverlap;
             if (recordsOfDay.tooLong)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "office/account/AccountInput.h"
-#include "office/account/Surcharges.h"
 #include "office/account/CompanyCalendar.h"
+#include "office/account/Surcharges.h"
 
 #include <QDate>
 
@@ -137,6 +137,9 @@
 // last departure of a day with records and the first arrival of the next such day flags the
 // later day; a day with an open record has no known end, so no rest is checked after it.
 //
+// The hours of payroll's tax-free surcharges (§ 3b EStG) are counted from the same closed
+// records, in windows of their own (Surcharges.h), and belong to the day of the arrival too.
+//
 // Years before PublicHolidays::firstYear cannot be counted: compute() refuses them.
 
 // Hours the working-time law looks at, in seconds.
@@ -196,6 +199,7 @@ struct AccountDay : LawHours
     std::array<DayAbsence, 2> absences {}; // the ones that count, absenceCount of them
     int absenceCount = 0;
     std::optional<qint64> restSeconds; // before the first arrival, where the rest is known
+    SurchargeHours surcharges; // by the day's records, as its law's hours (Surcharges.h)
     int flags = 0;
 };
 
