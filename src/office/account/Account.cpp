@@ -154,9 +154,10 @@ void addLawHours(const Record &record, const CompanyCalendar &calendar, LawHours
     }
 }
 
-// Takes the records that arrived on day from records[next] on.
+// Takes the records that arrived on day from records[next] on; their surcharge hours only
+// where asked for.
 RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint64 day,
-                     const CompanyCalendar &calendar)
+                     const CompanyCalendar &calendar, bool surcharges = false)
 {
     RecordsOfDay result;
     bool open = false;
@@ -175,8 +176,9 @@ RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint
             result.end = closed ? std::max(result.end, record.departure) : record.departure;
             closed = true;
             addLawHours(record, calendar, result.hours);
-            Surcharges::add(result.surcharges, record.arrival, record.from, record.departure,
-                            calendar);
+            if (surcharges)
+                Surcharges::add(result.surcharges, record.arrival, record.from, record.departure,
+                                calendar);
         }
     }
     result.endKnown = closed && !open;
@@ -537,6 +539,9 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
         previousEnd = before.endKnown ? std::optional<qint64>(before.end) : std::nullopt;
     }
 
+    // The surcharges are counted for the years shown only: a payroll counts the balance from
+    // the account's start, and the hours of years before would only cost time.
+    const QDate shownFrom(periodFirst.year(), 1, 1);
     if (detail == Detail::Days)
         account.days.reserve(static_cast<std::size_t>(periodFirst.daysTo(periodLast) + 1));
     std::size_t nextContract = 0;
@@ -636,7 +641,7 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             day.away += paid;
 
             const RecordsOfDay recordsOfDay
-                = takeDay(records, nextRecord, dayNumber(date), calendar);
+                = takeDay(records, nextRecord, dayNumber(date), calendar, date >= shownFrom);
             day.records = recordsOfDay.count;
             static_cast<LawHours &>(day) = recordsOfDay.hours;
             day.surcharges = recordsOfDay.surcharges;

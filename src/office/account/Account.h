@@ -139,6 +139,7 @@
 //
 // The hours of payroll's tax-free surcharges (§ 3b EStG) are counted from the same closed
 // records, in windows of their own (Surcharges.h), and belong to the day of the arrival too.
+// They are counted from 1 January of the first month asked for, as far as anything is shown.
 //
 // Years before PublicHolidays::firstYear cannot be counted: compute() refuses them.
 

@@ -14,29 +14,35 @@ constexpr qint64 secondsPerDay = CompanyCalendar::secondsPerDay;
 // The day windows, in the order in which a higher one wins.
 enum class Rate { None, Sunday50, Holiday125, Holiday150 };
 
-// The window a day is in from 00:00 to 24:00, without the afternoons of 24 and 31 December.
-Rate wholeDay(const CompanyCalendar &calendar, QDate date)
+// The windows of a day: the one from 00:00 to 24:00, and the one from 14:00 on, which differs
+// on 24 and 31 December only.
+struct DayRates
 {
-    const int month = date.month();
-    const int day = date.day();
-    if ((month == 12 && (day == 25 || day == 26)) || (month == 5 && day == 1))
-        return Rate::Holiday150;
-    // A Sunday that is a public holiday counts as holiday only.
-    if (calendar.isPublicHoliday(date))
-        return Rate::Holiday125;
-    if (date.dayOfWeek() == Qt::Sunday)
-        return Rate::Sunday50;
-    return Rate::None;
-}
+    Rate whole = Rate::None;
+    Rate afternoon = Rate::None;
+};
 
-// The window from 14:00 on.
-Rate afternoon(const CompanyCalendar &calendar, QDate date)
+// The account asks this for every record, so the date is taken apart once.
+DayRates ratesOn(const CompanyCalendar &calendar, QDate date)
 {
-    if (date.month() == 12 && date.day() == 24)
-        return Rate::Holiday150;
-    if (date.month() == 12 && date.day() == 31)
-        return std::max(Rate::Holiday125, wholeDay(calendar, date));
-    return wholeDay(calendar, date);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    DayRates rates;
+    if ((month == 12 && (day == 25 || day == 26)) || (month == 5 && day == 1))
+        rates.whole = Rate::Holiday150;
+    // A Sunday that is a public holiday counts as holiday only.
+    else if (calendar.isPublicHoliday(date))
+        rates.whole = Rate::Holiday125;
+    else if (date.dayOfWeek() == Qt::Sunday)
+        rates.whole = Rate::Sunday50;
+    rates.afternoon = rates.whole;
+    if (month == 12 && day == 24)
+        rates.afternoon = Rate::Holiday150;
+    else if (month == 12 && day == 31)
+        rates.afternoon = std::max(Rate::Holiday125, rates.whole);
+    return rates;
 }
 
 void addAt(SurchargeHours &hours, Rate rate, qint64 seconds)
@@ -75,7 +81,6 @@ void add(SurchargeHours &hours, qint64 arrival, qint64 from, qint64 departure,
             return a < b ? calendar.secondsPassed(a, b) : 0;
         };
         if (segmentFrom < segmentTo) {
-            const QDate date = CompanyCalendar::dateOfDay(day);
             const bool begunBefore = arrival < dayStart;
             if (begunBefore) {
                 hours.night40 += within(0, 4 * hour);
@@ -85,12 +90,20 @@ void add(SurchargeHours &hours, qint64 arrival, qint64 from, qint64 departure,
             }
             hours.night25 += within(20 * hour, 24 * hour);
 
-            const Rate carried = begunBefore
-                ? wholeDay(calendar, CompanyCalendar::dateOfDay(day - 1))
-                : Rate::None;
-            addAt(hours, std::max(wholeDay(calendar, date), carried), within(0, 4 * hour));
-            addAt(hours, wholeDay(calendar, date), within(4 * hour, 14 * hour));
-            addAt(hours, afternoon(calendar, date), within(14 * hour, 24 * hour));
+            const DayRates rates = ratesOn(calendar, CompanyCalendar::dateOfDay(day));
+            // Up to 04:00 after a Sunday or holiday, as that day's. Its whole day's window is
+            // the one: the afternoons of 24 and 31 December are no holidays, and the days after
+            // them count as much of their own.
+            Rate early = rates.whole;
+            if (begunBefore && segmentFrom < dayStart + 4 * hour)
+                early
+                    = std::max(early, ratesOn(calendar, CompanyCalendar::dateOfDay(day - 1)).whole);
+            if (early != Rate::None)
+                addAt(hours, early, within(0, 4 * hour));
+            if (rates.whole != Rate::None)
+                addAt(hours, rates.whole, within(4 * hour, 14 * hour));
+            if (rates.afternoon != Rate::None)
+                addAt(hours, rates.afternoon, within(14 * hour, 24 * hour));
         }
         if (departure <= dayEnd)
             break;
