@@ -156,6 +156,7 @@ private slots:
     void recordsOutsideTheAccountAreNamed();
     void overlappingRecordsCountOnce();
     void recordsLongerThanADayCountNothing();
+    void surchargeHoursReachPayrollAndTheAccount();
     void payrollRefusesRecordsNotPutRight_data();
     void payrollRefusesRecordsNotPutRight();
     void vacationCountsFromTheAccountsStart();
@@ -1190,6 +1191,43 @@ void tst_AccountDb::recordsLongerThanADayCountNothing()
 
     const ToolRun run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
     QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit Datensatz über 24 Std (nicht gezählt)")),
+             qPrintable(run.out));
+}
+
+// The hours of tax-free surcharges from the records through the account to payroll's month
+// and the account command; the rules' cases are tst_surcharges'.
+void tst_AccountDb::surchargeHoursReachPayrollAndTheAccount()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"holiday add 2026-01-02 Brückentag"}));
+    record(db, company.anna, "2026-01-01 06:00", "2026-01-01 14:00"); // Neujahr: 125 %
+    record(db, company.anna, "2026-01-02 08:00", "2026-01-02 12:00"); // a company's day: none
+    record(db, company.anna, "2026-01-05 18:00", "2026-01-05 22:00"); // 2 hours of night
+    // Saturday into Sunday: all of it January's, as the worked time is.
+    record(db, company.anna, "2026-01-31 22:00", "2026-02-01 06:00");
+
+    const PayrollData payroll
+        = Payroll::build(db.connection(), QDate(2026, 1, 1), at("2026-03-10 09:00"));
+    QCOMPARE(payroll.rows.size(), std::size_t(1));
+    const SurchargeHours &hours = payroll.rows.front().month.surcharges;
+    QCOMPARE(hours.night25, 6 * 3600);
+    QCOMPARE(hours.night40, 4 * 3600);
+    QCOMPARE(hours.sunday50, 6 * 3600);
+    QCOMPARE(hours.holiday125, 8 * 3600);
+    QCOMPARE(hours.holiday150, 0);
+
+    const ToolRun run
+        = expect(db, 0, {"account", "--year", "2026", "--employee", "anna", "--surcharges"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Monat\tNacht 25 %\tNacht 40 %\tSonntag 50 %\t"
+                                             "Feiertag 125 %\tFeiertag 150 %\tHinweise\n")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Januar\t6,00\t4,00\t6,00\t8,00\t0,00\t")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Februar\t0,00\t0,00\t0,00\t0,00\t0,00\t")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Jahr 2026\t6,00\t4,00\t6,00\t8,00\t0,00\t")),
              qPrintable(run.out));
 }
 

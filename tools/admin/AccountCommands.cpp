@@ -32,7 +32,8 @@ public:
     QStringList words() const override { return {QStringLiteral("account")}; }
     QString synopsis() const override
     {
-        return databaseSynopsis() + QStringLiteral(" --year JJJJ [--employee ANMELDENAME]");
+        return databaseSynopsis()
+            + QStringLiteral(" --year JJJJ [--employee ANMELDENAME] [--surcharges]");
     }
     QString summary() const override
     {
@@ -43,7 +44,11 @@ public:
             "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der sein Soll "
             "bis heute zählt (heute eingeschlossen; das Soll des ganzen Monats steht unter "
             "Hinweise). Monate vor dem Kontobeginn und ab dem Austritt bleiben leer (\"vor "
-            "Kontobeginn\", \"nach Austritt\").");
+            "Kontobeginn\", \"nach Austritt\"). Mit --surcharges stehen statt Soll bis Feiertag "
+            "die Stunden der steuerfreien Zuschläge nach § 3b EStG: Nacht 25 % (20 bis 6 Uhr), "
+            "Nacht 40 % (0 bis 4 Uhr, wo die Arbeit vor 0 Uhr begann), Sonntag 50 %, Feiertag "
+            "125 % (gesetzliche Feiertage, 31.12. ab 14 Uhr) und Feiertag 150 % (24.12. ab 14 "
+            "Uhr, 25. und 26.12., 1. Mai).");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -53,10 +58,14 @@ public:
         addValueOption(parser, QStringLiteral("employee"),
                        QStringLiteral("Nur dieser Mitarbeiter (Vorgabe: jeder mit Konto)."),
                        QStringLiteral("ANMELDENAME"));
+        parser.addOption(QCommandLineOption(
+            QStringLiteral("surcharges"),
+            QStringLiteral("Die Stunden der steuerfreien Zuschläge statt Soll bis Feiertag.")));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const int year = requiredYear(parser);
+        const bool surcharges = parser.isSet(QStringLiteral("surcharges"));
         const QString logon = optionalValue(parser, QStringLiteral("employee"));
         // A year that has not begun anywhere is refused before the database is asked; one
         // that has not begun in the company's zone, once the database has told it.
@@ -77,7 +86,7 @@ public:
                 without << employeeText(of.employee.employee);
                 continue;
             }
-            print(of, year, today, out);
+            print(of, year, today, surcharges, out);
         }
         if (!logon.isEmpty() && !without.isEmpty())
             out << YearReport::withoutAccountText(book.employees.front().employee.employee) << '\n';
@@ -88,22 +97,30 @@ public:
     }
 
 private:
-    static void print(const EmployeeAccountOf &of, int year, const QDate &today, QTextStream &out)
+    static void print(const EmployeeAccountOf &of, int year, const QDate &today, bool surcharges,
+                      QTextStream &out)
     {
         const Employee &employee = of.employee.employee;
         out << employee.logon << '\t' << employee.name() << '\t' << year << '\t'
             << YearReport::spanTexts(of).join(QLatin1Char('\t')) << '\n'
-            << "  " << YearReport::columns().join(QLatin1Char('\t')) << '\n';
+            << "  "
+            << (surcharges ? YearReport::surchargeColumns() : YearReport::columns())
+                   .join(QLatin1Char('\t'))
+            << '\n';
         const AccountYear &total = of.account.years.back();
-        out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
+        // The balance carried means nothing to the surcharges, which count each month anew.
+        if (!surcharges)
+            out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
         for (const AccountMonth &month : of.account.months) {
             out << "  " << YearReport::monthName(month.first) << '\t'
-                << YearReport::figures(month).join(QLatin1Char('\t')) << '\t'
-                << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
+                << (surcharges ? YearReport::surchargeFigures(month) : YearReport::figures(month))
+                       .join(QLatin1Char('\t'))
+                << '\t' << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
-            << YearReport::figures(total).join(QLatin1Char('\t')) << '\t'
-            << YearReport::yearNotes(total, today).join(QStringLiteral(", ")) << '\n';
+            << (surcharges ? YearReport::surchargeFigures(total) : YearReport::figures(total))
+                   .join(QLatin1Char('\t'))
+            << '\t' << YearReport::yearNotes(total, today).join(QStringLiteral(", ")) << '\n';
     }
 };
 
