@@ -1614,7 +1614,7 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     QVERIFY(window.open(QIODevice::ReadOnly));
     QVERIFY(command.open(QIODevice::ReadOnly));
     const QByteArray written = window.readAll();
-    QVERIFY(written.contains("Personalnummer;Name;Soll"));
+    QVERIFY(written.contains("ID;Name;Soll"));
     QCOMPARE(written, command.readAll());
     // Closed alike, with the same audit rows.
     QCOMPARE(settledMonthsOf(byWindow).size(), 1);
