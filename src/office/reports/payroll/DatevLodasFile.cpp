@@ -1,6 +1,5 @@
 #include "office/reports/payroll/DatevLodasFile.h"
 
-#include "office/common/OfficeTime.h"
 #include "office/reports/Payroll.h"
 
 #include <utility>
@@ -31,7 +30,7 @@ QByteArray DatevLodasFile::render(const PayrollData &data) const
         QStringLiteral("Stringbegrenzer=\""),
         QStringLiteral("Kommentarzeichen=*"),
         QString(),
-        QStringLiteral("* Bewegungsdaten %1").arg(OfficeTime::monthTitle(data.month)),
+        QStringLiteral("* Bewegungsdaten %1").arg(data.month.toString(QStringLiteral("MM/yyyy"))),
         QStringLiteral("[Satzbeschreibung]"),
         QStringLiteral("10;u_lod_bwd_buchung_standard;abrechnung_zeitraum#bwd;bs_nr#bwd;"
                        "pnr#bwd;la_eigene#bwd;bs_wert_butab#bwd;"),
