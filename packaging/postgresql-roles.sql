@@ -35,13 +35,13 @@ GRANT EXECUTE ON FUNCTION Aenderungsnotiz(text, text, text) TO :"buero";
 -- The office keeps the working-time account: the company's state and name (a trigger lets it
 -- change no other setting), the company's holidays (of one year and of every year), the
 -- local holidays of its place and the expiry of vacation, the employees' hours, vacation,
--- opening balances and absences, the rules of breaks, and the months whose payroll it
--- exported.
+-- opening balances and absences, the rules of breaks, the months whose payroll it exported
+-- and the settings of the payroll files (the DATEV numbers and the wage types).
 GRANT SELECT, INSERT, UPDATE ON Einstellungen TO :"buero";
 GRANT SELECT, INSERT, UPDATE, DELETE ON Sollstunden, Urlaubsanspruch, Anfangssaldo,
     Abwesenheiten, Betriebsfeiertage, Monatsabschluesse, Pausenregeln,
-    PausenregelnMitarbeiter, JaehrlicheBetriebsfeiertage, Urlaubsverfall, Ortsfeiertage
-    TO :"buero";
+    PausenregelnMitarbeiter, JaehrlicheBetriebsfeiertage, Urlaubsverfall, Ortsfeiertage,
+    Lohnexport TO :"buero";
 
 -- Tables made by hand with serial IDs draw new IDs from a sequence.
 SELECT pg_get_serial_sequence('zeiten', 'id') AS zeiten_ids,

@@ -43,7 +43,7 @@
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 7;
+inline constexpr int currentVersion = 8;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
@@ -79,6 +79,8 @@ inline constexpr char employeeBreakTable[] = "PausenregelnMitarbeiter";
 inline constexpr char yearlyHolidayTable[] = "JaehrlicheBetriebsfeiertage";
 inline constexpr char vacationExpiryTable[] = "Urlaubsverfall";
 inline constexpr char localHolidayTable[] = "Ortsfeiertage";
+// Version 8: the settings of the payroll files, a key and its digits a row.
+inline constexpr char payrollSettingsTable[] = "Lohnexport";
 
 // The table that keeps the password verifier of a protected SQLite file.
 QString createPasswordTable();

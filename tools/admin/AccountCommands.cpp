@@ -194,7 +194,8 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(" --month %1 (--csv DATEI [--accept-notes] | --reopen --reason TEXT)")
+            + QStringLiteral(" --month %1 ((--csv DATEI | --file DATEI [--format "
+                             "csv|lodas|lug|lexware]) [--accept-notes] | --reopen --reason TEXT)")
                   .arg(monthForm);
     }
     QString summary() const override
@@ -208,6 +209,11 @@ public:
                    "Monats offen ist oder sein Gehen mehr als 24 Stunden nach dem "
                    "Kommen oder in der Zukunft liegt, und solange der Monatsabschluss "
                    "(review) Hinweise hat, die nicht mit --accept-notes angenommen sind. "
+                   "Mit --format lodas, lug oder lexware schreibt er statt der CSV-Datei die "
+                   "Importdatei für DATEV LODAS, DATEV Lohn und Gehalt oder Lexware "
+                   "lohn+gehalt (Personalnummern und Lohnarten, siehe settings) und nennt, "
+                   "was mangels Lohnart nicht übertragen wurde; fehlt einem Mitarbeiter die "
+                   "Personalnummer, wird nichts abgeschlossen. "
                    "--reopen hebt den Abschluss wieder auf.")
             .arg(Payroll::header().join(QLatin1Char(';')), SettledMonths::heldBack());
     }
@@ -219,6 +225,15 @@ public:
         addValueOption(parser, QStringLiteral("csv"),
                        QStringLiteral("Die Datei; \"-\" schreibt sie auf die Standardausgabe."),
                        QStringLiteral("DATEI"));
+        addValueOption(parser, QStringLiteral("file"),
+                       QStringLiteral("Die Datei im Format von --format; \"-\" schreibt sie auf "
+                                      "die Standardausgabe."),
+                       QStringLiteral("DATEI"));
+        addValueOption(parser, QStringLiteral("format"),
+                       QStringLiteral("csv (Vorgabe: alle Zahlen, eigene Spalten), lodas (DATEV "
+                                      "LODAS), lug (DATEV Lohn und Gehalt) oder lexware (Lexware "
+                                      "lohn+gehalt)."),
+                       QStringLiteral("FORMAT"));
         parser.addOption(QCommandLineOption(
             QStringLiteral("accept-notes"),
             QStringLiteral("Rechnet den Monat trotz der Hinweise des Monatsabschlusses ab; "
@@ -232,8 +247,9 @@ public:
     {
         const QDate month = requiredMonth(parser);
         if (parser.isSet(QStringLiteral("reopen"))) {
-            if (parser.isSet(QStringLiteral("csv")))
-                throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
+            if (parser.isSet(QStringLiteral("csv")) || parser.isSet(QStringLiteral("file"))
+                || parser.isSet(QStringLiteral("format")))
+                throw UsageError(QStringLiteral("entweder --csv (--file) oder --reopen angeben"));
             if (parser.isSet(QStringLiteral("accept-notes")))
                 throw UsageError(QStringLiteral("--accept-notes gehört zu --csv"));
             const QString why = reason(parser);
@@ -249,7 +265,25 @@ public:
         }
         if (parser.isSet(QStringLiteral("reason")))
             throw UsageError(QStringLiteral("--reason gehört zu --reopen"));
-        const QString csv = requiredValue(parser, QStringLiteral("csv"));
+        PayrollFormat format = PayrollFormat::Csv;
+        if (parser.isSet(QStringLiteral("format"))) {
+            const QString word = requiredValue(parser, QStringLiteral("format"));
+            const std::optional<PayrollFormat> known = PayrollFormats::fromKey(word);
+            if (!known)
+                throw UsageError(QStringLiteral("--format '%1' gibt es nicht: csv, lodas, lug "
+                                                "oder lexware")
+                                     .arg(word));
+            format = *known;
+        }
+        if (parser.isSet(QStringLiteral("csv")) && parser.isSet(QStringLiteral("file")))
+            throw UsageError(QStringLiteral("entweder --csv oder --file angeben"));
+        if (parser.isSet(QStringLiteral("csv")) && format != PayrollFormat::Csv)
+            throw UsageError(QStringLiteral("--csv schreibt die CSV-Datei; die Datei für "
+                                            "--format %1 mit --file angeben")
+                                 .arg(PayrollFormats::key(format)));
+        const QString csv = requiredValue(
+            parser,
+            parser.isSet(QStringLiteral("file")) ? QStringLiteral("file") : QStringLiteral("csv"));
         // A month that has not begun anywhere is refused before the database is asked; one
         // that has not begun in the company's zone, by the export.
         Payroll::requireBegun(month, CompanyDay::latestAnywhere(m_context.now()));
@@ -261,7 +295,7 @@ public:
         const QString monthText = month.toString(QStringLiteral("MM.yyyy"));
         try {
             connection.run([&](const QSqlDatabase &db) {
-                result = Payroll::exportMonth(db, m_context, month, csv, accepted);
+                result = Payroll::exportMonth(db, m_context, month, csv, accepted, {}, format);
             });
         } catch (const NotesToSettle &notes) {
             throw Failure(QStringLiteral("%1. Erst klären ('review --month %2') oder trotzdem "
