@@ -6,7 +6,8 @@
 //                                        (median of 9 runs)
 //   ze-bench-account db DB [PASSWORD]    fills DB (an SQLite file to create or an empty
 //                                        PostgreSQL database) and times account, review,
-//                                        payroll and report as zeiterfassung-admin runs them
+//                                        payroll (each file) and report as zeiterfassung-admin
+//                                        runs them
 //                                        (median of 5)
 //
 // In memory, each employee works every workday of 2026 in two records (a night shift every
@@ -111,9 +112,16 @@ void fill(const QString &main, const QByteArray &password)
             exec(db,
                  QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 "
                                 "from n where i < %1) insert into Mitarbeiter (Vorname, "
-                                "Nachname, logon) select 'Vorname', 'Nachname' || i, 'ma' || "
-                                "i from n")
+                                "Nachname, logon, Personalnummer) select 'Vorname', 'Nachname' "
+                                "|| i, 'ma' || i, cast(10000 + i as text) from n")
                      .arg(employees));
+            // The payroll files for DATEV and Lexware: the numbers and the wage types.
+            exec(db,
+                 QStringLiteral("insert into Lohnexport (Schluessel, Wert) values "
+                                "('Beraternummer', '1234567'), ('Mandantennummer', '12345'), "
+                                "('Lohnart stunden', '1000'), ('Lohnart nacht25', '1100'), "
+                                "('Lohnart urlaub-tage', '1200'), ('Lohnart krank-tage', "
+                                "'1300')"));
             exec(db,
                  QStringLiteral("insert into Einstellungen (Schluessel, Wert) values "
                                 "('Bundesland', 'BY')"));
@@ -233,6 +241,14 @@ int onTheDatabase(const QString &main, const QByteArray &password)
          {"payroll", "--month", "2025-06", "--csv", payroll, "--accept-notes"}},
         {"payroll --month 2026-10",
          {"payroll", "--month", "2026-10", "--csv", payroll, "--accept-notes"}},
+        {"payroll --month 2026-10 --format lodas",
+         {"payroll", "--month", "2026-10", "--format", "lodas", "--file", payroll,
+          "--accept-notes"}},
+        {"payroll --month 2026-10 --format lug",
+         {"payroll", "--month", "2026-10", "--format", "lug", "--file", payroll, "--accept-notes"}},
+        {"payroll --month 2026-10 --format lexware",
+         {"payroll", "--month", "2026-10", "--format", "lexware", "--file", payroll,
+          "--accept-notes"}},
         {"report --month 2026-10, 500 employees", {"report", "--month", "2026-10"}},
         {"report --month 2026-10, one employee",
          {"report", "--month", "2026-10", "--employee", "ma250"}},

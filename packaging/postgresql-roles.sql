@@ -37,13 +37,13 @@ GRANT EXECUTE ON FUNCTION Aenderungsnotiz(text, text, text) TO :"buero";
 -- The office keeps the working-time account: the company's state and name (a trigger lets it
 -- change no other setting), the company's holidays (of one year and of every year), the
 -- local holidays of its place and the expiry of vacation, the employees' hours, vacation,
--- opening balances and absences, the rules of breaks, and the months whose payroll it
--- exported.
+-- opening balances and absences, the rules of breaks, the months whose payroll it exported
+-- and the settings of the payroll files (the DATEV numbers and the wage types).
 GRANT SELECT, INSERT, UPDATE ON Einstellungen TO :"buero";
 GRANT SELECT, INSERT, UPDATE, DELETE ON Sollstunden, Urlaubsanspruch, Anfangssaldo,
     Abwesenheiten, Betriebsfeiertage, Monatsabschluesse, Pausenregeln,
-    PausenregelnMitarbeiter, JaehrlicheBetriebsfeiertage, Urlaubsverfall, Ortsfeiertage
-    TO :"buero";
+    PausenregelnMitarbeiter, JaehrlicheBetriebsfeiertage, Urlaubsverfall, Ortsfeiertage,
+    Lohnexport TO :"buero";
 
 -- "Meine Zeiten": an employee signs in on the clock's role with a PIN, or with a role of
 -- their own that the operating system signs in, member of the group role meine; either way

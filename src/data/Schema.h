@@ -85,6 +85,8 @@ inline constexpr char employeeBreakTable[] = "PausenregelnMitarbeiter";
 inline constexpr char yearlyHolidayTable[] = "JaehrlicheBetriebsfeiertage";
 inline constexpr char vacationExpiryTable[] = "Urlaubsverfall";
 inline constexpr char localHolidayTable[] = "Ortsfeiertage";
+// Version 8: the settings of the payroll files, a key and its digits a row.
+inline constexpr char payrollSettingsTable[] = "Lohnexport";
 // Version 9: the employees' requests; on PostgreSQL the schema of the own view, the key of
 // the group role whose members sign in by the operating system, and the PIN's rule.
 inline constexpr char requestTable[] = "Antraege";

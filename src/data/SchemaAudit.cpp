@@ -41,6 +41,18 @@ constexpr Column mitarbeiterColumns[] = {
     {"AusgetretenAb", Kind::Time, false},
 };
 
+// Version 8: the company's personnel number.
+constexpr Column mitarbeiterColumnsV8[] = {
+    {"ID", Kind::Number, false},          {"Vorname", Kind::Text, false},
+    {"Nachname", Kind::Text, false},      {"logon", Kind::Text, false},
+    {"AusgetretenAb", Kind::Time, false}, {"Personalnummer", Kind::Text, false},
+};
+constexpr Column lohnexportColumns[] = {
+    {"ID", Kind::Number, false},
+    {"Schluessel", Kind::Text, false},
+    {"Wert", Kind::Text, false},
+};
+
 // A table whose changes the audit trail records, under its name in Aenderungen.Tabelle.
 struct AuditedTable
 {
@@ -129,6 +141,9 @@ constexpr AuditedTable versionSevenTables[] = {
 constexpr AuditedTable anfangssaldoV7 {"Anfangssaldo", anfangssaldoColumnsV7,
                                        std::size(anfangssaldoColumnsV7)};
 
+constexpr AuditedTable mitarbeiterV8 {"Mitarbeiter", mitarbeiterColumnsV8,
+                                      std::size(mitarbeiterColumnsV8)};
+constexpr AuditedTable lohnexport {"Lohnexport", lohnexportColumns, std::size(lohnexportColumns)};
 // Version 9: the employees' requests, whoever asks or decides them, and the PIN of an
 // employee on PostgreSQL: that one was set, and when, never the PIN or its hash.
 constexpr Column antraegeColumns[] = {
@@ -1058,6 +1073,20 @@ QStringList createVersionSevenTriggers(Engine engine, const QString &schema)
                                          anfangssaldoV7, schema, NoteSource::ContextTable);
     }
     return statements;
+}
+
+QStringList createVersionEightTriggers(Engine engine, const QString &schema)
+{
+    if (engine == Engine::SQLite) {
+        QStringList statements;
+        for (const char *suffix : {"Angelegt", "Geaendert", "Geloescht"})
+            statements << QStringLiteral("DROP TRIGGER Mitarbeiter%1").arg(QLatin1String(suffix));
+        return statements + sqliteTableTriggers(mitarbeiterV8) + sqliteTableTriggers(lohnexport);
+    }
+    // The triggers on Mitarbeiter stay; the function they run writes the new column as well.
+    return QStringList {postgresqlFunction(QStringLiteral("MitarbeiterProtokollieren"),
+                                           mitarbeiterV8, schema, NoteSource::ContextTable)}
+    + postgresqlTableTriggers(lohnexport, schema, NoteSource::ContextTable);
 }
 
 QStringList createVersionNineTriggers(Engine engine, const QString &schema)

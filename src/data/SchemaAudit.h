@@ -48,7 +48,8 @@
 // Version 6 records every change of the rules of breaks (Pausenregeln,
 // PausenregelnMitarbeiter) like the account's other tables, and of an absence's hours;
 // version 7 those of the yearly holidays, the rest's expiry, the local holidays and the
-// vacation brought into an account.
+// vacation brought into an account; version 8 those of the personnel number and of the
+// payroll files' settings (Lohnexport).
 namespace Schema::Audit {
 
 // The audit table as a fresh database gets it.
@@ -78,6 +79,9 @@ QStringList createAbsenceHourTriggers(Database::Engine engine, const QString &sc
 // Version 7: the triggers on JaehrlicheBetriebsfeiertage, Urlaubsverfall and Ortsfeiertage,
 // and those on Anfangssaldo again, with its vacation columns.
 QStringList createVersionSevenTriggers(Database::Engine engine, const QString &schema);
+// Version 8: the triggers on Mitarbeiter again, with the personnel number, and those on
+// Lohnexport.
+QStringList createVersionEightTriggers(Database::Engine engine, const QString &schema);
 // Version 9: the triggers on Antraege, and on PostgreSQL those on MitarbeiterPins, which
 // record that a PIN was set and when, never the PIN or its hash.
 QStringList createVersionNineTriggers(Database::Engine engine, const QString &schema);

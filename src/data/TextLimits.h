@@ -25,6 +25,8 @@ constexpr int requestTextLength = 500;
 constexpr int holidayNameLength = 50;
 // The company's name in Einstellungen, for the timesheets.
 constexpr int companyNameLength = 100;
+// The digits of a personnel number and of a setting of the payroll files (version 8).
+constexpr int personnelNumberLength = 20;
 
 // The first `length` characters of text. A character outside the Basic Multilingual Plane
 // counts as one and is never cut in half, which would leave a lone surrogate that the

@@ -263,6 +263,7 @@ void BueroWindow::makeMenus()
     settings->addAction(m_settings->company());
     settings->addAction(m_settings->holidays());
     settings->addAction(m_settings->breaks());
+    settings->addAction(m_settings->wageTypes());
 }
 
 void BueroWindow::makeStatusBar()

@@ -140,7 +140,7 @@ void tst_AdminDb::initOnEmptyDatabaseOnce()
     run = admin(QStringList {"employee", "list"} + arguments);
     ZE_COMPARE_EXIT(run, 0);
     QCOMPARE(run.out.count('\n'), 1);
-    QVERIFY2(run.out.contains("\tanna\tAnna Berg\t\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("\tanna\tAnna Berg\t\t\n"), qPrintable(run.out));
 }
 
 void tst_AdminDb::employeeRoundTrip()
@@ -148,29 +148,31 @@ void tst_AdminDb::employeeRoundTrip()
     TestDatabase db;
     struct Employee
     {
-        QString logon, first, last;
+        QString logon, first, last, number;
     };
     const QList<Employee> employees {
-        {"anna", "Anna", "Berg"},
-        {"o'brien", "Seán", "O'Brien"},
-        {"x\"; drop table mitarbeiter; --", "Zoë", QString(50, 'L')},
+        {"anna", "Anna", "Berg", "101"},
+        {"o'brien", "Seán", "O'Brien", {}},
+        {"x\"; drop table mitarbeiter; --", "Zoë", QString(50, 'L'), "12345678901234567890"},
     };
 
     QStringList expected;
     QList<int> ids;
     for (const Employee &employee : employees) {
+        const QStringList number
+            = employee.number.isEmpty() ? QStringList() : QStringList {"--number", employee.number};
         const AdminRun run = admin(QStringList {"employee", "add", "--logon", employee.logon,
                                                 "--first", employee.first, "--last", employee.last}
-                                   + target(db));
+                                   + number + target(db));
         ZE_COMPARE_EXIT(run, 0);
         QCOMPARE(run.err, QString());
         bool ok = false;
         const int id = run.out.trimmed().toInt(&ok);
         QVERIFY2(ok && run.out.endsWith('\n') && !ids.contains(id), qPrintable(run.out));
         ids << id;
-        expected << QStringLiteral("%1\t%2\t%3 %4\t\n")
+        expected << QStringLiteral("%1\t%2\t%3 %4\t\t%5\n")
                         .arg(id)
-                        .arg(employee.logon, employee.first, employee.last);
+                        .arg(employee.logon, employee.first, employee.last, employee.number);
         // Stored exactly as typed, under the ID that was printed.
         QCOMPARE(db.scalar("select logon from mitarbeiter where id=?", {id}).toString(),
                  employee.logon);
@@ -317,7 +319,7 @@ void tst_AdminDb::configurationFileAsSource()
 
     run = admin({"employee", "list", "--ini", ini});
     ZE_COMPARE_EXIT(run, 0);
-    QCOMPARE(run.out, id + "\tanna\tAnna Berg\t\n");
+    QCOMPARE(run.out, id + "\tanna\tAnna Berg\t\t\n");
 }
 
 void tst_AdminDb::protectedSQLiteFile()
@@ -484,8 +486,7 @@ void tst_AdminDb::payrollIntoAPipeHoldsNoLock()
     const QByteArray written = reader.readAll();
     QVERIFY(payroll.waitForFinished(30000));
     QCOMPARE(payroll.exitCode(), 0);
-    QVERIFY2(written.startsWith("\xEF\xBB\xBFPersonalnummer;Name;Soll;"),
-             written.left(40).constData());
+    QVERIFY2(written.startsWith("\xEF\xBB\xBFID;Name;Soll;"), written.left(40).constData());
 #endif
 }
 

@@ -151,11 +151,13 @@ private slots:
     void reportWithTheAccount();
     void payrollCellByCell();
     void monthEndNotes();
+    void personnelNumbersAndPayrollFiles();
     void payrollStoppedBetweenItsSteps_data();
     void payrollStoppedBetweenItsSteps();
     void recordsOutsideTheAccountAreNamed();
     void overlappingRecordsCountOnce();
     void recordsLongerThanADayCountNothing();
+    void surchargeHoursReachPayrollAndTheAccount();
     void payrollRefusesRecordsNotPutRight_data();
     void payrollRefusesRecordsNotPutRight();
     void vacationCountsFromTheAccountsStart();
@@ -521,6 +523,7 @@ void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
     add(time("2025-03-29", 20, 0, 0), time("2025-03-29", 23, 0, 0)); // the day before summer time
     add(time("2025-03-30", 1, 0, 0), time("2025-03-30", 5, 0, 0)); // 3 hours passed
     add(time("2025-03-31", 8, 0, 0.0000001), time("2025-03-31", 12, 0, 0)); // as the clock sends
+    add(time("2025-04-01", 5, 0, 0), time("2025-04-01", 16, 0, 0)); // over 10 hours, from night
 
     // Asked for 2026, 2025's records only carry the balance; asked for both years, they are
     // counted day by day. The balance is the same either way.
@@ -542,6 +545,25 @@ void tst_AccountDb::olderRecordsCarryTheBalanceAsTheyCount()
         QCOMPARE(short_.months.at(i).carried, long_.months.at(12 + i).carried);
         QCOMPARE(short_.months.at(i).balance, long_.months.at(12 + i).balance);
     }
+
+    // A month without the year rows, as the review and the month report ask: the records
+    // before its week come apart and carry the balance, which stays the same, and the month's
+    // own days count as before.
+    const AccountBook april
+        = AccountBook::compute(connection, anna, QDate(2025, 4, 1), QDate(2025, 4, 1),
+                               Account::Detail::Days, std::nullopt, AccountBook::YearRows::Left);
+    const EmployeeAccount &aprilAlone = april.employees.front().account;
+    QVERIFY(aprilAlone.years.empty());
+    const AccountMonth &aprilMonth = aprilAlone.months.front();
+    const AccountMonth &aprilInYear = long_.months.at(3);
+    QCOMPARE(aprilMonth.carried, aprilInYear.carried);
+    QCOMPARE(aprilMonth.balance, aprilInYear.balance);
+    QCOMPARE(aprilMonth.worked, aprilInYear.worked);
+    QCOMPARE(aprilMonth.nightSeconds, aprilInYear.nightSeconds);
+    QCOMPARE(aprilMonth.nightSeconds, qint64(3600));
+    const AccountDay &first = aprilAlone.days.front();
+    QCOMPARE(first.date, QDate(2025, 4, 1));
+    QVERIFY(first.flags & AccountDay::Over10Hours);
 }
 
 void tst_AccountDb::lawFlagsInTheReport_data()
@@ -695,7 +717,8 @@ void tst_AccountDb::payrollCellByCell()
                     "employee hours bob --from 2026-03-01 --hours-per-week 20 --workdays Mo,Mi",
                     // Dora left before March.
                     "employee hours dora --from 2026-01-01 --hours-per-week 40",
-                    "employee leave dora --from 2026-02-01 --reason Kündigung"}));
+                    "employee leave dora --from 2026-02-01 --reason Kündigung",
+                    "employee number anna 101 --reason Personalakte"}));
     record(db, anna, "2026-03-05 08:00", "2026-03-05 16:30");
     record(db, anna, "2026-03-07 22:00", "2026-03-08 06:00"); // Saturday night into Sunday
     record(db, bob, "2026-03-02 08:00", "2026-03-02 18:00");
@@ -751,21 +774,30 @@ void tst_AccountDb::payrollCellByCell()
     QVERIFY2(bytes.startsWith("\xEF\xBB\xBF"), "a spreadsheet needs the byte order mark for UTF-8");
     QVERIFY(bytes.endsWith("\r\n"));
     const QStringList expected {
-        "Personalnummer;Name;Soll;Ist;Saldo Monat;Saldo gesamt;Urlaubstage;Resturlaub;"
+        "ID;Name;Soll;Ist;Saldo Monat;Saldo gesamt;Urlaubstage;Resturlaub;"
         "Krankheitstage;Nachtstunden;Sonntagsstunden;Feiertagsstunden;Pausenabzug;"
-        "Abwesenheitsstunden;Unbezahlte Urlaubstage;Mutterschutztage;Elternzeittage",
-        // 22 workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00.
+        "Abwesenheitsstunden;Unbezahlte Urlaubstage;Mutterschutztage;Elternzeittage;"
+        "Personalnummer;Letzter Arbeitstag;Sonderurlaubstage;Freizeitausgleichstage;"
+        "Dienstreisetage;Berufsschultage;Nacht 20-6 Uhr (25 %);Nacht 0-4 Uhr (40 %);"
+        "Sonntag (50 %);Feiertag (125 %);Feiertag (150 %);Hinweise",
+        // March runs (today is the 10th): its Soll to today, as the account counts it. 7
+        // workdays; 3 credited, 8.5 + 8 worked; the night from 23:00, Sunday from 00:00. For
+        // the surcharges the Saturday night counts 20:00-06:00 at 25 %, but 0-4 at 40 %, and
+        // Sunday from 00:00.
         QStringLiteral(
-            "%1;Anna Berg;176,00;40,50;-135,50;-123,00;2,0;28,0;1,0;7,00;6,00;0,00;0,00;0,00;0,0;"
-            "0,0;0,0")
+            "%1;Anna Berg;56,00;40,50;-15,50;-3,00;2,0;28,0;1,0;7,00;6,00;0,00;0,00;0,00;0,0;"
+            "0,0;0,0;101;;0,0;0,0;0,0;0,0;4,00;4,00;6,00;0,00;0,00;06.03. und 09.03. ohne "
+            "Buchung und Abwesenheit")
             .arg(anna),
-        // Nine Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
+        // Three Mondays and Wednesdays of 10 hours; no vacation entitlement entered.
         QStringLiteral(
-            "%1;Bert Ohm;90,00;10,00;-80,00;-80,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;"
-            "0,0")
+            "%1;Bert Ohm;30,00;10,00;-20,00;-20,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;"
+            "0,0;;;0,0;0,0;0,0;0,0;0,00;0,00;0,00;0,00;0,00;04.03. und 09.03. ohne Buchung und "
+            "Abwesenheit")
             .arg(bob),
         QStringLiteral(
-            "%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;0,0")
+            "%1;Carl Zahn;0,00;2,00;2,00;2,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;0,0;0,0;;;"
+            "0,0;0,0;0,0;0,0;0,00;0,00;0,00;0,00;0,00;")
             .arg(carl),
         "",
     };
@@ -783,6 +815,106 @@ void tst_AccountDb::payrollCellByCell()
                                      .arg(cells.at(c), want.at(c))));
         }
     }
+}
+
+// The company's personnel numbers, unique among those employed, and the files of DATEV and
+// Lexware keyed by them: an employee without a number stops the export before the month is
+// settled.
+void tst_AccountDb::personnelNumbersAndPayrollFiles()
+{
+    TestDatabase db;
+    const int anna = db.addEmployee("anna", "Anna", "Berg");
+    const int bob = db.addEmployee("bob", "Bert", "Ohm");
+    db.addEmployee("dora", "Dora", "Abel");
+    QVERIFY(
+        runAll(db,
+               {"settings --state BY", "employee hours anna --from 2026-01-01 --hours-per-week 40",
+                "employee hours bob --from 2026-01-01 --hours-per-week 40",
+                "absence add anna --from 2026-02-02 --to 2026-02-03 --kind Urlaub",
+                "employee number anna 101 --reason Personalakte",
+                "employee number dora 102 --reason Personalakte",
+                "settings --datev-consultant 1234567 --datev-client 12345 --lohnart "
+                "stunden=1000,urlaub-tage=1200 --reason Steuerberater"}));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen where "
+                                      "tabelle='Lohnexport' and grund='Steuerberater'"))
+                 .toInt(),
+             8); // the key and the value of each of the four
+    record(db, anna, "2026-02-04 08:00", "2026-02-04 16:30");
+    record(db, bob, "2026-02-04 08:00", "2026-02-04 12:00");
+
+    const struct
+    {
+        QStringList arguments;
+        QString refusal;
+    } refusals[] = {
+        {{"employee", "number", "bob", "101"}, "Die Personalnummer 101 hat schon Anna Berg (anna)"},
+        {{"employee", "number", "bob", "123456"},
+         "Die Personalnummer 123456 hat mehr als 5 Ziffern, die DATEV nimmt (Berater- und "
+         "Mandantennummer sind eingetragen)"},
+        {{"employee", "number", "bob", "0103"}, "nur Ziffern, ohne führende Null"},
+        {{"employee", "number", "anna", "101"}, "Anna Berg hat die Personalnummer 101 schon"},
+        // Dora's leaving day is still to come: the number is hers until then.
+        {{"employee", "leave", "dora", "--last-day", "2026-03-31"}, {}},
+        {{"employee", "number", "bob", "102"},
+         "Die Personalnummer 102 hat noch Dora Abel (dora) bis zum letzten Arbeitstag Di "
+         "31.03.2026"},
+    };
+    for (const auto &refused : refusals) {
+        const ToolRun run = admin(db, refused.arguments + QStringList {"--reason", "Test"});
+        QVERIFY2(refused.refusal.isEmpty() ? run.status == 0
+                                           : run.status != 0 && run.err.contains(refused.refusal),
+                 qPrintable(refused.arguments.join(' ') + QStringLiteral(": ") + run.err));
+    }
+
+    // Bob has no number: nothing is settled and no file written.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lodas.txt"));
+    const QStringList lodas {"payroll", "--month",  "2026-02", "--file",
+                             path,      "--format", "lodas",   "--accept-notes"};
+    ToolRun run = expect(db, 1, lodas);
+    QVERIFY2(run.err.contains(QStringLiteral("Bert Ohm (bob) hat keine Personalnummer")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
+
+    // Once Dora has left, her number is free; taking her leaving day back would then make
+    // two employees of one number.
+    QVERIFY(runAll(db,
+                   {"employee leave dora --last-day 2026-01-31 --reason Korrektur",
+                    "employee number bob 102 --reason Personalakte"}));
+    run = expect(db, 1, {"employee", "leave", "dora", "--cancel", "--reason", "Irrtum"});
+    QVERIFY2(run.err.contains(QStringLiteral("Die Personalnummer 102 hat schon Bert Ohm (bob)")),
+             qPrintable(run.err));
+    run = expect(db, 0, {"employee", "history", "bob"});
+    QVERIFY2(run.out.contains(QStringLiteral("102\tPersonalakte")), qPrintable(run.out));
+
+    run = expect(db, 0, lodas);
+    QVERIFY2(run.out.startsWith(QStringLiteral("Lohnexport Februar 2026 für DATEV LODAS: 2 "
+                                               "Mitarbeiter in %1; der Monat ist jetzt "
+                                               "abgeschlossen\n")
+                                    .arg(path)),
+             qPrintable(run.out));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.endsWith("[Bewegungsdaten]\r\n"
+                            "10;01/02/2026;1;101;1000;8,50;\r\n"
+                            "10;01/02/2026;2;101;1200;2,0;\r\n"
+                            "10;01/02/2026;1;102;1000;4,00;\r\n"),
+             bytes.constData());
+    // Exported again, the settled month's file is written once more, in another format.
+    const QString lexware = dir.filePath(QStringLiteral("lexware.txt"));
+    run = expect(db, 0,
+                 {"payroll", "--month", "2026-02", "--file", lexware, "--format", "lexware",
+                  "--accept-notes"});
+    QVERIFY2(run.out.contains(QStringLiteral("der Monat war schon abgeschlossen")),
+             qPrintable(run.out));
+    QFile lexwareFile(lexware);
+    QVERIFY(lexwareFile.open(QIODevice::ReadOnly));
+    QCOMPARE(lexwareFile.readAll(),
+             QByteArray("2026;2;101;1000;8,50\r\n"
+                        "2026;2;101;1200;2,0\r\n"
+                        "2026;2;102;1000;4,00\r\n"));
 }
 
 // The month-end review's notes: one February with each kind an office meets, read off the
@@ -838,6 +970,10 @@ void tst_AccountDb::monthEndNotes()
     record(db, company.anna, "2026-02-04 08:00", "2026-02-04 16:00"); // the clock's split, twice
     record(db, company.anna, "2026-02-04 12:00", "2026-02-04 16:00");
     record(db, company.anna, "2026-02-05 06:00", "2026-02-05 18:00"); // 12 hours
+    // Paid time at the doctor's is no working time: the note counts 12 hours, not 13.
+    expect(db, 0,
+           {"absence", "add", "anna", "--on", "2026-02-05", "--from", "18:00", "--to", "19:00",
+            "--kind", "Arztbesuch"});
     record(db, company.anna, "2026-02-06 08:00", "2026-02-06 16:00");
     record(db, company.anna, "2026-02-09 12:00", "2026-02-09 22:00"); // and back at 06:00
     record(db, company.anna, "2026-02-10 06:00", "2026-02-10 14:00");
@@ -1028,7 +1164,8 @@ void tst_AccountDb::recordsOutsideTheAccountAreNamed()
     QCOMPARE(
         lines.at(2),
         QStringLiteral("%1;Hanna Hilfe;0,00;5,00;5,00;5,00;0,0;;0,0;0,00;0,00;0,00;0,00;0,00;0,0;"
-                       "0,0;0,0")
+                       "0,0;0,0;;;0,0;0,0;0,0;0,0;0,00;0,00;0,00;0,00;0,00;02.03. und 03.03. "
+                       "Buchungen vor Kontobeginn")
             .arg(hanna));
 
     // The month report flags each such day.
@@ -1165,6 +1302,43 @@ void tst_AccountDb::recordsLongerThanADayCountNothing()
 
     const ToolRun run = expect(db, 0, {"account", "--year", "2026", "--employee", "anna"});
     QVERIFY2(run.out.contains(QStringLiteral("2 Tage mit Datensatz über 24 Std (nicht gezählt)")),
+             qPrintable(run.out));
+}
+
+// The hours of tax-free surcharges from the records through the account to payroll's month
+// and the account command; the rules' cases are tst_surcharges'.
+void tst_AccountDb::surchargeHoursReachPayrollAndTheAccount()
+{
+    TestDatabase db;
+    const Company company(db);
+    QVERIFY(company.ready);
+    QVERIFY(runAll(db, {"holiday add 2026-01-02 Brückentag"}));
+    record(db, company.anna, "2026-01-01 06:00", "2026-01-01 14:00"); // Neujahr: 125 %
+    record(db, company.anna, "2026-01-02 08:00", "2026-01-02 12:00"); // a company's day: none
+    record(db, company.anna, "2026-01-05 18:00", "2026-01-05 22:00"); // 2 hours of night
+    // Saturday into Sunday: all of it January's, as the worked time is.
+    record(db, company.anna, "2026-01-31 22:00", "2026-02-01 06:00");
+
+    const PayrollData payroll
+        = Payroll::build(db.connection(), QDate(2026, 1, 1), at("2026-03-10 09:00"));
+    QCOMPARE(payroll.rows.size(), std::size_t(1));
+    const SurchargeHours &hours = payroll.rows.front().month.surcharges;
+    QCOMPARE(hours.night25, 6 * 3600);
+    QCOMPARE(hours.night40, 4 * 3600);
+    QCOMPARE(hours.sunday50, 6 * 3600);
+    QCOMPARE(hours.holiday125, 8 * 3600);
+    QCOMPARE(hours.holiday150, 0);
+
+    const ToolRun run
+        = expect(db, 0, {"account", "--year", "2026", "--employee", "anna", "--surcharges"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Monat\tNacht 25 %\tNacht 40 %\tSonntag 50 %\t"
+                                             "Feiertag 125 %\tFeiertag 150 %\tHinweise\n")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Januar\t6,00\t4,00\t6,00\t8,00\t0,00\t")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Februar\t0,00\t0,00\t0,00\t0,00\t0,00\t")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("  Jahr 2026\t6,00\t4,00\t6,00\t8,00\t0,00\t")),
              qPrintable(run.out));
 }
 

@@ -8,6 +8,7 @@
 #include "data/Configuration.h"
 #include "data/DateTimeValue.h"
 #include "data/Failure.h"
+#include "office/accountdb/PayrollSettings.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/OfficeTime.h"
@@ -20,6 +21,7 @@
 #include "officewindow/dialogs/PayrollDialogs.h"
 #include "officewindow/dialogs/RecordDialogs.h"
 #include "officewindow/dialogs/RequestDialogs.h"
+#include "officewindow/dialogs/SettingsDialogs.h"
 #include "officewindow/models/AccountModel.h"
 #include "officewindow/models/DayRecordsModel.h"
 #include "officewindow/models/EmployeesModel.h"
@@ -452,6 +454,7 @@ private slots:
     void accountIsTheCommandsAccount();
     void reviewLeadsToTheDay();
     void payrollAsTheCommandLine();
+    void payrollTargetsAndWageTypes();
     void refusedPayrollLeavesNothing_data();
     void refusedPayrollLeavesNothing();
     void accountAndPayrollOnTheCompanysDay_data();
@@ -1604,6 +1607,66 @@ void tst_BueroWindow::reviewLeadsToTheDay()
     QCOMPARE(office.prompts.errors, QStringList());
 }
 
+// "Lohnarten…" sets up DATEV and the wage types, with a reason; "Lohnexport…" then offers
+// their files, and one that would name an employee without a personnel number is refused
+// before the month is settled.
+void tst_BueroWindow::payrollTargetsAndWageTypes()
+{
+    TestDatabase db;
+    const March march(db);
+    addAccounts(db, true);
+    db.execute(QStringLiteral("update zeiten set anwesend=?, zeitgeht=zeitkommt + 1.0 / 96 "
+                              "where anwesend=?"),
+               {false, true});
+    QTemporaryDir files;
+    Office office;
+    office.prompts.savePath = files.filePath(QStringLiteral("DATEV_LODAS_2026-03.txt"));
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+
+    office.action("Lohnarten")->trigger();
+    auto *wageTypes = openedDialog<WageTypesDialog>(office);
+    QVERIFY(wageTypes);
+    QVERIFY(!wageTypes->saveButton()->isEnabled());
+    fill(wageTypes, {"Beraternummer=1234567", "Mandantennummer=12345", "Lohnart stunden=1000"});
+    typeReason(wageTypes, QStringLiteral("Vorgabe des Steuerberaters"));
+    pressEnter(wageTypes);
+    ZE_SETTLED(office);
+    QTRY_VERIFY(office.window.findChild<ChangeDialog *>() == nullptr);
+    QCOMPARE(office.prompts.errors, QStringList());
+    const PayrollSettings::Values values = PayrollSettings::load(db.connection());
+    QCOMPARE(values.consultant, QStringLiteral("1234567"));
+    QCOMPARE(values.client, QStringLiteral("12345"));
+    QCOMPARE(values.wageType(QStringLiteral("stunden")), QStringLiteral("1000"));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from aenderungen where tabelle='Lohnexport' "
+                                      "and grund='Vorgabe des Steuerberaters'"))
+                 .toInt(),
+             6);
+
+    office.action("Lohnexport")->trigger();
+    auto *dialog = openedDialog<PayrollDialog>(office);
+    QVERIFY(dialog);
+    auto *target = dialog->findChild<QComboBox *>(QStringLiteral("Ziel"));
+    QVERIFY(target);
+    QStringList offered;
+    for (int i = 0; i < target->count(); ++i)
+        offered << target->itemText(i);
+    QCOMPARE(offered,
+             (QStringList {"CSV (alle Zahlen)", "DATEV LODAS", "DATEV Lohn und Gehalt",
+                           "Lexware lohn+gehalt"}));
+    // The name proposed for the CSV follows the target; this one was typed and stays.
+    target->setCurrentIndex(1);
+    QCOMPARE(dialog->format(), PayrollFormat::DatevLodas);
+    QCOMPARE(dialog->path(), office.prompts.savePath);
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Return);
+    ZE_SETTLED(office);
+    QTRY_VERIFY(!office.prompts.errors.isEmpty());
+    QVERIFY2(office.prompts.errors.join(' ').contains(QStringLiteral("hat keine Personalnummer")),
+             qPrintable(office.prompts.errors.join('\n')));
+    QVERIFY(!QFile::exists(office.prompts.savePath));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from monatsabschluesse")).toInt(), 0);
+}
+
 void tst_BueroWindow::payrollAsTheCommandLine()
 {
     TestDatabase byWindow;
@@ -1671,7 +1734,7 @@ void tst_BueroWindow::payrollAsTheCommandLine()
     QVERIFY(window.open(QIODevice::ReadOnly));
     QVERIFY(command.open(QIODevice::ReadOnly));
     const QByteArray written = window.readAll();
-    QVERIFY(written.contains("Personalnummer;Name;Soll"));
+    QVERIFY(written.contains("ID;Name;Soll"));
     QCOMPARE(written, command.readAll());
     // Closed alike, with the same audit rows.
     QCOMPARE(settledMonthsOf(byWindow).size(), 1);

@@ -32,7 +32,8 @@ public:
     QStringList words() const override { return {QStringLiteral("account")}; }
     QString synopsis() const override
     {
-        return databaseSynopsis() + QStringLiteral(" --year JJJJ [--employee ANMELDENAME]");
+        return databaseSynopsis()
+            + QStringLiteral(" --year JJJJ [--employee ANMELDENAME] [--surcharges]");
     }
     QString summary() const override
     {
@@ -43,7 +44,11 @@ public:
             "Stunden mit Dezimalkomma. Im laufenden Jahr bis zum laufenden Monat, der sein Soll "
             "bis heute zählt (heute eingeschlossen; das Soll des ganzen Monats steht unter "
             "Hinweise). Monate vor dem Kontobeginn und ab dem Austritt bleiben leer (\"vor "
-            "Kontobeginn\", \"nach Austritt\").");
+            "Kontobeginn\", \"nach Austritt\"). Mit --surcharges stehen statt Soll bis Feiertag "
+            "die Stunden der steuerfreien Zuschläge nach § 3b EStG: Nacht 25 % (20 bis 6 Uhr), "
+            "Nacht 40 % (0 bis 4 Uhr, wo die Arbeit vor 0 Uhr begann), Sonntag 50 %, Feiertag "
+            "125 % (gesetzliche Feiertage, 31.12. ab 14 Uhr) und Feiertag 150 % (24.12. ab 14 "
+            "Uhr, 25. und 26.12., 1. Mai).");
     }
     void addOptions(QCommandLineParser &parser) const override
     {
@@ -53,10 +58,14 @@ public:
         addValueOption(parser, QStringLiteral("employee"),
                        QStringLiteral("Nur dieser Mitarbeiter (Vorgabe: jeder mit Konto)."),
                        QStringLiteral("ANMELDENAME"));
+        parser.addOption(QCommandLineOption(
+            QStringLiteral("surcharges"),
+            QStringLiteral("Die Stunden der steuerfreien Zuschläge statt Soll bis Feiertag.")));
     }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
     {
         const int year = requiredYear(parser);
+        const bool surcharges = parser.isSet(QStringLiteral("surcharges"));
         const QString logon = optionalValue(parser, QStringLiteral("employee"));
         // A year that has not begun anywhere is refused before the database is asked; one
         // that has not begun in the company's zone, once the database has told it.
@@ -77,7 +86,7 @@ public:
                 without << employeeText(of.employee.employee);
                 continue;
             }
-            print(of, year, today, out);
+            print(of, year, today, surcharges, out);
         }
         if (!logon.isEmpty() && !without.isEmpty())
             out << YearReport::withoutAccountText(book.employees.front().employee.employee) << '\n';
@@ -88,22 +97,30 @@ public:
     }
 
 private:
-    static void print(const EmployeeAccountOf &of, int year, const QDate &today, QTextStream &out)
+    static void print(const EmployeeAccountOf &of, int year, const QDate &today, bool surcharges,
+                      QTextStream &out)
     {
         const Employee &employee = of.employee.employee;
         out << employee.logon << '\t' << employee.name() << '\t' << year << '\t'
             << YearReport::spanTexts(of).join(QLatin1Char('\t')) << '\n'
-            << "  " << YearReport::columns().join(QLatin1Char('\t')) << '\n';
+            << "  "
+            << (surcharges ? YearReport::surchargeColumns() : YearReport::columns())
+                   .join(QLatin1Char('\t'))
+            << '\n';
         const AccountYear &total = of.account.years.back();
-        out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
+        // The balance carried means nothing to the surcharges, which count each month anew.
+        if (!surcharges)
+            out << QStringLiteral("  Übertrag\t\t\t\t%1\n").arg(hours(total.carried));
         for (const AccountMonth &month : of.account.months) {
             out << "  " << YearReport::monthName(month.first) << '\t'
-                << YearReport::figures(month).join(QLatin1Char('\t')) << '\t'
-                << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
+                << (surcharges ? YearReport::surchargeFigures(month) : YearReport::figures(month))
+                       .join(QLatin1Char('\t'))
+                << '\t' << YearReport::monthNotes(month, today).join(QStringLiteral(", ")) << '\n';
         }
         out << QStringLiteral("  Jahr %1\t").arg(year)
-            << YearReport::figures(total).join(QLatin1Char('\t')) << '\t'
-            << YearReport::yearNotes(total, today).join(QStringLiteral(", ")) << '\n';
+            << (surcharges ? YearReport::surchargeFigures(total) : YearReport::figures(total))
+                   .join(QLatin1Char('\t'))
+            << '\t' << YearReport::yearNotes(total, today).join(QStringLiteral(", ")) << '\n';
     }
 };
 
@@ -144,12 +161,7 @@ public:
             review = MonthReview::build(db, month,
                                         WallClock::at(m_context.now(), Settings::timeZone(db)));
         });
-        out << QStringLiteral("Monatsabschluss %1").arg(OfficeTime::monthTitle(review.month));
-        if (review.settled)
-            out << QStringLiteral(" (abgerechnet)");
-        else if (review.month == QDate(review.today.year(), review.today.month(), 1))
-            out << QStringLiteral(" (laufend, bis %1)").arg(dayText(review.today));
-        out << '\n'
+        out << review.title() << '\n'
             << QStringLiteral("Anmeldename\tName\tSoll\tIst\tSaldo\tSaldo gesamt\tUrlaub\tKrank\t"
                               "Hinweise\n");
         for (const ReviewEntry &entry : review.employees) {
@@ -182,7 +194,8 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(" --month %1 (--csv DATEI [--accept-notes] | --reopen --reason TEXT)")
+            + QStringLiteral(" --month %1 ((--csv DATEI | --file DATEI [--format "
+                             "csv|lodas|lug|lexware]) [--accept-notes] | --reopen --reason TEXT)")
                   .arg(monthForm);
     }
     QString summary() const override
@@ -196,6 +209,11 @@ public:
                    "Monats offen ist oder sein Gehen mehr als 24 Stunden nach dem "
                    "Kommen oder in der Zukunft liegt, und solange der Monatsabschluss "
                    "(review) Hinweise hat, die nicht mit --accept-notes angenommen sind. "
+                   "Mit --format lodas, lug oder lexware schreibt er statt der CSV-Datei die "
+                   "Importdatei für DATEV LODAS, DATEV Lohn und Gehalt oder Lexware "
+                   "lohn+gehalt (Personalnummern und Lohnarten, siehe settings) und nennt, "
+                   "was mangels Lohnart nicht übertragen wurde; fehlt einem Mitarbeiter die "
+                   "Personalnummer, wird nichts abgeschlossen. "
                    "--reopen hebt den Abschluss wieder auf.")
             .arg(Payroll::header().join(QLatin1Char(';')), SettledMonths::heldBack());
     }
@@ -207,6 +225,15 @@ public:
         addValueOption(parser, QStringLiteral("csv"),
                        QStringLiteral("Die Datei; \"-\" schreibt sie auf die Standardausgabe."),
                        QStringLiteral("DATEI"));
+        addValueOption(parser, QStringLiteral("file"),
+                       QStringLiteral("Die Datei im Format von --format; \"-\" schreibt sie auf "
+                                      "die Standardausgabe."),
+                       QStringLiteral("DATEI"));
+        addValueOption(parser, QStringLiteral("format"),
+                       QStringLiteral("csv (Vorgabe: alle Zahlen, eigene Spalten), lodas (DATEV "
+                                      "LODAS), lug (DATEV Lohn und Gehalt) oder lexware (Lexware "
+                                      "lohn+gehalt)."),
+                       QStringLiteral("FORMAT"));
         parser.addOption(QCommandLineOption(
             QStringLiteral("accept-notes"),
             QStringLiteral("Rechnet den Monat trotz der Hinweise des Monatsabschlusses ab; "
@@ -220,8 +247,9 @@ public:
     {
         const QDate month = requiredMonth(parser);
         if (parser.isSet(QStringLiteral("reopen"))) {
-            if (parser.isSet(QStringLiteral("csv")))
-                throw UsageError(QStringLiteral("entweder --csv oder --reopen angeben"));
+            if (parser.isSet(QStringLiteral("csv")) || parser.isSet(QStringLiteral("file"))
+                || parser.isSet(QStringLiteral("format")))
+                throw UsageError(QStringLiteral("entweder --csv (--file) oder --reopen angeben"));
             if (parser.isSet(QStringLiteral("accept-notes")))
                 throw UsageError(QStringLiteral("--accept-notes gehört zu --csv"));
             const QString why = reason(parser);
@@ -237,7 +265,25 @@ public:
         }
         if (parser.isSet(QStringLiteral("reason")))
             throw UsageError(QStringLiteral("--reason gehört zu --reopen"));
-        const QString csv = requiredValue(parser, QStringLiteral("csv"));
+        PayrollFormat format = PayrollFormat::Csv;
+        if (parser.isSet(QStringLiteral("format"))) {
+            const QString word = requiredValue(parser, QStringLiteral("format"));
+            const std::optional<PayrollFormat> known = PayrollFormats::fromKey(word);
+            if (!known)
+                throw UsageError(QStringLiteral("--format '%1' gibt es nicht: csv, lodas, lug "
+                                                "oder lexware")
+                                     .arg(word));
+            format = *known;
+        }
+        if (parser.isSet(QStringLiteral("csv")) && parser.isSet(QStringLiteral("file")))
+            throw UsageError(QStringLiteral("entweder --csv oder --file angeben"));
+        if (parser.isSet(QStringLiteral("csv")) && format != PayrollFormat::Csv)
+            throw UsageError(QStringLiteral("--csv schreibt die CSV-Datei; die Datei für "
+                                            "--format %1 mit --file angeben")
+                                 .arg(PayrollFormats::key(format)));
+        const QString csv = requiredValue(
+            parser,
+            parser.isSet(QStringLiteral("file")) ? QStringLiteral("file") : QStringLiteral("csv"));
         // A month that has not begun anywhere is refused before the database is asked; one
         // that has not begun in the company's zone, by the export.
         Payroll::requireBegun(month, CompanyDay::latestAnywhere(m_context.now()));
@@ -249,7 +295,7 @@ public:
         const QString monthText = month.toString(QStringLiteral("MM.yyyy"));
         try {
             connection.run([&](const QSqlDatabase &db) {
-                result = Payroll::exportMonth(db, m_context, month, csv, accepted);
+                result = Payroll::exportMonth(db, m_context, month, csv, accepted, {}, format);
             });
         } catch (const NotesToSettle &notes) {
             throw Failure(QStringLiteral("%1. Erst klären ('review --month %2') oder trotzdem "

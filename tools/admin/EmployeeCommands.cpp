@@ -31,8 +31,8 @@ public:
     QString synopsis() const override
     {
         return databaseSynopsis()
-            + QStringLiteral(
-                   " --logon ANMELDENAME --first VORNAME --last NACHNAME [--reason TEXT]");
+            + QStringLiteral(" --logon ANMELDENAME --first VORNAME --last NACHNAME [--number PNR] "
+                             "[--reason TEXT]");
     }
     QString summary() const override
     {
@@ -50,6 +50,10 @@ public:
                        QStringLiteral("VORNAME"));
         addValueOption(parser, QStringLiteral("last"), QStringLiteral("Der Nachname."),
                        QStringLiteral("NACHNAME"));
+        addValueOption(parser, QStringLiteral("number"),
+                       QStringLiteral("Die Personalnummer der Firma (nur Ziffern, für DATEV "
+                                      "höchstens fünf)."),
+                       QStringLiteral("PNR"));
         addOptionalReason(parser, QStringLiteral("Warum der Mitarbeiter eingetragen wird"),
                           EmployeeChanges::addedReason());
     }
@@ -66,11 +70,18 @@ public:
         checkOption(QStringLiteral("first"), first, Employees::nameProblem(first));
         checkOption(QStringLiteral("last"), last, Employees::nameProblem(last));
         checkOption(QStringLiteral("logon"), logon, Employees::logonProblem(logon));
+        const QString number = parser.isSet(QStringLiteral("number"))
+            ? requiredValue(parser, QStringLiteral("number"))
+            : QString();
+        if (parser.isSet(QStringLiteral("number"))) {
+            if (const std::optional<QString> problem = PersonnelNumbers::problem(number))
+                throw UsageError(QStringLiteral("--number: ") + *problem);
+        }
         // Scripts add employees without a reason, as they always did.
         const QString why = optionalReason(parser, EmployeeChanges::addedReason());
         int id = 0;
         change(database, QStringLiteral("employee list"), [&](const QSqlDatabase &db) {
-            id = EmployeeChanges(db, m_context).add(first, last, logon, why);
+            id = EmployeeChanges(db, m_context).add(first, last, logon, why, number);
         });
         out << id << '\n';
     }
@@ -87,9 +98,9 @@ public:
     QString synopsis() const override { return databaseSynopsis(); }
     QString summary() const override
     {
-        return QStringLiteral("Gibt ID, Anmeldename, Namen und letzten Arbeitstag (JJJJ-MM-TT, "
-                              "leer ohne Austritt) jedes Mitarbeiters aus, einen je Zeile, durch "
-                              "Tabulatoren getrennt.");
+        return QStringLiteral("Gibt ID, Anmeldename, Namen, letzten Arbeitstag (JJJJ-MM-TT, "
+                              "leer ohne Austritt) und Personalnummer (leer ohne) jedes "
+                              "Mitarbeiters aus, einen je Zeile, durch Tabulatoren getrennt.");
     }
     void addOptions(QCommandLineParser &parser) const override { addDatabaseOptions(parser); }
     void run(const QCommandLineParser &parser, QTextStream &out) const override
@@ -108,8 +119,64 @@ public:
                 << (record.ausgetretenAb
                         ? OfficeTime::dateText(*record.lastWorkingDay(), OfficeTime::DateForm::Iso)
                         : QString())
-                << '\n';
+                << '\t' << record.personalnummer << '\n';
         }
+    }
+};
+
+class EmployeeNumberCommand : public OfficeCommand
+{
+public:
+    using OfficeCommand::OfficeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("number")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME (PNR|keine) ") + databaseSynopsis()
+            + QStringLiteral(" --reason TEXT");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral(
+            "Gibt dem Mitarbeiter ANMELDENAME die Personalnummer PNR der Firma, unter der ihn die "
+            "Lohnabrechnung kennt (\"keine\" nimmt sie weg). Abgelehnt wird eine Nummer, die ein "
+            "anderer Mitarbeiter ohne Austritt oder vor seinem letzten Arbeitstag hat, und, "
+            "sobald Berater- und Mandantennummer für DATEV eingetragen sind, eine mit mehr als "
+            "fünf Ziffern. Die Änderung kommt mit ihrem Grund ins Änderungsprotokoll.");
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        parser.addPositionalArgument(
+            QStringLiteral("PNR"),
+            QStringLiteral("Die Personalnummer (nur Ziffern, ohne führende Null) oder keine."));
+        addDatabaseOptions(parser);
+        addReasonOption(parser, QStringLiteral("Warum die Personalnummer geändert wird."));
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QStringList given
+            = arguments(parser, {QStringLiteral("Anmeldename"), QStringLiteral("Personalnummer")});
+        const QString number
+            = given.at(1).compare(QStringLiteral("keine"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                     : given.at(1);
+        if (!number.isEmpty()) {
+            if (const std::optional<QString> problem = PersonnelNumbers::problem(number))
+                throw UsageError(*problem);
+        }
+        const QString why = reason(parser);
+        Employee employee;
+        change(parser, QStringLiteral("employee list"), [&](const QSqlDatabase &db) {
+            employee = Employees::byLogon(db, given.at(0));
+            EmployeeChanges(db, m_context).changeNumber(employee.id, number, why);
+        });
+        out << (number.isEmpty() ? QStringLiteral("%1 (%2) hat keine Personalnummer mehr\n")
+                                       .arg(employee.name(), employee.logon)
+                                 : QStringLiteral("%1 (%2) hat jetzt die Personalnummer %3\n")
+                                       .arg(employee.name(), employee.logon, number));
     }
 };
 
@@ -322,6 +389,8 @@ public:
                         Employees::printable(employee.employee.name()));
         if (employee.ausgetretenAb)
             out << QLatin1Char('\t') << LastWorkingDay::text(*employee.ausgetretenAb);
+        if (!employee.personalnummer.isEmpty())
+            out << QStringLiteral("\tPersonalnummer %1").arg(employee.personalnummer);
         out << '\n';
         printTrail(entries, zone, out);
     }
@@ -404,6 +473,7 @@ void addEmployeeCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<EmployeeListCommand>(context));
     tool.add(std::make_unique<EmployeeRenameCommand>(context));
     tool.add(std::make_unique<EmployeeLogonCommand>(context));
+    tool.add(std::make_unique<EmployeeNumberCommand>(context));
     tool.add(std::make_unique<EmployeeLeaveCommand>(context));
     tool.add(std::make_unique<EmployeeHistoryCommand>(context));
     tool.add(std::make_unique<EmployeePinCommand>(context));

@@ -11,6 +11,7 @@
 #include "office/account/Account.h"
 #include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/accountdb/PayrollSettings.h"
 #include "office/common/OfficeTime.h"
 #include "office/holidays/LocalHolidays.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -219,7 +221,9 @@ QString SettingsCommand::synopsis() const
         + QStringLiteral(" [--timezone ZEITZONE] [--state XX] [--company NAME] [--breaks "
                          "gesetzlich|keine|MINUTEN --from TT.MM.JJJJ] "
                          "[--vacation-expiry TT.MM.|keiner --from-year JJJJ] "
-                         "[--place FEIERTAGE|keine --from-year JJJJ] [--reason TEXT]");
+                         "[--place FEIERTAGE|keine --from-year JJJJ] [--datev-consultant "
+                         "N|keine] [--datev-client N|keine] [--lohnart ZAHL=NR|ZAHL=keine,...] "
+                         "[--reason TEXT]");
 }
 
 QString SettingsCommand::summary() const
@@ -230,7 +234,9 @@ QString SettingsCommand::summary() const
                           "Zeitzone, ihr Bundesland (für die gesetzlichen Feiertage), ihren Namen "
                           "(für die Stundenzettel), ihre Pausenregel ab einem Tag, ab einem Jahr "
                           "den Verfall des Resturlaubs aus dem Vorjahr und die Feiertage, die ihr "
-                          "Ort hält, wo das Land sie nur in manchen Orten kennt; jede Änderung "
+                          "Ort hält, wo das Land sie nur in manchen Orten kennt, und für den "
+                          "Lohnexport die Berater- und Mandantennummer bei DATEV und die Lohnart "
+                          "jeder Zahl; jede Änderung "
                           "kommt mit ihrem Grund ins "
                           "Änderungsprotokoll.");
 }
@@ -273,6 +279,71 @@ void printAccountSettings(const QSqlDatabase &db, QTextStream &out)
         out << QStringLiteral("Ortsfeiertage ab %1\t%2\n")
                    .arg(entry.fromYear)
                    .arg(LocalHolidays::namesText(entry.kept));
+}
+
+// Only what is set: a company that exports the CSV alone sees nothing of it.
+void printPayrollSettings(const QSqlDatabase &db, QTextStream &out)
+{
+    const PayrollSettings::Values values = PayrollSettings::load(db);
+    if (!values.consultant.isEmpty())
+        out << QStringLiteral("DATEV-Beraternummer\t%1\n").arg(values.consultant);
+    if (!values.client.isEmpty())
+        out << QStringLiteral("DATEV-Mandantennummer\t%1\n").arg(values.client);
+    for (const PayrollSettings::Figure &figure : PayrollSettings::figures()) {
+        const QString wageType = values.wageType(figure.key);
+        if (!wageType.isEmpty())
+            out << QStringLiteral("Lohnart %1\t%2 (%3)\n").arg(figure.key, wageType, figure.label);
+    }
+}
+
+// The changes --datev-consultant, --datev-client and --lohnart ask for, checked.
+QVector<PayrollSettings::Change> payrollChanges(const QCommandLineParser &parser)
+{
+    QVector<PayrollSettings::Change> changes;
+    const auto valueOf = [](const QString &text) {
+        return text.compare(QStringLiteral("keine"), Qt::CaseInsensitive) == 0 ? QString() : text;
+    };
+    const auto take = [&](const QString &option, const QString &key,
+                          const std::function<std::optional<QString>(const QString &)> &problem) {
+        if (!parser.isSet(option))
+            return;
+        const QString value = valueOf(requiredValue(parser, option));
+        if (!value.isEmpty()) {
+            if (const std::optional<QString> refused = problem(value))
+                throw UsageError(QStringLiteral("--%1: %2").arg(option, *refused));
+        }
+        changes.append({key, value});
+    };
+    take(QStringLiteral("datev-consultant"), PayrollSettings::consultantKey(),
+         PayrollSettings::consultantProblem);
+    take(QStringLiteral("datev-client"), PayrollSettings::clientKey(),
+         PayrollSettings::clientProblem);
+    const QStringList pairs = parser.isSet(QStringLiteral("lohnart"))
+        ? requiredValue(parser, QStringLiteral("lohnart")).split(QLatin1Char(','))
+        : QStringList();
+    for (const QString &given : pairs) {
+        const qsizetype equals = given.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            throw UsageError(QStringLiteral("--lohnart '%1': ZAHL=NR oder ZAHL=keine, etwa "
+                                            "stunden=1000")
+                                 .arg(given));
+        const QString figure = given.left(equals).trimmed().toLower();
+        const QString value = valueOf(given.mid(equals + 1).trimmed());
+        if (const std::optional<QString> refused = PayrollSettings::wageTypeProblem(
+                figure, value.isEmpty() ? QStringLiteral("1") : value))
+            throw UsageError(QStringLiteral("--lohnart: ") + *refused);
+        changes.append({PayrollSettings::wageTypeKey(figure), value});
+    }
+    return changes;
+}
+
+QString payrollSettingName(const QString &key)
+{
+    if (key == PayrollSettings::consultantKey())
+        return QStringLiteral("DATEV-Beraternummer");
+    if (key == PayrollSettings::clientKey())
+        return QStringLiteral("DATEV-Mandantennummer");
+    return key;
 }
 
 } // namespace
@@ -328,6 +399,32 @@ void SettingsCommand::addOptions(QCommandLineParser &parser) const
         QCommandLineOption(QStringLiteral("from-year"),
                            QStringLiteral("Das Jahr, ab dem --vacation-expiry oder --place gilt."),
                            QStringLiteral("JJJJ")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("datev-consultant"),
+        QStringLiteral("Die Beraternummer des Steuerberaters bei DATEV (4 bis 7 Ziffern); "
+                       "\"keine\" nimmt sie weg. Mit ihr und der Mandantennummer schreibt der "
+                       "Lohnexport die Dateien für DATEV LODAS und Lohn und Gehalt, und "
+                       "Personalnummern haben höchstens fünf Ziffern."),
+        QStringLiteral("N|keine")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("datev-client"),
+        QStringLiteral("Die Mandantennummer der Firma bei DATEV (1 bis 5 Ziffern); \"keine\" "
+                       "nimmt sie weg."),
+        QStringLiteral("N|keine")));
+    {
+        QStringList keys;
+        for (const PayrollSettings::Figure &figure : PayrollSettings::figures())
+            keys << figure.key;
+        parser.addOption(QCommandLineOption(
+            QStringLiteral("lohnart"),
+            QStringLiteral("Die Lohnart (1 bis 4 Ziffern), unter der eine Zahl in die Dateien für "
+                           "DATEV und Lexware geht, etwa stunden=1000; ZAHL=keine nimmt sie weg. "
+                           "Mehrere durch Kommas getrennt: stunden=1000,urlaub-tage=1200. "
+                           "Zahlen: %1. Eine Zahl ohne Lohnart überträgt der "
+                           "Lohnexport nicht und nennt sie.")
+                .arg(keys.join(QStringLiteral(", "))),
+            QStringLiteral("ZAHL=NR,...")));
+    }
     parser.addOption(QCommandLineOption(QStringLiteral("reason"),
                                         QStringLiteral("Warum die Einstellung geändert wird "
                                                        "(ohne: \"Einstellung geändert\")."),
@@ -345,11 +442,13 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
     const bool place = parser.isSet(QStringLiteral("place"));
     if (parser.isSet(QStringLiteral("from")) && !breaks)
         throw UsageError(QStringLiteral("--from gehört zu --breaks"));
-    if (!zone && !state && !company && !breaks && !expiry && !place) {
+    const QVector<PayrollSettings::Change> payroll = payrollChanges(parser);
+    if (!zone && !state && !company && !breaks && !expiry && !place && payroll.isEmpty()) {
         if (parser.isSet(QStringLiteral("reason")) || parser.isSet(QStringLiteral("from-year")))
             throw UsageError(QStringLiteral("--reason und --from-year gehören zu einer Änderung "
                                             "(--timezone, --state, --company, --breaks, "
-                                            "--vacation-expiry, --place)"));
+                                            "--vacation-expiry, --place, --datev-consultant, "
+                                            "--datev-client, --lohnart)"));
         const AdminConnection connection(target);
         const auto settings = Settings::all(connection.database());
         for (const auto &setting : settings)
@@ -359,6 +458,7 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
                        .arg(OfficeTime::dateText(entry.validFrom, OfficeTime::DateForm::Weekday),
                             Breaks::text(entry.rule));
         printAccountSettings(connection.database(), out);
+        printPayrollSettings(connection.database(), out);
         return;
     }
     std::optional<int> fromYear;
@@ -480,6 +580,15 @@ void SettingsCommand::run(const QCommandLineParser &parser, QTextStream &out) co
             out << QStringLiteral("Ortsfeiertage ab %1: %2\n")
                        .arg(*fromYear)
                        .arg(LocalHolidays::namesText(kept));
+        }
+        if (!payroll.isEmpty()) {
+            const auto done
+                = PayrollSettings::change(connection.database(), m_context, payroll, why);
+            for (const auto &[one, before] : done)
+                out << QStringLiteral("%1: %2 -> %3\n")
+                           .arg(payrollSettingName(one.key),
+                                before.isEmpty() ? QStringLiteral("(keine)") : before,
+                                one.value.isEmpty() ? QStringLiteral("(keine)") : one.value);
         }
     } catch (const UncertainCommit &uncertain) {
         throw uncertain.lookingAt(QStringLiteral("zeiterfassung-admin settings"));

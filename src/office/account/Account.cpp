@@ -120,6 +120,7 @@ struct RecordsOfDay
     bool endKnown = false; // the day's last departure is known: no open record
     qint64 end = 0;
     LawHours hours;
+    SurchargeHours surcharges;
     bool overlaps = false;
     bool tooLong = false;
     bool open = false; // a record of the day is open
@@ -153,9 +154,10 @@ void addLawHours(const Record &record, const CompanyCalendar &calendar, LawHours
     }
 }
 
-// Takes the records that arrived on day from records[next] on.
+// Takes the records that arrived on day from records[next] on; their surcharge hours only
+// where asked for.
 RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint64 day,
-                     const CompanyCalendar &calendar)
+                     const CompanyCalendar &calendar, bool surcharges = false)
 {
     RecordsOfDay result;
     bool open = false;
@@ -174,6 +176,9 @@ RecordsOfDay takeDay(const std::vector<Record> &records, std::size_t &next, qint
             result.end = closed ? std::max(result.end, record.departure) : record.departure;
             closed = true;
             addLawHours(record, calendar, result.hours);
+            if (surcharges)
+                Surcharges::add(result.surcharges, record.arrival, record.from, record.departure,
+                                calendar);
         }
     }
     result.endKnown = closed && !open;
@@ -190,6 +195,7 @@ void add(LawHours &sum, const LawHours &hours)
 void add(AccountTotals &totals, const AccountDay &day)
 {
     add(totals, static_cast<const LawHours &>(day));
+    Surcharges::add(totals.surcharges, day.surcharges);
     totals.soll += day.soll;
     totals.sollWhole += day.sollWhole;
     totals.presence += day.presence;
@@ -533,6 +539,9 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
         previousEnd = before.endKnown ? std::optional<qint64>(before.end) : std::nullopt;
     }
 
+    // The surcharges are counted for the years shown only: a payroll counts the balance from
+    // the account's start, and the hours of years before would only cost time.
+    const QDate shownFrom(periodFirst.year(), 1, 1);
     if (detail == Detail::Days)
         account.days.reserve(static_cast<std::size_t>(periodFirst.daysTo(periodLast) + 1));
     std::size_t nextContract = 0;
@@ -630,19 +639,20 @@ EmployeeAccount compute(const AccountInput &input, const CompanyCalendar &calend
             }
             day.worked = day.presence + day.away - day.breakDeducted + paid;
             day.away += paid;
+            day.paidAway = paid;
 
             const RecordsOfDay recordsOfDay
-                = takeDay(records, nextRecord, dayNumber(date), calendar);
+                = takeDay(records, nextRecord, dayNumber(date), calendar, date >= shownFrom);
             day.records = recordsOfDay.count;
             static_cast<LawHours &>(day) = recordsOfDay.hours;
+            day.surcharges = recordsOfDay.surcharges;
             if (recordsOfDay.overlaps)
                 day.flags |= AccountDay::RecordsOverlap;
             if (recordsOfDay.tooLong)
                 day.flags |= AccountDay::RecordTooLong;
             if (recordsOfDay.open)
                 day.flags |= AccountDay::RecordOpen;
-            // The law's working time: paid time off is none.
-            if (WorkedTime::overTenHours(day.worked - paid))
+            if (WorkedTime::overTenHours(day.lawWorked()))
                 day.flags |= AccountDay::Over10Hours;
             if (recordsOfDay.count > 0) {
                 if (previousEnd) {

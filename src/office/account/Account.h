@@ -2,6 +2,7 @@
 
 #include "office/account/AccountInput.h"
 #include "office/account/CompanyCalendar.h"
+#include "office/account/Surcharges.h"
 
 #include <QDate>
 
@@ -136,6 +137,10 @@
 // last departure of a day with records and the first arrival of the next such day flags the
 // later day; a day with an open record has no known end, so no rest is checked after it.
 //
+// The hours of payroll's tax-free surcharges (§ 3b EStG) are counted from the same closed
+// records, in windows of their own (Surcharges.h), and belong to the day of the arrival too.
+// They are counted from 1 January of the first month asked for, as far as anything is shown.
+//
 // Years before PublicHolidays::firstYear cannot be counted: compute() refuses them.
 
 // Hours the working-time law looks at, in seconds.
@@ -188,6 +193,7 @@ struct AccountDay : LawHours
     qint64 breakBooked = 0; // where a rule deducts: the gaps of 15 minutes or more
     qint64 breakDeducted = 0;
     qint64 worked = 0; // presence + away - breakDeducted
+    qint64 paidAway = 0; // of away: paid time off work, which is no working time for the law
     qint64 credit = 0;
     qint64 ist = 0;
     qint64 saldo = 0;
@@ -195,7 +201,11 @@ struct AccountDay : LawHours
     std::array<DayAbsence, 2> absences {}; // the ones that count, absenceCount of them
     int absenceCount = 0;
     std::optional<qint64> restSeconds; // before the first arrival, where the rest is known
+    SurchargeHours surcharges; // by the day's records, as its law's hours (Surcharges.h)
     int flags = 0;
+
+    // The working time the working-time law looks at (Over10Hours).
+    qint64 lawWorked() const { return worked - paidAway; }
 };
 
 struct AccountTotals : LawHours
@@ -216,6 +226,7 @@ struct AccountTotals : LawHours
     int conflictDays = 0; // days with an absence conflict
     int overlapDays = 0; // days with records that overlap
     int tooLongDays = 0; // days with a record longer than 24 hours
+    SurchargeHours surcharges; // hours for payroll's surcharges (Surcharges.h)
 
     qint64 halfDays(AbsenceKind kind) const { return absenceHalfDays[static_cast<int>(kind)]; }
 };

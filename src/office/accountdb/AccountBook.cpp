@@ -390,7 +390,8 @@ QString wholeRecords(bool oneEmployee)
 
 AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
                                  const QDate &firstMonth, const QDate &lastMonth,
-                                 Account::Detail detail, const std::optional<QDate> &today)
+                                 Account::Detail detail, const std::optional<QDate> &today,
+                                 YearRows yearRows)
 {
     AccountBook book;
     book.firstMonth = QDate(firstMonth.year(), firstMonth.month(), 1);
@@ -434,18 +435,19 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
     const CompanyCalendar &calendar = *book.calendar;
 
     // The records, one query for all employees asked for (the table's order does not matter,
-    // the rules sort each employee's). Those of the years asked for, and of the week before,
-    // come whole: their hours, rests and flags are shown. On a server, older ones come apart:
-    // they only carry the balance, for which a day needs its worked time, whether it had
-    // records and, where a rule of breaks deducts, the gaps between them, and most of them
-    // come as their day, seconds and minutes, short numbers which the server hands over far
-    // faster than times; a payroll reads years of records. SQLite reads times as fast as it
-    // tests a record, and everything comes whole.
-    // A day more than the months: a record of the last day may be overlapped by one of the
-    // next, and its day says so.
+    // the rules sort each employee's). Those of the years asked for (of the months, where the
+    // year rows are left out), and of the week before, come whole: their hours, rests and flags are
+    // shown. On a server, older ones come apart: they only carry the balance, for which a day needs
+    // its worked time, whether it had records and, where a rule of breaks deducts, the gaps between
+    // them, and most of them come as their day, seconds and minutes, short numbers which the server
+    // hands over far faster than times; a payroll reads years of records. SQLite reads times as
+    // fast as it tests a record, and everything comes whole. A day more than the months: a record
+    // of the last day may be overlapped by one of the next, and its day says so.
     const QDate end = book.lastMonth.addMonths(1).addDays(1);
+    const QDate shown
+        = yearRows == YearRows::Kept ? QDate(book.firstMonth.year(), 1, 1) : book.firstMonth;
     const QDate recent = Database::engineOf(db) == Database::Engine::PostgreSQL
-        ? std::max(first, QDate(book.firstMonth.year(), 1, 1).addDays(-7))
+        ? std::max(first, shown.addDays(-7))
         : first;
     const std::optional<int> onlyOne
         = employees.size() == 1 ? std::optional<int>(employees.first().employee.id) : std::nullopt;
@@ -569,6 +571,9 @@ AccountBook AccountBook::compute(const QSqlDatabase &db, const QVector<EmployeeR
         try {
             of.account = Account::compute(of.input, calendar, book.firstMonth, book.lastMonth,
                                           detail, today);
+            // Their hours of the law lack the older records, which came apart.
+            if (yearRows == YearRows::Left)
+                of.account.years.clear();
         } catch (const Failure &failure) {
             throw Failure(QStringLiteral("%1 (%2): %3")
                               .arg(of.employee.employee.name(), of.employee.employee.logon,

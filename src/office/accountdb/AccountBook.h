@@ -32,12 +32,18 @@ struct AccountBook
     std::optional<CompanyCalendar> calendar;
     std::vector<EmployeeAccountOf> employees; // in the order asked for
 
+    // Whether the accounts keep their year rows. Where nobody reads them, the records before
+    // the months only carry the balance, which a server hands over far faster.
+    enum class YearRows { Kept, Left };
+
     // The accounts of the given employees for the whole months from firstMonth to lastMonth
     // (any day of each); with `today`, the days after it count nothing yet (Account.h). Throws
     // Failure without a state (CompanySettings::requireState) and where the rules refuse (a
-    // year before 1991, invalid settings), naming the employee.
+    // year before 1991, invalid settings), naming the employee. With YearRows::Left the
+    // accounts have no year rows.
     static AccountBook compute(const QSqlDatabase &db, const QVector<EmployeeRecord> &employees,
                                const QDate &firstMonth, const QDate &lastMonth,
                                Account::Detail detail = Account::Detail::Months,
-                               const std::optional<QDate> &today = std::nullopt);
+                               const std::optional<QDate> &today = std::nullopt,
+                               YearRows yearRows = YearRows::Kept);
 };

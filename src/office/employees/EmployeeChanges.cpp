@@ -5,9 +5,11 @@
 #include "data/Failure.h"
 #include "data/IntegerValue.h"
 #include "data/Schema.h"
+#include "office/accountdb/PayrollSettings.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/audit/AuditTrail.h"
 #include "office/common/ChangeChecks.h"
+#include "office/common/CompanyDay.h"
 #include "office/common/OfficeLocks.h"
 #include "office/common/OfficeTime.h"
 #include "office/common/SeenAndNow.h"
@@ -27,6 +29,11 @@ QString dateText(const QDate &date)
 QString leavingText(const std::optional<QDate> &day)
 {
     return day ? dateText(LastWorkingDay::before(*day)) : QStringLiteral("(kein)");
+}
+
+QString numberText(const QString &number)
+{
+    return number.isEmpty() ? QStringLiteral("(keine)") : number;
 }
 
 void requireNoProblem(const QString &subject, const QString &text,
@@ -90,7 +97,7 @@ bool operator==(const EmployeeRecord &a, const EmployeeRecord &b)
 {
     return a.employee.id == b.employee.id && a.employee.vorname == b.employee.vorname
         && a.employee.nachname == b.employee.nachname && a.employee.logon == b.employee.logon
-        && a.ausgetretenAb == b.ausgetretenAb;
+        && a.ausgetretenAb == b.ausgetretenAb && a.personalnummer == b.personalnummer;
 }
 
 namespace EmployeeRecords {
@@ -100,8 +107,8 @@ namespace {
 QSqlQuery select(const QSqlDatabase &db, const QString &rest, const QVariantList &bindings)
 {
     return Database::execute(db,
-                             QStringLiteral("select id, vorname, nachname, logon, %1 from "
-                                            "mitarbeiter%2")
+                             QStringLiteral("select id, vorname, nachname, logon, %1, "
+                                            "personalnummer from mitarbeiter%2")
                                  .arg(QLatin1String(Schema::leftFromColumn), rest),
                              bindings);
 }
@@ -111,6 +118,7 @@ EmployeeRecord fromQuery(const QSqlQuery &query)
     EmployeeRecord record {Employees::fromQuery(query), std::nullopt};
     if (!query.isNull(4))
         record.ausgetretenAb = DateTimeValue::toDate(query.value(4).toDouble());
+    record.personalnummer = query.value(5).toString();
     return record;
 }
 
@@ -159,7 +167,7 @@ QString EmployeeChanges::addedReason()
 }
 
 int EmployeeChanges::add(const QString &vorname, const QString &nachname, const QString &logon,
-                         const QString &reason)
+                         const QString &reason, const QString &personalnummer)
 {
     requireNoProblem(QStringLiteral("Der Anmeldename"), logon, Employees::logonProblem(logon));
     requireNoProblem(QStringLiteral("Der Vorname"), vorname, Employees::nameProblem(vorname));
@@ -168,13 +176,17 @@ int EmployeeChanges::add(const QString &vorname, const QString &nachname, const 
     int id = 0;
     decidedByTheIndex(m_db, logon, std::nullopt, [&](bool &writing) {
         AuditTrail::change(m_db, m_context, grund, [&] {
+            if (!personalnummer.isEmpty())
+                requireNumberFree(personalnummer, std::nullopt);
             Employees::requireLogonFree(m_db, logon);
             writing = true;
             QSqlQuery inserted = Database::execute(
                 m_db,
-                QStringLiteral("insert into mitarbeiter (vorname, nachname, logon) values (?, ?, "
-                               "?) returning id"),
-                {vorname, nachname, logon});
+                QStringLiteral("insert into mitarbeiter (vorname, nachname, logon, "
+                               "personalnummer) values (?, ?, ?, ?) returning id"),
+                {vorname, nachname, logon,
+                 personalnummer.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                          : QVariant(personalnummer)});
             writing = false;
             if (!inserted.next())
                 throw Failure(QStringLiteral("Der neue Mitarbeiter '%1' ist nicht wiederzufinden")
@@ -208,6 +220,8 @@ void EmployeeChanges::change(int id, const QString &reason,
         employee.compare("Anmeldename", quoted(seen->employee.logon), quoted(now->employee.logon));
         employee.compare("letzter Arbeitstag", leavingText(seen->ausgetretenAb),
                          leavingText(now->ausgetretenAb));
+        employee.compare("Personalnummer", numberText(seen->personalnummer),
+                         numberText(now->personalnummer));
         employee.refuseIfChanged();
         work(*now);
     });
@@ -289,11 +303,69 @@ void EmployeeChanges::leave(int id, const std::optional<QDate> &from, const QStr
                                   .arg(later.value(0).toLongLong())
                                   .arg(LastWorkingDay::withArticle(*from)));
         }
+        // Employed again, or longer: the number must not have gone to another meanwhile.
+        if (!now.personalnummer.isEmpty()
+            && (!from || (now.ausgetretenAb && *from > *now.ausgetretenAb)))
+            requireNumberFree(now.personalnummer, id);
         Database::execute(m_db,
                           QStringLiteral("update mitarbeiter set %1=? where id=?")
                               .arg(QLatin1String(Schema::leftFromColumn)),
                           {from ? QVariant(DateTimeValue::fromDate(*from))
                                 : QVariant(QMetaType::fromType<double>()),
+                           id});
+    });
+}
+
+void EmployeeChanges::requireNumberFree(const QString &personalnummer, std::optional<int> except)
+{
+    const PayrollSettings::Values settings = PayrollSettings::load(m_db);
+    if (const std::optional<QString> problem = PersonnelNumbers::problem(
+            personalnummer,
+            settings.datevSetUp() ? std::optional<int>(PayrollSettings::datevPersonnelDigits)
+                                  : std::nullopt))
+        throw Failure(settings.datevSetUp() ? *problem
+                              + QStringLiteral(" (Berater- und Mandantennummer sind eingetragen)")
+                                            : *problem);
+    // Every change of a number or a leaving day holds this lock: two of them never both pass
+    // the check below. The unique index holds the same for those without a leaving day on
+    // its own, also against a change by hand.
+    OfficeLocks::settledMonths(m_db);
+    const QDate today = CompanyDay::today(m_db, m_context);
+    QSqlQuery holders = Database::execute(
+        m_db,
+        QStringLiteral("select id, vorname, nachname, logon, %1 from mitarbeiter where "
+                       "personalnummer=? and id<>? and (%1 is null or %1>?) order by id")
+            .arg(QLatin1String(Schema::leftFromColumn)),
+        {personalnummer, except.value_or(0), DateTimeValue::fromDate(today)});
+    if (holders.next()) {
+        const Employee holder = Employees::fromQuery(holders);
+        throw Failure(holders.isNull(4)
+                          ? QStringLiteral("Die Personalnummer %1 hat schon %2 (%3)")
+                                .arg(personalnummer, holder.name(), holder.logon)
+                          : QStringLiteral("Die Personalnummer %1 hat noch %2 (%3) bis zum letzten "
+                                           "Arbeitstag %4")
+                                .arg(personalnummer, holder.name(), holder.logon,
+                                     dateText(LastWorkingDay::before(
+                                         DateTimeValue::toDate(holders.value(4).toDouble())))));
+    }
+}
+
+void EmployeeChanges::changeNumber(int id, const QString &personalnummer, const QString &reason,
+                                   const std::optional<EmployeeRecord> &seen)
+{
+    change(id, reason, seen, [&](const EmployeeRecord &now) {
+        if (now.personalnummer == personalnummer)
+            throw Failure(
+                personalnummer.isEmpty()
+                    ? QStringLiteral("%1 hat keine Personalnummer").arg(now.employee.name())
+                    : QStringLiteral("%1 hat die Personalnummer %2 schon")
+                          .arg(now.employee.name(), personalnummer));
+        if (!personalnummer.isEmpty())
+            requireNumberFree(personalnummer, id);
+        Database::execute(m_db,
+                          QStringLiteral("update mitarbeiter set personalnummer=? where id=?"),
+                          {personalnummer.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                    : QVariant(personalnummer),
                            id});
     });
 }

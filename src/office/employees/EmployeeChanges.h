@@ -18,6 +18,8 @@ struct EmployeeRecord
     // The first day on which the clock no longer knows the login name; none while the
     // employee is there.
     std::optional<QDate> ausgetretenAb;
+    // The company's personnel number, which payroll knows the employee by; empty: none yet.
+    QString personalnummer = {};
 
     // The last day the employee works, the day before ausgetretenAb: payroll reads a leaving
     // day as that, so the office shows and takes it.
@@ -63,11 +65,18 @@ public:
     // The reason an employee is entered with where the office gives none of its own.
     static QString addedReason();
 
-    // Enters an employee and returns the new ID. Refuses a name or login name with a problem
-    // (Employees.h), a login name that another employee has already (the clock would find
-    // neither of them) and an empty reason.
+    // Enters an employee and returns the new ID, with the company's personnel number where one
+    // is given. Refuses a name or login name with a problem (Employees.h), a login name that
+    // another employee has already (the clock would find neither of them), a number as
+    // changeNumber does and an empty reason.
     int add(const QString &vorname, const QString &nachname, const QString &logon,
-            const QString &reason);
+            const QString &reason, const QString &personalnummer = {});
+    // The company's personnel number (empty: none). Refuses a number with a problem
+    // (PersonnelNumbers::problem, with DATEV's five digits where DATEV is set up), one that an
+    // employee still employed has (no leaving day, or one still to come: two of the same
+    // number would be one person to payroll), the same one and an empty reason.
+    void changeNumber(int id, const QString &personalnummer, const QString &reason,
+                      const std::optional<EmployeeRecord> &seen = std::nullopt);
     // New first and/or last name (none: kept). Refuses a name with a problem (Employees.h),
     // a change that changes nothing and an empty reason.
     void rename(int id, const std::optional<QString> &vorname,
@@ -79,11 +88,16 @@ public:
                      const std::optional<EmployeeRecord> &seen = std::nullopt);
     // The day from which the employee has left (none: takes a leaving day back): from that
     // day on the clock treats the login name as unknown. Refuses a day when the employee has
-    // a record that begins on it or later, a change that changes nothing and an empty reason.
+    // a record that begins on it or later, a change that changes nothing and an empty reason,
+    // and one that would make the employee employed again (no leaving day, or a later one
+    // still to come) while another employee has the personnel number meanwhile.
     void leave(int id, const std::optional<QDate> &from, const QString &reason,
                const std::optional<EmployeeRecord> &seen = std::nullopt);
 
 private:
+    // Refuses the number where it has a problem or another employee still employed has it;
+    // under the office's lock, which every change of a number or a leaving day takes.
+    void requireNumberFree(const QString &personalnummer, std::optional<int> except);
     // Runs change on the employee, read for the change and checked against seen.
     void change(int id, const QString &reason, const std::optional<EmployeeRecord> &seen,
                 const std::function<void(const EmployeeRecord &)> &work);

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -194,3 +195,26 @@ Employee byLogon(const QSqlDatabase &db, const QString &logon)
 }
 
 } // namespace Employees
+
+namespace PersonnelNumbers {
+
+std::optional<QString> problem(const QString &number, std::optional<int> most)
+{
+    const int limit = most.value_or(TextLimits::personnelNumberLength);
+    static const QRegularExpression pattern(QStringLiteral("^[1-9][0-9]*$"));
+    if (!pattern.match(number).hasMatch())
+        return QStringLiteral("Die Personalnummer '%1' passt nicht: nur Ziffern, ohne führende "
+                              "Null")
+            .arg(Employees::printable(number));
+    if (number.size() > limit)
+        return most ? QStringLiteral("Die Personalnummer %1 hat mehr als %2 Ziffern, die DATEV "
+                                     "nimmt")
+                          .arg(number)
+                          .arg(limit)
+                    : QStringLiteral("Die Personalnummer %1 hat mehr als %2 Ziffern")
+                          .arg(number)
+                          .arg(limit);
+    return std::nullopt;
+}
+
+} // namespace PersonnelNumbers

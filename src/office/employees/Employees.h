@@ -82,3 +82,14 @@ Employee byLogon(const QSqlDatabase &db, const QString &logon);
 Employee fromQuery(const QSqlQuery &query, int first = 0);
 
 } // namespace Employees
+
+// The company's personnel numbers: digits without a leading zero, at most
+// TextLimits::personnelNumberLength of them; where DATEV takes the payroll files, at most
+// `most` (five).
+namespace PersonnelNumbers {
+
+// What keeps a number from being stored, in words for the office ("Die Personalnummer
+// '12a' ..."); none where it fits.
+std::optional<QString> problem(const QString &number, std::optional<int> most = std::nullopt);
+
+} // namespace PersonnelNumbers

@@ -475,7 +475,7 @@ MonthReportData build(const QSqlDatabase &db, const QDate &month, const QString 
         for (const Employee &employee : std::as_const(employees))
             counted.append({employee, left.value(employee.id)});
         book = AccountBook::compute(db, counted, report.month, report.month, Account::Detail::Days,
-                                    today);
+                                    today, AccountBook::YearRows::Left);
     } else if (AccountSettings::anyAccount(db)) {
         report.accountNeedsState = !stateKnown;
         report.accountNote = stateKnown

@@ -82,7 +82,7 @@ void dayNotes(const AccountDay &day, bool running, const QDate &today,
     if (flagged(AccountDay::RecordsOverlap))
         note(Kind::RecordsOverlap);
     if (flagged(AccountDay::Over10Hours))
-        note(Kind::Over10Hours, day.worked);
+        note(Kind::Over10Hours, day.lawWorked());
     if (flagged(AccountDay::RestUnder11Hours))
         note(Kind::RestUnder11Hours, day.restSeconds.value_or(0));
     if (flagged(AccountDay::AbsenceWithBookings))
@@ -202,6 +202,17 @@ int MonthReviewData::blockingCount() const
     return count;
 }
 
+QString MonthReviewData::title() const
+{
+    QString title = QStringLiteral("Monatsabschluss %1").arg(OfficeTime::monthTitle(month));
+    if (settled)
+        title += QStringLiteral(" (abgerechnet)");
+    else if (month == QDate(today.year(), today.month(), 1))
+        title += QStringLiteral(" (laufend, bis %1)")
+                     .arg(OfficeTime::dateText(today, OfficeTime::DateForm::Weekday));
+    return title;
+}
+
 QString MonthReviewData::summary() const
 {
     const int notes = noteCount();
@@ -289,8 +300,11 @@ MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now)
         else
             left.insert(employee.employee.id, employee);
     }
+    // The running month counts to today, as the account does: mid-month nobody is behind by
+    // the days still to come.
     const AccountBook book
-        = AccountBook::compute(db, counted, data.month, data.month, Account::Detail::Days);
+        = AccountBook::compute(db, counted, data.month, data.month, Account::Detail::Days,
+                               data.today, AccountBook::YearRows::Left);
 
     // The corrections the employees asked for in the month and the office has not decided.
     QMultiHash<int, QDate> asked;

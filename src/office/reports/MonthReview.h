@@ -86,6 +86,9 @@ struct MonthReviewData
     std::vector<ReviewEntry> employees; // by name
     bool settled = false; // payroll has settled the month (SettledMonths.h)
 
+    // "Monatsabschluss März 2026", with " (abgerechnet)" for a settled month and
+    // " (laufend, bis Di 10.03.2026)" for the running one, which counts to today.
+    QString title() const;
     int noteCount() const;
     // How many of the notes keep payroll from taking the month (ReviewNote::blocksPayroll).
     int blockingCount() const;
@@ -109,7 +112,8 @@ QString noteKey(int employeeId, const ReviewNote &note);
 
 // The month (any day of it) at `now`, the company's wall clock (WallClock::at): every
 // employee whose account runs in it, and anyone else with a note in it (records without an
-// account, records of someone who left before it). Refuses (Failure) without the company's
+// account, records of someone who left before it). The running month counts to today, the
+// company's day at `now`, as the account does. Refuses (Failure) without the company's
 // state and where the account refuses, as AccountBook does.
 MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now);
 

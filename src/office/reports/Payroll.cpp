@@ -46,7 +46,20 @@ QStringList PayrollRow::cells() const
             hours(month.away),
             days(month.halfDays(AbsenceKind::UnbezahlterUrlaub)),
             days(month.halfDays(AbsenceKind::Mutterschutz)),
-            days(month.halfDays(AbsenceKind::Elternzeit))};
+            days(month.halfDays(AbsenceKind::Elternzeit)),
+            personalnummer,
+            lastWorkingDay ? OfficeTime::dateText(*lastWorkingDay, OfficeTime::DateForm::Numeric)
+                           : QString(),
+            days(month.halfDays(AbsenceKind::Sonderurlaub)),
+            days(month.halfDays(AbsenceKind::Freizeitausgleich)),
+            days(month.halfDays(AbsenceKind::Dienstreise)),
+            days(month.halfDays(AbsenceKind::Berufsschule)),
+            hours(month.surcharges.night25),
+            hours(month.surcharges.night40),
+            hours(month.surcharges.sunday50),
+            hours(month.surcharges.holiday125),
+            hours(month.surcharges.holiday150),
+            CsvExport::field(notes)};
 }
 
 namespace {
@@ -100,7 +113,7 @@ namespace Payroll {
 
 QStringList header()
 {
-    return {QStringLiteral("Personalnummer"),
+    return {QStringLiteral("ID"),
             QStringLiteral("Name"),
             QStringLiteral("Soll"),
             QStringLiteral("Ist"),
@@ -116,7 +129,19 @@ QStringList header()
             QStringLiteral("Abwesenheitsstunden"),
             QStringLiteral("Unbezahlte Urlaubstage"),
             QStringLiteral("Mutterschutztage"),
-            QStringLiteral("Elternzeittage")};
+            QStringLiteral("Elternzeittage"),
+            QStringLiteral("Personalnummer"),
+            QStringLiteral("Letzter Arbeitstag"),
+            QStringLiteral("Sonderurlaubstage"),
+            QStringLiteral("Freizeitausgleichstage"),
+            QStringLiteral("Dienstreisetage"),
+            QStringLiteral("Berufsschultage"),
+            QStringLiteral("Nacht 20-6 Uhr (25 %)"),
+            QStringLiteral("Nacht 0-4 Uhr (40 %)"),
+            QStringLiteral("Sonntag (50 %)"),
+            QStringLiteral("Feiertag (125 %)"),
+            QStringLiteral("Feiertag (150 %)"),
+            QStringLiteral("Hinweise")};
 }
 
 QString defaultName(const QDate &month)
@@ -134,11 +159,15 @@ PayrollData build(const QSqlDatabase &db, const QDate &month, double now)
 
     std::vector<const ReviewEntry *> withoutAccount;
     for (const ReviewEntry &entry : data.review.employees) {
-        if (entry.month)
-            data.rows.push_back({entry.employee.employee, *entry.month});
-        else if (std::any_of(entry.notes.begin(), entry.notes.end(), [](const ReviewNote &note) {
-                     return note.kind == ReviewNote::Kind::RecordsWithoutAccount;
-                 }))
+        if (entry.month) {
+            const QString notes = entry.shortText();
+            const QString who = entry.who() + QStringLiteral(": ");
+            data.rows.push_back({entry.employee.employee, *entry.month,
+                                 entry.employee.personalnummer, entry.employee.lastWorkingDay(),
+                                 notes.startsWith(who) ? notes.mid(who.size()) : notes});
+        } else if (std::any_of(entry.notes.begin(), entry.notes.end(), [](const ReviewNote &note) {
+                       return note.kind == ReviewNote::Kind::RecordsWithoutAccount;
+                   }))
             withoutAccount.push_back(&entry);
     }
     if (!withoutAccount.empty()) {
@@ -204,13 +233,21 @@ QByteArray render(const PayrollData &data)
 
 QString Export::text(const QString &path) const
 {
-    return QStringLiteral("Lohnexport %1: %2 in %3; %4")
-        .arg(OfficeTime::monthTitle(data.month),
+    const QString target = format == PayrollFormat::Csv
+        ? QString()
+        : QStringLiteral(" für %1").arg(PayrollFormats::title(format));
+    const QString left = untransferred.isEmpty()
+        ? QString()
+        : QStringLiteral("; nicht übertragen (ohne Lohnart): %1")
+              .arg(untransferred.join(QStringLiteral(", ")));
+    return QStringLiteral("Lohnexport %1%2: %3 in %4; %5%6")
+        .arg(OfficeTime::monthTitle(data.month), target,
              OfficeTime::counted(static_cast<qint64>(data.rows.size()),
                                  QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter")),
              path,
              settledNow ? QStringLiteral("der Monat ist jetzt abgeschlossen")
-                        : QStringLiteral("der Monat war schon abgeschlossen"));
+                        : QStringLiteral("der Monat war schon abgeschlossen"),
+             left);
 }
 
 void requireBegun(const QDate &month, const QDate &today)
@@ -223,7 +260,7 @@ void requireBegun(const QDate &month, const QDate &today)
 
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
                    const QString &path, const AcceptedNotes &accepted,
-                   const std::function<void(Step)> &reached)
+                   const std::function<void(Step)> &reached, PayrollFormat format)
 {
     const auto done = [&](Step step) {
         if (reached)
@@ -233,6 +270,7 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
     // A place that takes no file is refused before the month is settled.
     OutputFile::Target file(path);
     Export result;
+    result.format = format;
     QByteArray csv;
     const QString title = OfficeTime::monthTitle(month);
     AuditTrail::change(db, context, QStringLiteral("Lohnexport %1").arg(title), [&] {
@@ -240,9 +278,16 @@ Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const Q
         OfficeLocks::settledMonths(db);
         result.data = build(db, month, WallClock::at(context.now(), Settings::timeZone(db)));
         requireNotesAccepted(result.data.review, accepted);
+        // What the target would refuse stops the export here, before the month is settled;
+        // the file is made here too, so that nothing can fail between settling and writing
+        // but the writing.
+        const std::unique_ptr<PayrollFile> writer
+            = PayrollFile::make(format, PayrollSettings::load(db));
+        writer->check(result.data);
+        csv = writer->render(result.data);
+        result.untransferred = writer->untransferred(result.data);
         done(Step::Computed);
         result.settledNow = SettledMonths::settle(db, context, month);
-        csv = render(result.data);
     });
     done(Step::Settled);
     // Written once the settling is stored, never inside its transaction: a named pipe keeps

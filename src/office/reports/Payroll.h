@@ -5,6 +5,7 @@
 #include "office/common/ChangeContext.h"
 #include "office/employees/Employees.h"
 #include "office/reports/MonthReview.h"
+#include "office/reports/payroll/PayrollFile.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -24,6 +25,9 @@ struct PayrollRow
 {
     Employee employee;
     AccountMonth month;
+    QString personalnummer = {}; // the company's; empty: none
+    std::optional<QDate> lastWorkingDay = {};
+    QString notes = {}; // the review's notes of the employee in short; empty: none
 
     // The cells, in the order of the header.
     QStringList cells() const;
@@ -48,7 +52,8 @@ public:
 
 namespace Payroll {
 
-// "Personalnummer;Name;Soll;...": the columns.
+// "ID;Name;Soll;...;Personalnummer;...": the columns. The first ones stay where scripts read
+// them; the first holds the program's own ID, the company's personnel number comes later.
 QStringList header();
 
 // The name a file dialog proposes for the month's export: "Lohnabrechnung_2026-11.csv".
@@ -89,7 +94,7 @@ QByteArray render(const PayrollData &data);
 
 // Refuses (Failure) a month (any day of it) that has not begun by today, the company's day
 // (CompanyDay.h): "Dezember 2026 hat noch nicht begonnen". The running month may be
-// exported, and exported again later.
+// exported, with its figures to today as the review counts them, and exported again later.
 void requireBegun(const QDate &month, const QDate &today);
 
 // Builds the month, writes the file where OutputFile::write puts it (whole or not at all;
@@ -97,14 +102,20 @@ void requireBegun(const QDate &month, const QDate &today);
 // transaction: a file that cannot be written leaves the month as it was. A month that has not
 // begun by the company's day (CompanyDay::today) is refused (requireBegun), and so is one with
 // notes of the review that are not accepted (requireNotesAccepted), after build's own
-// refusals. Returns what was written and whether the month was settled by it.
+// refusals, and so is one the format's file cannot take (PayrollFile::check), before anything
+// is settled. Returns what was written and whether the month was settled by it.
 struct Export
 {
     PayrollData data;
     bool settledNow = false;
+    PayrollFormat format = PayrollFormat::Csv;
+    // The figures left out for want of a wage type (PayrollMovements::List).
+    QStringList untransferred = {};
 
     // "Lohnexport März 2026: 3 Mitarbeiter in PATH; der Monat ist jetzt abgeschlossen" (or
-    // "war schon abgeschlossen").
+    // "war schon abgeschlossen"); a file of another program names it ("Lohnexport März 2026
+    // für DATEV LODAS: ...") and what it left out ("; nicht übertragen (ohne Lohnart):
+    // Sonntagsstunden (50 %) bei 2 Mitarbeitern").
     QString text(const QString &path) const;
 };
 // The steps of an export, in the order they happen; `reached` is told of each as it is done,
@@ -112,6 +123,7 @@ struct Export
 enum class Step { Computed, Settled, Written };
 Export exportMonth(const QSqlDatabase &db, const ChangeContext &context, const QDate &month,
                    const QString &path, const AcceptedNotes &accepted = {},
-                   const std::function<void(Step)> &reached = {});
+                   const std::function<void(Step)> &reached = {},
+                   PayrollFormat format = PayrollFormat::Csv);
 
 } // namespace Payroll

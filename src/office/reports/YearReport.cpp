@@ -76,6 +76,37 @@ QStringList figures(const AccountYear &year)
                                             : QStringList(columns().size() - 2);
 }
 
+QStringList surchargeColumns()
+{
+    return {QStringLiteral("Monat"),          QStringLiteral("Nacht 25 %"),
+            QStringLiteral("Nacht 40 %"),     QStringLiteral("Sonntag 50 %"),
+            QStringLiteral("Feiertag 125 %"), QStringLiteral("Feiertag 150 %"),
+            QStringLiteral("Hinweise")};
+}
+
+namespace {
+
+QStringList surchargeFigures(const SurchargeHours &counted, AccountSpan span)
+{
+    using AccountFigures::hours;
+    if (span != AccountSpan::Within)
+        return QStringList(surchargeColumns().size() - 2);
+    return {hours(counted.night25), hours(counted.night40), hours(counted.sunday50),
+            hours(counted.holiday125), hours(counted.holiday150)};
+}
+
+} // namespace
+
+QStringList surchargeFigures(const AccountMonth &month)
+{
+    return surchargeFigures(month.surcharges, month.span);
+}
+
+QStringList surchargeFigures(const AccountYear &year)
+{
+    return surchargeFigures(year.surcharges, year.span);
+}
+
 namespace {
 
 // "vor Kontobeginn", "nach Austritt"; nothing within the account.

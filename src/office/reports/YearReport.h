@@ -38,6 +38,14 @@ QStringList figures(const AccountTotals &totals, const std::optional<VacationBal
 QStringList figures(const AccountMonth &month);
 QStringList figures(const AccountYear &year);
 
+// With the hours of tax-free surcharges instead (`account --surcharges`, Surcharges.h): "Monat",
+// "Nacht 25 %", "Nacht 40 %", "Sonntag 50 %", "Feiertag 125 %", "Feiertag 150 %", "Hinweise".
+QStringList surchargeColumns();
+// Their figures, hours with two decimals; empty where the month or year lies wholly outside
+// the account.
+QStringList surchargeFigures(const AccountMonth &month);
+QStringList surchargeFigures(const AccountYear &year);
+
 // "Pausenabzug 4,50" (the breaks a rule took off), "Stunden abwesend 3,00" (hours away by
 // the hour in the Ist), "2 Tage mit Ruhezeit unter 11 Std", "1 Tag mit Konflikt der
 // Abwesenheiten", "1 Tag mit überschneidenden Buchungen", "1 Tag mit Datensatz über 24 Std

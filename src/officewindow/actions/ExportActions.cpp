@@ -3,6 +3,7 @@
 #include "data/Failure.h"
 #include "data/Settings.h"
 #include "data/WallClock.h"
+#include "office/accountdb/PayrollSettings.h"
 #include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeTime.h"
 #include "office/reports/CsvExport.h"
@@ -165,25 +166,31 @@ void ExportActions::exportPayroll()
         return;
     }
     QWidget *window = m_session.window();
+    const std::unique_ptr<PayrollFile> last = PayrollFile::make(m_payrollFormat, {});
     const QString path = m_session.prompts().saveFileName(
         window, QStringLiteral("Lohnexport %1 speichern").arg(OfficeTime::monthTitle(month)),
-        QDir(m_directory).filePath(Payroll::defaultName(month)),
-        QStringLiteral("CSV-Dateien (*.csv)"));
+        QDir(m_directory).filePath(last->defaultName(month)),
+        QStringLiteral("CSV-Dateien (*.csv);;Textdateien (*.txt);;Alle Dateien (*)"));
     if (path.isEmpty())
         return;
     m_directory = QFileInfo(path).absolutePath();
     // The month's review: its notes, which the dialog lists and asks about, and whether it is
-    // settled already, for what the confirmation says.
+    // settled already, for what the confirmation says; and the files the company has set up.
     const ChangeContext context = m_session.context();
-    m_session.worker().fetch<MonthReviewData>(
+    using Fetched = std::pair<MonthReviewData, QVector<PayrollFormat>>;
+    m_session.worker().fetch<Fetched>(
         [context, month](const QSqlDatabase &db) {
-            return MonthReview::build(db, month,
-                                      WallClock::at(context.now(), Settings::timeZone(db)));
+            return Fetched {
+                MonthReview::build(db, month, WallClock::at(context.now(), Settings::timeZone(db))),
+                PayrollFormats::setUp(PayrollSettings::load(db))};
         },
-        [this, path, window](const MonthReviewData &review) {
-            auto *dialog = new PayrollDialog(review, path, window);
+        [this, path, window](const Fetched &fetched) {
+            const PayrollFormat chosen
+                = fetched.second.contains(m_payrollFormat) ? m_payrollFormat : PayrollFormat::Csv;
+            auto *dialog = new PayrollDialog(fetched.first, path, fetched.second, chosen, window);
             connect(dialog, &QDialog::accepted, this, [this, dialog, window] {
                 const Payroll::Export &result = dialog->result();
+                m_payrollFormat = result.format;
                 QStringList lines {result.text(dialog->path())};
                 if (result.data.review.noteCount() > 0)
                     lines << QStringLiteral("Angenommen: %1; siehe „Monatsabschluss“")

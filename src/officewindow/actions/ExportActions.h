@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/reports/ReportFiles.h"
+#include "office/reports/payroll/PayrollFile.h"
 
 #include <QKeySequence>
 #include <QObject>
@@ -39,6 +40,8 @@ private:
     OfficeSession &m_session;
     const MonthPage &m_month;
     QString m_directory;
+    // The payroll file chosen last, offered first the next time while it is set up.
+    PayrollFormat m_payrollFormat = PayrollFormat::Csv;
     QAction *m_csv;
     QAction *m_pdf;
     QAction *m_employeeCsv;

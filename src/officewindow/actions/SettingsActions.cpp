@@ -36,9 +36,11 @@ SettingsActions::SettingsActions(OfficeSession &session, QObject *parent)
     , m_company(action(QStringLiteral("Firma"), QStringLiteral("&Firma…")))
     , m_holidays(action(QStringLiteral("Feiertage"), QStringLiteral("F&eiertage…")))
     , m_breaks(action(QStringLiteral("Pausenregel"), QStringLiteral("&Pausenregel…")))
+    , m_wageTypes(action(QStringLiteral("Lohnarten"), QStringLiteral("&Lohnarten…")))
 {
     connect(m_breaks, &QAction::triggered, this, &SettingsActions::editBreaks);
     connect(m_company, &QAction::triggered, this, &SettingsActions::editCompany);
+    connect(m_wageTypes, &QAction::triggered, this, &SettingsActions::editWageTypes);
     connect(m_holidays, &QAction::triggered, this, &SettingsActions::showHolidays);
     updateActions();
 }
@@ -57,6 +59,7 @@ void SettingsActions::updateActions()
     m_company->setEnabled(m_session.ready());
     m_holidays->setEnabled(m_session.ready());
     m_breaks->setEnabled(m_session.ready());
+    m_wageTypes->setEnabled(m_session.ready());
 }
 
 void SettingsActions::editCompany()
@@ -96,6 +99,18 @@ void SettingsActions::editBreaks()
         [this](const std::vector<BreakRuleEntry> &entries) {
             m_session.openChange(
                 new BreakRuleDialog(std::nullopt, entries, m_session.today(), m_session.window()));
+        },
+        [this](const QString &message) { m_session.error(message); });
+}
+
+void SettingsActions::editWageTypes()
+{
+    if (!m_session.ready())
+        return;
+    m_session.worker().fetch<PayrollSettings::Values>(
+        [](const QSqlDatabase &db) { return PayrollSettings::load(db); },
+        [this](const PayrollSettings::Values &values) {
+            m_session.openChange(new WageTypesDialog(values, m_session.window()));
         },
         [this](const QString &message) { m_session.error(message); });
 }

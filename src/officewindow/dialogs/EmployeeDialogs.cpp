@@ -23,13 +23,17 @@ AddEmployeeDialog::AddEmployeeDialog(QWidget *parent)
     , m_vorname(textInput(QStringLiteral("Vorname"), QString(), this))
     , m_nachname(textInput(QStringLiteral("Nachname"), QString(), this))
     , m_logon(textInput(QStringLiteral("Anmeldename"), QString(), this))
+    , m_number(textInput(QStringLiteral("Personalnummer"), QString(), this))
 {
     setObjectName(QStringLiteral("MitarbeiterHinzufuegen"));
+    m_number->setAccessibleDescription(
+        QStringLiteral("Die Personalnummer der Firma für die Lohnabrechnung; leer: noch keine"));
     m_logon->setAccessibleDescription(
         QStringLiteral("Der Anmeldename am Arbeitsplatz, an dem die Uhr den Mitarbeiter erkennt"));
     addInput(QStringLiteral("&Vorname:"), m_vorname);
     addInput(QStringLiteral("&Nachname:"), m_nachname);
     addInput(QStringLiteral("&Anmeldename:"), m_logon);
+    addInput(QStringLiteral("&Personalnummer:"), m_number);
     for (QLineEdit *edit : {m_vorname, m_nachname, m_logon})
         connect(edit, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
     proposeReason(EmployeeChanges::addedReason());
@@ -49,9 +53,11 @@ ChangeDialog::Change AddEmployeeDialog::change() const
     const QString vorname = m_vorname->text();
     const QString nachname = m_nachname->text();
     const QString logon = m_logon->text();
+    const QString number = m_number->text().trimmed();
     const QString why = reason();
-    return [vorname, nachname, logon, why](const QSqlDatabase &db, const ChangeContext &context) {
-        EmployeeChanges(db, context).add(vorname, nachname, logon, why);
+    return [vorname, nachname, logon, number, why](const QSqlDatabase &db,
+                                                   const ChangeContext &context) {
+        EmployeeChanges(db, context).add(vorname, nachname, logon, why, number);
     };
 }
 
@@ -126,6 +132,40 @@ ChangeDialog::Change LogonDialog::change() const
     const QString why = reason();
     return [seen, logon, why](const QSqlDatabase &db, const ChangeContext &context) {
         EmployeeChanges(db, context).changeLogon(seen.employee.id, logon, why, seen);
+    };
+}
+
+PersonnelNumberDialog::PersonnelNumberDialog(const EmployeeRecord &employee, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Personalnummer"), Reason::Required, parent)
+    , m_employee(employee)
+    , m_number(textInput(QStringLiteral("Personalnummer"), employee.personalnummer, this))
+{
+    setObjectName(QStringLiteral("Personalnummer"));
+    m_number->setAccessibleDescription(
+        QStringLiteral("Die Personalnummer der Firma für die Lohnabrechnung; leer: keine"));
+    addFact(QStringLiteral("Mitarbeiter"), employee.employee.name());
+    addFact(QStringLiteral("Bisher"),
+            employee.personalnummer.isEmpty() ? QStringLiteral("keine") : employee.personalnummer);
+    addInput(QStringLiteral("&Personalnummer:"), m_number);
+    connect(m_number, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+    exampleReason(QStringLiteral("Personalakte"));
+    updateSave();
+    m_number->setFocus();
+    m_number->selectAll();
+}
+
+bool PersonnelNumberDialog::isComplete() const
+{
+    return m_number->text().trimmed() != m_employee.personalnummer;
+}
+
+ChangeDialog::Change PersonnelNumberDialog::change() const
+{
+    const EmployeeRecord seen = m_employee;
+    const QString number = m_number->text().trimmed();
+    const QString why = reason();
+    return [seen, number, why](const QSqlDatabase &db, const ChangeContext &context) {
+        EmployeeChanges(db, context).changeNumber(seen.employee.id, number, why, seen);
     };
 }
 

@@ -31,6 +31,7 @@ private:
     QLineEdit *m_vorname;
     QLineEdit *m_nachname;
     QLineEdit *m_logon;
+    QLineEdit *m_number;
 };
 
 // "Umbenennen": a new first or last name, after a marriage say (EmployeeChanges::rename).
@@ -72,6 +73,24 @@ protected:
 private:
     EmployeeRecord m_employee;
     QLineEdit *m_logon;
+};
+
+// "Personalnummer": the company's number of the employee, or none
+// (EmployeeChanges::changeNumber).
+class PersonnelNumberDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PersonnelNumberDialog(const EmployeeRecord &employee, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    EmployeeRecord m_employee;
+    QLineEdit *m_number;
 };
 
 // "Austritt": the employee's last working day, from the day after which the clock no longer

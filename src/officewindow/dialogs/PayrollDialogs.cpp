@@ -3,6 +3,9 @@
 #include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeTime.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,17 +40,38 @@ QLabel *explanation(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-PayrollDialog::PayrollDialog(const MonthReviewData &review, const QString &path, QWidget *parent)
+PayrollDialog::PayrollDialog(const MonthReviewData &review, const QString &path,
+                             const QVector<PayrollFormat> &formats, PayrollFormat chosen,
+                             QWidget *parent)
     : ChangeDialog(QStringLiteral("Lohnexport"), Reason::None, parent)
     , m_month(review.month)
     , m_path(path)
+    , m_format(chosen)
     , m_accepted(Payroll::AcceptedNotes::these(review))
     , m_result(std::make_shared<Payroll::Export>())
 {
     const bool settledAlready = review.settled;
     setObjectName(QStringLiteral("Lohnexport"));
     addFact(QStringLiteral("Monat"), OfficeTime::monthTitle(m_month));
-    addFact(QStringLiteral("Datei"), path);
+    if (formats.size() > 1) {
+        auto *targets = new QComboBox(this);
+        targets->setObjectName(QStringLiteral("Ziel"));
+        targets->setAccessibleName(QStringLiteral("Ziel"));
+        for (const PayrollFormat format : formats)
+            targets->addItem(PayrollFormats::title(format), static_cast<int>(format));
+        targets->setCurrentIndex(std::max<int>(0, formats.indexOf(chosen)));
+        addInput(QStringLiteral("&Ziel:"), targets);
+        connect(targets, &QComboBox::currentIndexChanged, this, [this, targets] {
+            choose(static_cast<PayrollFormat>(targets->currentData().toInt()));
+        });
+    } else {
+        m_format = PayrollFormat::Csv;
+    }
+    m_file = new QLabel(path, this);
+    m_file->setObjectName(QStringLiteral("Datei"));
+    m_file->setTextFormat(Qt::PlainText);
+    m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form()->addRow(QStringLiteral("Datei:"), m_file);
     form()->addRow(explanation(
         QStringLiteral("Abschluss"),
         settledAlready ? QStringLiteral("%1 ist schon abgeschlossen und bleibt es; die Datei wird "
@@ -81,14 +105,27 @@ PayrollDialog::PayrollDialog(const MonthReviewData &review, const QString &path,
     saveButton()->setFocus();
 }
 
+void PayrollDialog::choose(PayrollFormat format)
+{
+    // A name the office typed stays; the one proposed for the other target follows.
+    const QFileInfo file(m_path);
+    if (file.fileName() == PayrollFile::make(m_format, {})->defaultName(m_month)) {
+        m_path = QDir(file.path()).filePath(PayrollFile::make(format, {})->defaultName(m_month));
+        m_file->setText(m_path);
+    }
+    m_format = format;
+}
+
 ChangeDialog::Change PayrollDialog::change() const
 {
     const QDate month = m_month;
     const QString path = m_path;
+    const PayrollFormat format = m_format;
     const Payroll::AcceptedNotes accepted = m_accepted;
     const std::shared_ptr<Payroll::Export> result = m_result;
-    return [month, path, accepted, result](const QSqlDatabase &db, const ChangeContext &context) {
-        *result = Payroll::exportMonth(db, context, month, path, accepted);
+    return [month, path, format, accepted, result](const QSqlDatabase &db,
+                                                   const ChangeContext &context) {
+        *result = Payroll::exportMonth(db, context, month, path, accepted, {}, format);
     };
 }
 

@@ -779,3 +779,52 @@ ChangeDialog::Change AbsenceDeleteDialog::change() const
         AccountChanges(db, context).deleteAbsence(id, why);
     };
 }
+
+WageTypesDialog::WageTypesDialog(const PayrollSettings::Values &values, QWidget *parent)
+    : ChangeDialog(QStringLiteral("Lohnarten"), Reason::Required, parent)
+{
+    setObjectName(QStringLiteral("Lohnarten"));
+    const auto add = [this](const QString &key, const QString &label, const QString &before,
+                            const QString &name) {
+        QLineEdit *edit = textInput(name, before, this);
+        edit->setObjectName(key);
+        addInput(label, edit);
+        connect(edit, &QLineEdit::textChanged, this, &ChangeDialog::updateSave);
+        m_inputs.append({key, before, edit});
+    };
+    add(PayrollSettings::consultantKey(), QStringLiteral("DATEV-&Beraternummer:"),
+        values.consultant, QStringLiteral("DATEV-Beraternummer"));
+    add(PayrollSettings::clientKey(), QStringLiteral("DATEV-&Mandantennummer:"), values.client,
+        QStringLiteral("DATEV-Mandantennummer"));
+    for (const PayrollSettings::Figure &figure : PayrollSettings::figures())
+        add(PayrollSettings::wageTypeKey(figure.key), figure.label + QLatin1Char(':'),
+            values.wageType(figure.key), QStringLiteral("Lohnart %1").arg(figure.label));
+    exampleReason(QStringLiteral("Vorgabe des Steuerberaters"));
+    updateSave();
+    m_inputs.first().edit->setFocus();
+}
+
+QVector<PayrollSettings::Change> WageTypesDialog::changes() const
+{
+    QVector<PayrollSettings::Change> changed;
+    for (const Input &input : m_inputs) {
+        const QString value = input.edit->text().trimmed();
+        if (value != input.before)
+            changed.append({input.key, value});
+    }
+    return changed;
+}
+
+bool WageTypesDialog::isComplete() const
+{
+    return !changes().isEmpty();
+}
+
+ChangeDialog::Change WageTypesDialog::change() const
+{
+    const QVector<PayrollSettings::Change> changed = changes();
+    const QString why = reason();
+    return [changed, why](const QSqlDatabase &db, const ChangeContext &context) {
+        PayrollSettings::change(db, context, changed, why);
+    };
+}

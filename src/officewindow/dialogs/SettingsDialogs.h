@@ -3,6 +3,7 @@
 #include "office/accountdb/AccountSettings.h"
 #include "office/accountdb/BreakRules.h"
 #include "office/accountdb/CompanySettings.h"
+#include "office/accountdb/PayrollSettings.h"
 #include "office/employees/Employees.h"
 #include "officewindow/dialogs/ChangeDialog.h"
 
@@ -74,6 +75,33 @@ private:
     QSpinBox *m_fromYear;
     QLineEdit *m_expiry;
     std::vector<std::pair<LocalHoliday, QCheckBox *>> m_local;
+};
+
+// "Lohnarten": the DATEV consultant's and client's numbers and the wage type of each figure
+// the payroll files carry (PayrollSettings::change), one input each; an empty input takes a
+// setting away. Only what was changed is stored, in one transaction with the reason.
+class WageTypesDialog : public ChangeDialog
+{
+    Q_OBJECT
+
+public:
+    explicit WageTypesDialog(const PayrollSettings::Values &values, QWidget *parent = nullptr);
+
+protected:
+    Change change() const override;
+    bool isComplete() const override;
+
+private:
+    QVector<PayrollSettings::Change> changes() const;
+
+    // The stored key, its value before and its input.
+    struct Input
+    {
+        QString key;
+        QString before;
+        QLineEdit *edit;
+    };
+    QVector<Input> m_inputs;
 };
 
 // "Feiertag hinzufügen": a day off of the company's own (CompanyChanges::addHoliday).

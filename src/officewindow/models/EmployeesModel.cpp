@@ -2,9 +2,12 @@
 
 #include "office/common/OfficeTime.h"
 
+#include <limits>
+
 EmployeesModel::EmployeesModel(QObject *parent)
     : BueroTableModel({QStringLiteral("ID"), QStringLiteral("Nachname"), QStringLiteral("Vorname"),
-                       QStringLiteral("Anmeldename"), QStringLiteral("Letzter Arbeitstag")},
+                       QStringLiteral("Anmeldename"), QStringLiteral("Letzter Arbeitstag"),
+                       QStringLiteral("Personalnummer")},
                       parent)
 {
 }
@@ -28,6 +31,10 @@ QVariant EmployeesModel::cell(int row, int column, int role) const
     if (role == SortRole && column == LastWorkingDay)
         return record.ausgetretenAb ? QVariant(*record.lastWorkingDay())
                                     : QVariant(QDate(9999, 12, 31));
+    // Numbers sort as numbers, those without one last.
+    if (role == SortRole && column == Personalnummer)
+        return record.personalnummer.isEmpty() ? QVariant(std::numeric_limits<qulonglong>::max())
+                                               : QVariant(record.personalnummer.toULongLong());
     if (role == SortRole)
         role = Qt::DisplayRole;
     if (role != Qt::DisplayRole)
@@ -46,6 +53,8 @@ QVariant EmployeesModel::cell(int row, int column, int role) const
         return record.ausgetretenAb
             ? OfficeTime::dateText(*record.lastWorkingDay(), OfficeTime::DateForm::Weekday)
             : QString();
+    case Personalnummer:
+        return record.personalnummer;
     }
     return QVariant();
 }

@@ -5,14 +5,15 @@
 
 #include <QVector>
 
-// The employees for "Mitarbeiter", with the last day each works where they leave; sorted
+// The employees for "Mitarbeiter", with the last day each works where they leave and the
+// company's personnel number; sorted
 // and searched through a proxy.
 class EmployeesModel : public BueroTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Id, Nachname, Vorname, Logon, LastWorkingDay };
+    enum Column { Id, Nachname, Vorname, Logon, LastWorkingDay, Personalnummer };
     // What the proxy sorts by: the shown text, but days as days.
     static constexpr int SortRole = KeyRole + 1;
 

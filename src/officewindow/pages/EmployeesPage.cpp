@@ -28,6 +28,7 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
                          {QKeySequence(Qt::CTRL | Qt::Key_N)}))
     , m_rename(pageAction(QStringLiteral("Umbenennen"), QStringLiteral("&Umbenennen…")))
     , m_logon(pageAction(QStringLiteral("NeuerAnmeldename"), QStringLiteral("Neuer &Anmeldename…")))
+    , m_number(pageAction(QStringLiteral("Personalnummer"), QStringLiteral("Personal&nummer…")))
     , m_leave(pageAction(QStringLiteral("Austritt"), QStringLiteral("Aus&tritt…")))
     , m_month(pageAction(QStringLiteral("MonatDesMitarbeiters"), QStringLiteral("&Monat anzeigen"),
                          {QKeySequence(Qt::CTRL | Qt::Key_M)}))
@@ -58,6 +59,10 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
         if (const std::optional<EmployeeRecord> employee = chosen())
             m_session.openChange(new LogonDialog(*employee, m_session.window()));
     });
+    connect(m_number, &QAction::triggered, this, [this] {
+        if (const std::optional<EmployeeRecord> employee = chosen())
+            m_session.openChange(new PersonnelNumberDialog(*employee, m_session.window()));
+    });
     connect(m_leave, &QAction::triggered, this, [this] {
         if (const std::optional<EmployeeRecord> employee = chosen())
             m_session.openChange(new LeaveDialog(*employee, m_session.today(), m_session.window()));
@@ -84,7 +89,7 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     m_proxy->setSourceModel(m_model);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_proxy->setSortRole(EmployeesModel::SortRole);
-    // Every column is searched: a name, a login name or an ID.
+    // Every column is searched: a name, a login name, an ID or a personnel number.
     m_proxy->setFilterKeyColumn(-1);
     m_view = BueroWidgets::table(m_proxy, QStringLiteral("Mitarbeiter"), this);
     m_view->setSortingEnabled(true);
@@ -92,7 +97,7 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
 
     m_search->setObjectName(QStringLiteral("Suche"));
     m_search->setAccessibleName(QStringLiteral("Mitarbeiter suchen"));
-    m_search->setPlaceholderText(QStringLiteral("Name, Anmeldename oder ID"));
+    m_search->setPlaceholderText(QStringLiteral("Name, Anmeldename, ID oder Personalnummer"));
     m_search->setClearButtonEnabled(true);
     auto *searchLabel = new QLabel(QStringLiteral("Su&chen:"), this);
     searchLabel->setBuddy(m_search);
@@ -103,8 +108,8 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     QHBoxLayout *buttons
-        = BueroWidgets::buttonRow({m_add, m_rename, m_logon, m_leave, m_month, m_hours, m_vacation,
-                                   m_balance, m_breaks, m_pin},
+        = BueroWidgets::buttonRow({m_add, m_rename, m_logon, m_number, m_leave, m_month, m_hours,
+                                   m_vacation, m_balance, m_breaks, m_pin},
                                   m_view, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -146,13 +151,14 @@ void EmployeesPage::updateActions()
     m_add->setEnabled(m_session.ready());
     const bool employeeChosen = chosen().has_value();
     for (QAction *onEmployee :
-         {m_month, m_rename, m_logon, m_leave, m_hours, m_vacation, m_balance, m_breaks, m_pin})
+         {m_month, m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks,
+          m_pin})
         onEmployee->setEnabled(employeeChosen);
 }
 
 QList<QAction *> EmployeesPage::changeActions() const
 {
-    return {m_rename, m_logon, m_leave, m_hours, m_vacation, m_balance, m_breaks, m_pin};
+    return {m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks, m_pin};
 }
 
 std::optional<EmployeeRecord> EmployeesPage::chosen() const

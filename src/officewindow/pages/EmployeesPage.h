@@ -76,6 +76,7 @@ private:
     QAction *m_add;
     QAction *m_rename;
     QAction *m_logon;
+    QAction *m_number;
     QAction *m_leave;
     QAction *m_month;
     QAction *m_hours;

@@ -93,9 +93,7 @@ void ReviewPage::showReview(const MonthReviewData &review)
     const bool sameMonth = review.month == m_shown;
     m_shown = review.month;
     m_model->setReview(review);
-    m_title->setText(QStringLiteral("Monatsabschluss %1%2")
-                         .arg(OfficeTime::monthTitle(review.month),
-                              review.settled ? QStringLiteral(" (abgerechnet)") : QString()));
+    m_title->setText(review.title());
     m_summary->setText(review.summary());
     // The row chosen stays chosen in the same month; a new month starts at its first note.
     int row = sameMonth ? m_model->rowOfKey(key) : -1;
