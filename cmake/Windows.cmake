@@ -64,7 +64,8 @@ add_custom_command(
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/windows/make-release ${CMAKE_BINARY_DIR}
             ${PROJECT_VERSION} ${ZE_QT_WINDOWS_PREFIX} ${ZE_MINGW_GCC_DLLS}
             ${ZE_MINGW_THREAD_DLLS}
-    DEPENDS Zeiterfassung zeiterfassung-buero zeiterfassung-admin ${ze_release_sources}
+    DEPENDS Zeiterfassung zeiterfassung-buero zeiterfassung-meine zeiterfassung-admin
+            ${ze_release_sources}
             ${PROJECT_SOURCE_DIR}/packaging/Zeiterfassung.ini.example
     COMMENT "Windows release: folder, zip and setup"
     VERBATIM)

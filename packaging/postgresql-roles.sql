@@ -7,6 +7,8 @@
 --
 -- uhr    the clock's role: its password stands in every workstation's Zeiterfassung.ini.
 -- buero  the office's role, for zeiterfassung-admin's office commands and the office window.
+-- meine  (optional) the group role of the employees whose own roles the operating system
+--        signs in (peer, SSPI, GSSAPI): "Meine Zeiten" then asks them no PIN.
 -- The owner alone creates and upgrades the tables, changes the schema version and the time
 -- zone and may change or delete rows of the audit table Aenderungen; the two roles add to it
 -- only through the triggers on the tables they change. Only a role that may run the function
@@ -42,6 +44,31 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON Sollstunden, Urlaubsanspruch, Anfangssal
     Abwesenheiten, Betriebsfeiertage, Monatsabschluesse, Pausenregeln,
     PausenregelnMitarbeiter, JaehrlicheBetriebsfeiertage, Urlaubsverfall, Ortsfeiertage,
     Lohnexport TO :"buero";
+
+-- "Meine Zeiten": an employee signs in on the clock's role with a PIN, or with a role of
+-- their own that the operating system signs in, member of the group role meine; either way
+-- they read only their own rows, through the views of the schema meine, and ask requests,
+-- change their PIN and sign in only through its functions, which take the employee from the
+-- sign-in. Neither role reads a table of the account (absences are health data) or another
+-- employee's records. The office reads and decides the requests and sets PINs.
+GRANT USAGE ON SCHEMA meine TO :"uhr";
+GRANT SELECT ON ALL TABLES IN SCHEMA meine TO :"uhr";
+GRANT EXECUTE ON FUNCTION meine.ich(), meine.betriebssystem(), meine.anmelden(text, text),
+    meine.pin_aendern(text, text),
+    meine.antrag(text, integer, double precision, double precision, text, text) TO :"uhr";
+GRANT SELECT, UPDATE ON Antraege TO :"buero";
+GRANT USAGE ON SCHEMA meine TO :"buero";
+GRANT EXECUTE ON FUNCTION meine.pin_setzen(integer, text) TO :"buero";
+\if :{?meine}
+GRANT CONNECT ON DATABASE :"DBNAME" TO :"meine";
+GRANT USAGE ON SCHEMA meine TO :"meine";
+GRANT SELECT ON ALL TABLES IN SCHEMA meine TO :"meine";
+GRANT EXECUTE ON FUNCTION meine.ich(), meine.betriebssystem(), meine.anmelden(text, text),
+    meine.pin_aendern(text, text),
+    meine.antrag(text, integer, double precision, double precision, text, text) TO :"meine";
+INSERT INTO Einstellungen (Schluessel, Wert) VALUES ('Selbstauskunftsgruppe', :'meine')
+    ON CONFLICT (Schluessel) DO UPDATE SET Wert = EXCLUDED.Wert;
+\endif
 
 -- Tables made by hand with serial IDs draw new IDs from a sequence.
 SELECT pg_get_serial_sequence('zeiten', 'id') AS zeiten_ids,

@@ -43,7 +43,7 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "${PRODUCT}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
 
-Section "Zeiterfassung (Stempeluhr und Büro)" SecProgram
+Section "Zeiterfassung (Stempeluhr, Büro und Meine Zeiten)" SecProgram
     SectionIn RO
     SetShellVarContext all
     SetOutPath "$INSTDIR"
@@ -65,6 +65,11 @@ Section "Zeiterfassung (Stempeluhr und Büro)" SecProgram
         "$INSTDIR\zeiterfassung.ico" 0 SW_SHOWNORMAL "" "Kommen und Gehen buchen"
     CreateShortcut "$SMPROGRAMS\Zeiterfassung – Büro.lnk" "$INSTDIR\zeiterfassung-buero.exe" "" \
         "$INSTDIR\zeiterfassung-buero.ico" 0 SW_SHOWNORMAL "" "Zeiten prüfen, korrigieren und abrechnen"
+    ; Every employee's own view: in the Start menu and on the desktop of everyone.
+    CreateShortcut "$SMPROGRAMS\Zeiterfassung – Meine Zeiten.lnk" "$INSTDIR\zeiterfassung-meine.exe" \
+        "" "$INSTDIR\zeiterfassung-meine.ico" 0 SW_SHOWNORMAL "" "Eigene Zeiten, Konto und Urlaub ansehen"
+    CreateShortcut "$DESKTOP\Zeiterfassung – Meine Zeiten.lnk" "$INSTDIR\zeiterfassung-meine.exe" \
+        "" "$INSTDIR\zeiterfassung-meine.ico" 0 SW_SHOWNORMAL "" "Eigene Zeiten, Konto und Urlaub ansehen"
 
     WriteUninstaller "$INSTDIR\Deinstallieren.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -104,6 +109,8 @@ Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\Zeiterfassung.lnk"
     Delete "$SMPROGRAMS\Zeiterfassung – Büro.lnk"
+    Delete "$SMPROGRAMS\Zeiterfassung – Meine Zeiten.lnk"
+    Delete "$DESKTOP\Zeiterfassung – Meine Zeiten.lnk"
     Delete "$SMSTARTUP\Zeiterfassung.lnk"
     !include "${UNINSTALL_FILES}"
     Delete "$INSTDIR\Deinstallieren.exe"

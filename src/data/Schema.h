@@ -38,12 +38,18 @@
 //      absences by the hour (Abwesenheiten.ZeitVon and ZeitBis, minutes after midnight) and
 //      the kinds Unbezahlter Urlaub, Mutterschutz, Elternzeit, Dienstreise, Berufsschule,
 //      Arztbesuch and Dienstgang; AbwesenheitenEinmal tells absences by their hours apart.
+//   9  the employees' requests (Antraege), every change recorded; on PostgreSQL the own view:
+//      the schema meine with a view of every table the office's reading needs, showing only
+//      the signed-in employee's rows, the sign-in by PIN (MitarbeiterPins, only the hash) or
+//      by the operating system's role, and the functions through which an employee signs in,
+//      changes the PIN and asks a request (see ownViews in Schema.cpp). A later step that adds
+//      a column to a table the view shows, or a table the reading needs, makes its view again.
 // A new version is one more step at the end of the list in Schema.cpp; init runs them all, so
 // a new database and an upgraded one are alike. The clock never changes the schema and works
 // on every version.
 namespace Schema {
 
-inline constexpr int currentVersion = 8;
+inline constexpr int currentVersion = 9;
 
 inline constexpr char passwordTable[] = "Kennwortpruefung";
 inline constexpr char settingsTable[] = "Einstellungen";
@@ -81,6 +87,20 @@ inline constexpr char vacationExpiryTable[] = "Urlaubsverfall";
 inline constexpr char localHolidayTable[] = "Ortsfeiertage";
 // Version 8: the settings of the payroll files, a key and its digits a row.
 inline constexpr char payrollSettingsTable[] = "Lohnexport";
+// Version 9: the employees' requests; on PostgreSQL the schema of the own view, the key of
+// the group role whose members sign in by the operating system, and the PIN's rule.
+inline constexpr char requestTable[] = "Antraege";
+inline constexpr char ownSchema[] = "meine";
+inline constexpr char ownGroupKey[] = "Selbstauskunftsgruppe";
+inline constexpr int shortestPin = 4;
+inline constexpr int longestPin = 8;
+// Wrong PINs in a row after which the office must set a new one.
+inline constexpr int maxPinAttempts = 5;
+// "Die PIN besteht aus 4 bis 8 Ziffern".
+QString pinRuleText();
+// The views of the own view on PostgreSQL over the tables in tableSchema (quoted), made anew
+// (CREATE OR REPLACE VIEW): each table the office's reading needs, under its own name.
+QStringList ownViews(const QString &tableSchema);
 
 // The table that keeps the password verifier of a protected SQLite file.
 QString createPasswordTable();

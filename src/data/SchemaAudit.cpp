@@ -144,6 +144,27 @@ constexpr AuditedTable anfangssaldoV7 {"Anfangssaldo", anfangssaldoColumnsV7,
 constexpr AuditedTable mitarbeiterV8 {"Mitarbeiter", mitarbeiterColumnsV8,
                                       std::size(mitarbeiterColumnsV8)};
 constexpr AuditedTable lohnexport {"Lohnexport", lohnexportColumns, std::size(lohnexportColumns)};
+// Version 9: the employees' requests, whoever asks or decides them, and the PIN of an
+// employee on PostgreSQL: that one was set, and when, never the PIN or its hash.
+constexpr Column antraegeColumns[] = {
+    {"ID", Kind::Number, false},
+    {"MAid", Kind::Number, false},
+    {"Art", Kind::Text, false},
+    {"DatensatzID", Kind::Number, false},
+    {"Von", Kind::Time, false},
+    {"Bis", Kind::Time, false},
+    {"Abwesenheitsart", Kind::Text, false},
+    {"Text", Kind::Text, false},
+    {"Status", Kind::Text, false},
+    {"EntschiedenVon", Kind::Text, false},
+    {"Begruendung", Kind::Text, false},
+};
+constexpr AuditedTable antraege {"Antraege", antraegeColumns, std::size(antraegeColumns)};
+constexpr Column pinColumns[] = {
+    {"ID", Kind::Number, false},
+    {"Gesetzt", Kind::Time, false},
+};
+constexpr AuditedTable pins {"MitarbeiterPins", pinColumns, std::size(pinColumns)};
 
 constexpr AuditedTable abwesenheiten {"Abwesenheiten", abwesenheitenColumns,
                                       std::size(abwesenheitenColumns)};
@@ -1066,6 +1087,14 @@ QStringList createVersionEightTriggers(Engine engine, const QString &schema)
     return QStringList {postgresqlFunction(QStringLiteral("MitarbeiterProtokollieren"),
                                            mitarbeiterV8, schema, NoteSource::ContextTable)}
     + postgresqlTableTriggers(lohnexport, schema, NoteSource::ContextTable);
+}
+
+QStringList createVersionNineTriggers(Engine engine, const QString &schema)
+{
+    if (engine == Engine::SQLite)
+        return sqliteTableTriggers(antraege);
+    return postgresqlTableTriggers(antraege, schema, NoteSource::ContextTable)
+        + postgresqlTableTriggers(pins, schema, NoteSource::ContextTable);
 }
 
 } // namespace Schema::Audit

@@ -82,6 +82,9 @@ QStringList createVersionSevenTriggers(Database::Engine engine, const QString &s
 // Version 8: the triggers on Mitarbeiter again, with the personnel number, and those on
 // Lohnexport.
 QStringList createVersionEightTriggers(Database::Engine engine, const QString &schema);
+// Version 9: the triggers on Antraege, and on PostgreSQL those on MitarbeiterPins, which
+// record that a PIN was set and when, never the PIN or its hash.
+QStringList createVersionNineTriggers(Database::Engine engine, const QString &schema);
 
 } // namespace Schema::Audit
 

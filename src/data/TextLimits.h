@@ -19,6 +19,8 @@ constexpr int logonLength = 128;
 constexpr int longestLogonName = logonLength - 1;
 // Abwesenheiten.Grund: why an employee is away ("Hochzeit", "Kur").
 constexpr int absenceReasonLength = 100;
+// Antraege.Text and Begruendung: an employee's words and the office's reason.
+constexpr int requestTextLength = 500;
 // Betriebsfeiertage.Name.
 constexpr int holidayNameLength = 50;
 // The company's name in Einstellungen, for the timesheets.

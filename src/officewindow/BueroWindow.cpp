@@ -353,7 +353,7 @@ void BueroWindow::connected(const OpenResult &result)
             m_account->setLastYear(today.year());
             m_account->setYear(today.year());
             m_account->setEmployees(data.employees.byName);
-            m_today->show(data.today.open, data.today.present);
+            m_today->show(data.today);
             m_employees->show(data.employees.records);
             m_absences->setYear(today.year());
             m_absences->setEmployees(data.employees.byName);

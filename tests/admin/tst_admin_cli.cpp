@@ -81,8 +81,8 @@ void tst_AdminCli::usageErrors_data()
         << QStringList {"frobnicate"} << "unbekannter Befehl 'frobnicate'";
     QTest::newRow("group without sub-command")
         << QStringList {"employee"}
-        << "Unterbefehl fehlt (add, list, rename, logon, number, leave, history, hours, vacation, "
-           "balance, "
+        << "Unterbefehl fehlt (add, list, rename, logon, number, leave, history, pin, hours, "
+           "vacation, balance, "
            "breaks)";
     QTest::newRow("unknown sub-command")
         << QStringList {"employee", "fire"} << "unbekannter Unterbefehl 'fire'";

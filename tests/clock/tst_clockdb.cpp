@@ -394,7 +394,12 @@ void TestClockDb::failureEndsStartUpAtItsStep()
 
     Office office;
     office.open(office.ilka, at(-1, 7, 0));
-    office.db.execute(QStringLiteral("drop table %1").arg(drop));
+    // The employees' own view on PostgreSQL rests on the table: it goes with it.
+    office.db.execute(QStringLiteral("drop table %1%2")
+                          .arg(drop,
+                               office.db.engine() == Database::Engine::PostgreSQL
+                                   ? QStringLiteral(" cascade")
+                                   : QString()));
 
     Session session;
     QVERIFY(!session.start(office.exe));

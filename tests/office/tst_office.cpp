@@ -621,7 +621,10 @@ void tst_Office::noChangeWithoutItsAuditRow()
     TestDatabase db;
     const Month month(db);
     // An audit table that cannot take the rows: the departure must not be stored either.
-    db.execute(QStringLiteral("drop table Aenderungen"));
+    // The employees' own view on PostgreSQL rests on the table: it goes with it.
+    db.execute(QStringLiteral("drop table Aenderungen%1")
+                   .arg(db.engine() == Database::Engine::PostgreSQL ? QStringLiteral(" cascade")
+                                                                    : QString()));
     db.execute(QStringLiteral("create table Aenderungen (id integer)"));
     const QList<ZeitenRow> before = db.zeiten();
     try {

@@ -20,6 +20,7 @@
 #include "officewindow/dialogs/OfficeLoginDialog.h"
 #include "officewindow/dialogs/PayrollDialogs.h"
 #include "officewindow/dialogs/RecordDialogs.h"
+#include "officewindow/dialogs/RequestDialogs.h"
 #include "officewindow/dialogs/SettingsDialogs.h"
 #include "officewindow/models/AccountModel.h"
 #include "officewindow/models/DayRecordsModel.h"
@@ -461,6 +462,7 @@ private slots:
     void namesSortAsGermanReadersDo();
     void settledMonthShowsAsSettled();
     void overlappingRecordsAreFlagged();
+    void requestsDecidedOnToday();
 };
 
 void tst_BueroWindow::opensOnTodayWithTheMonthOfTheFirstEmployee()
@@ -1313,6 +1315,61 @@ void tst_BueroWindow::lostConnectionIsOpenedAgain()
     QCOMPARE(office.prompts.errors, QStringList());
     QCOMPARE(office.window.todayPage()->openView()->model()->rowCount(), 3);
     Q_UNUSED(march);
+}
+
+void tst_BueroWindow::requestsDecidedOnToday()
+{
+    TestDatabase db;
+    const March march(db);
+    // Anna asks for her forgotten departure, Bob for a day off.
+    db.execute(QStringLiteral("insert into antraege (maid, art, datensatzid, bis, text, gestellt) "
+                              "values (?, 'Gehen', ?, ?, 'Gehen vergessen', 46090)"),
+               {march.anna, march.annaForgotten, at("2026-03-09 16:30")});
+    db.execute(QStringLiteral("insert into antraege (maid, art, von, bis, abwesenheitsart, text, "
+                              "gestellt) values (?, 'Abwesenheit', ?, ?, 'Urlaub', 'Umzug', "
+                              "46090.1)"),
+               {march.bob, at("2026-03-20 00:00"), at("2026-03-20 00:00")});
+    Office office;
+    office.start(db);
+    ZE_WAIT_FOR(office.month, 0);
+    ZE_SETTLED(office);
+    TodayPage &today = *office.window.todayPage();
+    QCOMPARE(today.requestsView()->model()->rowCount(), 2);
+    QCOMPARE(today.requestsView()->model()->index(0, 0).data().toString(),
+             QStringLiteral("Anna Berg"));
+
+    // Accepted: the departure is booked with her words as the reason.
+    today.requestsView()->setCurrentIndex(today.requestsView()->model()->index(0, 0));
+    QVERIFY(today.acceptAction()->isEnabled());
+    today.acceptAction()->trigger();
+    auto *accept = openedDialog<AcceptRequestDialog>(office);
+    QVERIFY(accept);
+    const int loaded = static_cast<int>(office.today.count());
+    accept->saveButton()->click();
+    ZE_WAIT_FOR(office.today, loaded);
+    ZE_SETTLED(office);
+    QCOMPARE(office.prompts.errors, QStringList());
+    QCOMPARE(
+        db.scalar(QStringLiteral("select zeitgeht from zeiten where id = ?"), {march.annaForgotten})
+            .toDouble(),
+        at("2026-03-09 16:30"));
+    QCOMPARE(today.requestsView()->model()->rowCount(), 1);
+
+    // Declined: with the reason Bob reads.
+    today.requestsView()->setCurrentIndex(today.requestsView()->model()->index(0, 0));
+    today.declineAction()->trigger();
+    auto *decline = openedDialog<DeclineRequestDialog>(office);
+    QVERIFY(decline);
+    typeReason(decline, QStringLiteral("Inventur"));
+    pressEnter(decline);
+    QTRY_COMPARE_WITH_TIMEOUT(today.requestsView()->model()->rowCount(), 0, 20000);
+    ZE_SETTLED(office);
+    QCOMPARE(db.scalar(QStringLiteral("select status || ' ' || begruendung from antraege where "
+                                      "maid = ?"),
+                       {march.bob})
+                 .toString(),
+             QStringLiteral("abgelehnt Inventur"));
+    QVERIFY(!today.acceptAction()->isEnabled());
 }
 
 QTEST_MAIN(tst_BueroWindow)

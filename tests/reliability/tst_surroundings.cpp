@@ -135,6 +135,10 @@ void TestSurroundings::breakDatabase(Office &office, Breakage breakage)
         QSqlDatabase connection = db.connection();
         connection.close();
     }
+    // The employees' own view on PostgreSQL rests on the clock's tables; what breaks here is
+    // the clock's, so the view goes first.
+    if (!sqlite)
+        db.execute(QStringLiteral("drop schema if exists meine cascade"));
     switch (breakage) {
     case Breakage::ReadOnlyFile:
         QVERIFY(

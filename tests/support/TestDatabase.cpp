@@ -105,18 +105,21 @@ ClusterRoles::ClusterRoles()
         = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     uhr = QStringLiteral("ze_uhr_") + suffix;
     buero = QStringLiteral("ze_buero_") + suffix;
+    meine = QStringLiteral("ze_meine_") + suffix;
     onCluster(QStringLiteral("create role %1 login password 'Uhr-Pw'").arg(uhr));
     try {
         onCluster(QStringLiteral("create role %1 login password 'Buero-Pw'").arg(buero));
+        onCluster(QStringLiteral("create role %1 nologin").arg(meine));
     } catch (...) {
         onCluster(QStringLiteral("drop role if exists %1").arg(uhr));
+        onCluster(QStringLiteral("drop role if exists %1").arg(buero));
         throw;
     }
 }
 
 ClusterRoles::~ClusterRoles()
 {
-    for (const QString &role : {uhr, buero}) {
+    for (const QString &role : {uhr, buero, meine}) {
         try {
             onCluster(QStringLiteral("drop role if exists %1").arg(role));
         } catch (const Failure &) {
@@ -124,7 +127,7 @@ ClusterRoles::~ClusterRoles()
     }
 }
 
-void ClusterRoles::runRecipe(const TestDatabase &db, const QString &recipe) const
+void ClusterRoles::runRecipe(const TestDatabase &db, const QString &recipe, bool withGroup) const
 {
     const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
     if (psql.isEmpty())
@@ -134,10 +137,17 @@ void ClusterRoles::runRecipe(const TestDatabase &db, const QString &recipe) cons
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"), QString::fromUtf8(access.password));
     process.setProcessEnvironment(environment);
-    process.start(psql,
-                  {"-X", "-q", "-h", access.host, "-p", QString::number(access.port), "-U",
-                   access.role, "-d", QUrl(QString::fromUtf8(db.main())).path().mid(1), "-v",
-                   "uhr=" + uhr, "-v", "buero=" + buero, "-f", recipe});
+    QStringList arguments {"-X", "-q",
+                           "-h", access.host,
+                           "-p", QString::number(access.port),
+                           "-U", access.role,
+                           "-d", QUrl(QString::fromUtf8(db.main())).path().mid(1),
+                           "-v", "uhr=" + uhr,
+                           "-v", "buero=" + buero};
+    if (withGroup)
+        arguments << "-v"
+                  << "meine=" + meine;
+    process.start(psql, arguments << "-f" << recipe);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
         fail(QStringLiteral("The role recipe failed: ")
@@ -376,11 +386,16 @@ void TestDatabase::widenIdsTo64Bits()
             QStringLiteral("drop trigger %1 on %2")
                 .arg(trigger.section(QLatin1Char(' '), 2, 2),
                      trigger.section(QStringLiteral(" ON "), 1).section(QLatin1Char(' '), 0, 0)));
+    // The views of the employees' own view name the columns too: made again after the change.
+    execute(QStringLiteral("drop view if exists meine.mitarbeiter, meine.zeiten, "
+                           "meine.aenderungen"));
     execute(QStringLiteral("alter table mitarbeiter alter column id type bigint"));
     execute(QStringLiteral("alter table zeiten alter column id type bigint,"
                            " alter column maid type bigint"));
     for (const QString &trigger : triggers)
         execute(trigger);
+    for (const QString &view : Schema::ownViews(QStringLiteral("public")))
+        execute(view);
 }
 
 QVariant TestDatabase::scalar(const QString &select, const QVariantList &bindings)

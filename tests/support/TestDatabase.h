@@ -180,11 +180,13 @@ public:
     ClusterRoles(const ClusterRoles &) = delete;
     ClusterRoles &operator=(const ClusterRoles &) = delete;
 
-    // Runs the role recipe (packaging/postgresql-roles.sql) on db with psql, naming these roles.
-    void runRecipe(const TestDatabase &db, const QString &recipe) const;
+    // Runs the role recipe (packaging/postgresql-roles.sql) on db with psql, naming these roles;
+    // withGroup also names the group role of the employees' own roles (meine).
+    void runRecipe(const TestDatabase &db, const QString &recipe, bool withGroup = false) const;
 
     QString uhr;
     QString buero;
+    QString meine; // a group role, no login: "ze_meine_…"
 };
 
 // The message of the Failure that `operation` throws, or "(no failure)".

@@ -6,6 +6,7 @@
 #include "admin/HolidayCommands.h"
 #include "admin/HoursCommands.h"
 #include "admin/RecordCommands.h"
+#include "admin/RequestCommands.h"
 #include "admin/SetupCommands.h"
 #include "data/Failure.h"
 
@@ -249,5 +250,6 @@ AdminTool makeAdminTool(const ChangeContext &context)
     addAbsenceCommands(tool, context);
     addAccountCommands(tool, context);
     addRecordCommands(tool, context);
+    addRequestCommands(tool, context);
     return tool;
 }

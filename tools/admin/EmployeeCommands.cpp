@@ -3,12 +3,15 @@
 #include "admin/AdminConnection.h"
 #include "admin/AdminTool.h"
 #include "admin/OfficeCommand.h"
+#include "admin/PasswordPrompt.h"
 #include "data/Failure.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/TextLimits.h"
 #include "office/common/OfficeTime.h"
 #include "office/employees/EmployeeChanges.h"
 #include "office/employees/Employees.h"
+#include "office/selfservice/OwnSession.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -393,6 +396,75 @@ public:
     }
 };
 
+class EmployeePinCommand : public OfficeCommand
+{
+public:
+    using OfficeCommand::OfficeCommand;
+    QStringList words() const override
+    {
+        return {QStringLiteral("employee"), QStringLiteral("pin")};
+    }
+    bool takesArguments() const override { return true; }
+    QString synopsis() const override
+    {
+        return QStringLiteral("ANMELDENAME ") + databaseSynopsis()
+            + QStringLiteral(" [--pin-from-stdin] [--reason TEXT]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("Setzt die PIN (%1 bis %2 Ziffern), mit der sich der Mitarbeiter "
+                              "ANMELDENAME in \"Meine Zeiten\" anmeldet (nur PostgreSQL), und "
+                              "hebt eine Sperre nach zu vielen falschen Versuchen auf. Fragt sie "
+                              "zweimal ohne Anzeige; ins Änderungsprotokoll kommt nur, dass sie "
+                              "gesetzt wurde.")
+            .arg(Schema::shortestPin)
+            .arg(Schema::longestPin);
+    }
+    void addOptions(QCommandLineParser &parser) const override
+    {
+        addLogonArgument(parser);
+        addDatabaseOptions(parser);
+        parser.addOption(QCommandLineOption(
+            QStringLiteral("pin-from-stdin"),
+            QStringLiteral("Liest die PIN als erste Zeile der Standardeingabe, für Skripte.")));
+        addOptionalReason(parser, QStringLiteral("Warum die PIN gesetzt wird"), pinReason());
+    }
+    void run(const QCommandLineParser &parser, QTextStream &out) const override
+    {
+        const QString logon = logonArgument(parser);
+        const QString why = optionalReason(parser, pinReason());
+        QString pin;
+        if (parser.isSet(QStringLiteral("pin-from-stdin"))) {
+            QTextStream in(stdin);
+            pin = in.readLine();
+        } else {
+            if (!PasswordPrompt::available())
+                throw UsageError(QStringLiteral("Die PIN wird am Terminal gefragt oder mit "
+                                                "--pin-from-stdin gelesen"));
+            pin = QString::fromUtf8(PasswordPrompt::ask(QStringLiteral("Neue PIN: ")));
+            if (const auto problem = SelfService::pinProblem(pin))
+                throw Failure(*problem);
+            const QString again
+                = QString::fromUtf8(PasswordPrompt::ask(QStringLiteral("PIN wiederholen: ")));
+            if (again != pin)
+                throw Failure(QStringLiteral("Die beiden PINs stimmen nicht überein; nichts wurde "
+                                             "geändert"));
+        }
+        if (const auto problem = SelfService::pinProblem(pin))
+            throw Failure(*problem);
+        QString name;
+        change(parser, QStringLiteral("employee history ") + logon, [&](const QSqlDatabase &db) {
+            const Employee employee = Employees::byLogon(db, logon);
+            name = employee.name();
+            SelfService::setPin(db, m_context, employee.id, pin, why);
+        });
+        out << QStringLiteral("PIN für %1 gesetzt\n").arg(Employees::printable(name));
+    }
+
+private:
+    static QString pinReason() { return QStringLiteral("PIN gesetzt"); }
+};
+
 } // namespace
 
 void addEmployeeCommands(AdminTool &tool, const ChangeContext &context)
@@ -404,4 +476,5 @@ void addEmployeeCommands(AdminTool &tool, const ChangeContext &context)
     tool.add(std::make_unique<EmployeeNumberCommand>(context));
     tool.add(std::make_unique<EmployeeLeaveCommand>(context));
     tool.add(std::make_unique<EmployeeHistoryCommand>(context));
+    tool.add(std::make_unique<EmployeePinCommand>(context));
 }

@@ -10,6 +10,8 @@
 #include "data/WallClock.h"
 #include "office/common/OfficeTime.h"
 
+#include <optional>
+
 QString OpenRecord::stateText() const
 {
     return employeeLeft ? QStringLiteral("ausgetreten")
@@ -19,9 +21,10 @@ QString OpenRecord::stateText() const
                         : QStringLiteral("heute");
 }
 
-namespace OpenRecords {
+namespace {
 
-QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nachtschicht)
+QVector<OpenRecord> read(const QSqlDatabase &db, const QDateTime &now, int nachtschicht,
+                         std::optional<int> maid)
 {
     const QTimeZone zone = Settings::timeZone(db);
     // Presence is decided by the latest record alone (LatestRecord.h), so only an open
@@ -32,10 +35,12 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nacht
         QStringLiteral("select %1, m.id, m.vorname, m.nachname, m.logon, m.%2,"
                        " case when %3 then 1 else 0 end"
                        " from zeiten z left join mitarbeiter m on m.id=z.maid"
-                       " where z.anwesend=true order by z.zeitkommt nulls first, z.id")
+                       " where %4z.anwesend=true order by z.zeitkommt nulls first, z.id")
             .arg(ZeitenRecords::columns(QStringLiteral("z.")),
-                 QLatin1String(Schema::leftFromColumn),
-                 LatestRecord::followed(QStringLiteral("z"))));
+                 QLatin1String(Schema::leftFromColumn), LatestRecord::followed(QStringLiteral("z")),
+                 // One employee's: the index on the employee's records finds them.
+                 maid ? QStringLiteral("z.maid=? and ") : QString()),
+        maid ? QVariantList {*maid} : QVariantList {});
     const double nowValue = WallClock::at(now, zone);
     const double today = DateTimeValue::wholeDays(nowValue);
     const double timeOfDay = nowValue - today;
@@ -58,6 +63,21 @@ QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nacht
         result.append(open);
     }
     return result;
+}
+
+} // namespace
+
+namespace OpenRecords {
+
+QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nachtschicht)
+{
+    return read(db, now, nachtschicht, std::nullopt);
+}
+
+QVector<OpenRecord> ofEmployee(const QSqlDatabase &db, int maid, const QDateTime &now,
+                               int nachtschicht)
+{
+    return read(db, now, nachtschicht, maid);
 }
 
 } // namespace OpenRecords

@@ -39,5 +39,8 @@ namespace OpenRecords {
 // clock). nachtschicht is the clock's night shift in hours ([uhr] of its configuration
 // file; 0: none), with which the clock still counts a record from the day before as present.
 QVector<OpenRecord> list(const QSqlDatabase &db, const QDateTime &now, int nachtschicht = 0);
+// The same for the employee with the ID maid alone.
+QVector<OpenRecord> ofEmployee(const QSqlDatabase &db, int maid, const QDateTime &now,
+                               int nachtschicht = 0);
 
 } // namespace OpenRecords

@@ -7,6 +7,7 @@
 #include "office/accountdb/SettledMonths.h"
 #include "office/common/OfficeTime.h"
 #include "office/records/ZeitenRecord.h"
+#include "office/requests/Requests.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -305,6 +306,14 @@ MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now)
         = AccountBook::compute(db, counted, data.month, data.month, Account::Detail::Days,
                                data.today, AccountBook::YearRows::Left);
 
+    // The corrections the employees asked for in the month and the office has not decided.
+    QMultiHash<int, QDate> asked;
+    for (const CorrectionRequest &request : Requests::openInMonth(db, data.month)) {
+        const std::optional<QDateTime> &when = request.from ? request.from : request.to;
+        const QDate day = when ? when->date() : QDate();
+        asked.insert(request.employeeId, day >= data.month && day <= last ? day : QDate());
+    }
+
     std::vector<ReviewEntry> entries;
     for (const EmployeeAccountOf &of : book.employees) {
         ReviewEntry entry {of.employee, std::nullopt, {}};
@@ -326,7 +335,8 @@ MonthReviewData build(const QSqlDatabase &db, const QDate &month, double now)
         }
         if (running && sollGoneBy > 0 && entry.month->ist == 0)
             entry.notes.push_back({Kind::SollWithoutHours, QDate(), 0});
-        // Corrections asked for would join here, once employees can ask for them.
+        for (const QDate &day : asked.values(of.employee.employee.id))
+            addOnce(entry.notes, {Kind::CorrectionAsked, day, 0});
         if (running || !entry.notes.empty())
             entries.push_back(std::move(entry));
     }

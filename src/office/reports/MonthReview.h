@@ -23,8 +23,8 @@ struct ReviewNote
     enum class Kind : unsigned char {
         // An employee's whole month:
         SollWithoutHours, // Soll on days gone by, and not an hour counted in the month
-        // Corrections the employees ask for and the office has not decided yet. Nothing asks
-        // for one yet: the requests come with the employees' own view, and this is their place.
+        // A correction an employee asked for (Requests.h) and the office has not decided yet,
+        // on the day it is about.
         CorrectionAsked,
         // A day's (payroll refuses the month while one of the first four is there, whatever
         // the office accepts):

@@ -2,6 +2,7 @@
 
 #include "office/accountdb/AccountSettings.h"
 #include "officewindow/dialogs/EmployeeDialogs.h"
+#include "officewindow/dialogs/RequestDialogs.h"
 #include "officewindow/dialogs/SettingsDialogs.h"
 #include "officewindow/models/EmployeesModel.h"
 #include "officewindow/models/NameSortProxy.h"
@@ -36,7 +37,12 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     , m_balance(pageAction(QStringLiteral("Anfangssaldo"), QStringLiteral("Anfangssal&do…")))
     , m_breaks(
           pageAction(QStringLiteral("PausenregelDesMitarbeiters"), QStringLiteral("Pausen&regel…")))
+    , m_pin(pageAction(QStringLiteral("PinSetzen"), QStringLiteral("&PIN setzen…")))
 {
+    connect(m_pin, &QAction::triggered, this, [this] {
+        if (const std::optional<EmployeeRecord> employee = chosen())
+            m_session.openChange(new PinDialog(*employee, m_session.window()));
+    });
     connect(m_breaks, &QAction::triggered, this, [this] {
         editAccount([this](const Employee &employee, const AccountInput &input) {
             return new BreakRuleDialog(employee, input.employeeBreaks, m_session.today(),
@@ -103,7 +109,7 @@ EmployeesPage::EmployeesPage(OfficeSession &session, QWidget *parent)
     top->addWidget(m_search, 1);
     QHBoxLayout *buttons
         = BueroWidgets::buttonRow({m_add, m_rename, m_logon, m_number, m_leave, m_month, m_hours,
-                                   m_vacation, m_balance, m_breaks},
+                                   m_vacation, m_balance, m_breaks, m_pin},
                                   m_view, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -145,13 +151,14 @@ void EmployeesPage::updateActions()
     m_add->setEnabled(m_session.ready());
     const bool employeeChosen = chosen().has_value();
     for (QAction *onEmployee :
-         {m_month, m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks})
+         {m_month, m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks,
+          m_pin})
         onEmployee->setEnabled(employeeChosen);
 }
 
 QList<QAction *> EmployeesPage::changeActions() const
 {
-    return {m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks};
+    return {m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks, m_pin};
 }
 
 std::optional<EmployeeRecord> EmployeesPage::chosen() const

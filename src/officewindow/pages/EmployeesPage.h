@@ -83,5 +83,6 @@ private:
     QAction *m_vacation;
     QAction *m_balance;
     QAction *m_breaks;
+    QAction *m_pin;
     Reload m_reload;
 };

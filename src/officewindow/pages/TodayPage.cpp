@@ -4,9 +4,12 @@
 #include "officewindow/actions/RecordActions.h"
 #include "officewindow/models/OpenRecordsModel.h"
 #include "officewindow/models/PresenceModel.h"
+#include "officewindow/models/RequestsModel.h"
 #include "officewindow/widgets/BueroWidgets.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
@@ -23,6 +26,12 @@ TodayPage::TodayPage(OfficeSession &session, RecordActions &records, QWidget *pa
     , m_openView(BueroWidgets::table(m_open, QStringLiteral("Offene Datensätze"), this))
     , m_presentHeading(BueroWidgets::heading(QStringLiteral("An&wesend"), m_presentView, this))
     , m_openHeading(BueroWidgets::heading(QStringLiteral("&Offene Datensätze"), m_openView, this))
+    , m_requests(new RequestsModel(this))
+    , m_requestsView(BueroWidgets::table(m_requests, QStringLiteral("Korrekturanträge"), this))
+    , m_requestsHeading(
+          BueroWidgets::heading(QStringLiteral("&Korrekturanträge"), m_requestsView, this))
+    , m_accept(pageAction(QStringLiteral("AntragAnnehmen"), QStringLiteral("Antrag &annehmen…")))
+    , m_decline(pageAction(QStringLiteral("AntragAblehnen"), QStringLiteral("Antrag a&blehnen…")))
 {
     records.attachTo(this);
     QToolButton *close = BueroWidgets::button(records.close(), this);
@@ -38,9 +47,24 @@ TodayPage::TodayPage(OfficeSession &session, RecordActions &records, QWidget *pa
     layout->addWidget(m_openHeading);
     layout->addWidget(m_openView, 3);
     layout->addLayout(buttons);
+    layout->addWidget(m_requestsHeading);
+    layout->addWidget(m_requestsView, 2);
+    layout->addLayout(BueroWidgets::buttonRow({m_accept, m_decline}, m_requestsView, this));
     setTabOrder(m_presentView, m_openView);
     setTabOrder(m_openView, close);
     setTabOrder(close, history);
+    setTabOrder(history, m_requestsView);
+
+    connect(m_accept, &QAction::triggered, this, [this] {
+        if (const std::optional<RequestOfEmployee> request = selectedRequest())
+            m_session.openChange(new AcceptRequestDialog(*request, m_session.window()));
+    });
+    connect(m_decline, &QAction::triggered, this, [this] {
+        if (const std::optional<RequestOfEmployee> request = selectedRequest())
+            m_session.openChange(new DeclineRequestDialog(*request, m_session.window()));
+    });
+    connect(m_requestsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TodayPage::updateActions);
 
     connect(m_openView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TodayPage::selectionChanged);
@@ -52,7 +76,16 @@ TodayPage::Data TodayPage::read(const QSqlDatabase &db, const ChangeContext &con
 {
     // One look at the open records serves both lists.
     const QVector<OpenRecord> open = OpenRecords::list(db, context.now(), nachtschicht);
-    return Data {open, Presence::present(open)};
+    std::vector<RequestOfEmployee> requests;
+    const std::vector<CorrectionRequest> asked = Requests::open(db);
+    if (!asked.empty()) {
+        QHash<int, Employee> employees;
+        for (const EmployeeRecord &record : EmployeeRecords::all(db))
+            employees.insert(record.employee.id, record.employee);
+        for (const CorrectionRequest &request : asked)
+            requests.push_back({request, employees.value(request.employeeId)});
+    }
+    return Data {open, Presence::present(open), requests};
 }
 
 void TodayPage::load()
@@ -64,7 +97,7 @@ void TodayPage::load()
     m_reload.fetch<Data>(
         m_session.worker(), [this] { load(); },
         [context, nachtschicht](const QSqlDatabase &db) { return read(db, context, nachtschicht); },
-        [this](const Data &data) { show(data.open, data.present); },
+        [this](const Data &data) { show(data); },
         [this](const QString &message) { m_session.error(message); });
 }
 
@@ -109,4 +142,34 @@ std::optional<OpenRecord> TodayPage::selectedOpen() const
     if (!current.isValid())
         return std::nullopt;
     return m_open->record(current.row());
+}
+
+std::optional<RequestOfEmployee> TodayPage::selectedRequest() const
+{
+    const QModelIndex current = m_requestsView->currentIndex();
+    if (!current.isValid())
+        return std::nullopt;
+    return m_requests->request(current.row());
+}
+
+void TodayPage::updateActions()
+{
+    OfficePage::updateActions();
+    const bool chosen = m_session.ready() && isCurrent() && selectedRequest().has_value();
+    m_accept->setEnabled(chosen);
+    m_decline->setEnabled(chosen);
+}
+
+void TodayPage::show(const Data &data)
+{
+    show(data.open, data.present);
+    const QVariant selected = m_requestsView->currentIndex().data(BueroTableModel::KeyRole);
+    m_requests->setRequests(data.requests, m_session.zone());
+    m_requestsHeading->setText(QStringLiteral("&Korrekturanträge: %1").arg(data.requests.size()));
+    int row = m_requests->rowOfKey(selected);
+    if (row < 0 && m_requests->rowCount() > 0)
+        row = 0;
+    if (row >= 0)
+        m_requestsView->setCurrentIndex(m_requests->index(row, 0));
+    updateActions();
 }

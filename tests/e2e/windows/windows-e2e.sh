@@ -45,13 +45,18 @@ setup_win=$("$wine" winepath -w "$setup" 2>/dev/null)
 # Through cmd, as IT types it: /D= takes the rest of the line, blanks and all, unquoted.
 "$wine" cmd /c "$setup_win /S /INI=$ini_win /D=$folder" >/dev/null 2>&1
 "$wineserver" -w
-for f in Zeiterfassung.exe zeiterfassung-buero.exe zeiterfassung-admin.exe Zeiterfassung.ini \
+for f in Zeiterfassung.exe zeiterfassung-buero.exe zeiterfassung-meine.exe zeiterfassung-admin.exe \
+    Zeiterfassung.ini zeiterfassung-meine.ico \
     Deinstallieren.exe platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlpsql.dll; do
     [ -f "$installed/$f" ] || fail "setup: $f is missing in the installed folder"
 done
 menu=$("$wine" winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs' 2>/dev/null)
-[ -f "$menu/Zeiterfassung.lnk" ] && [ -f "$menu/Zeiterfassung – Büro.lnk" ] ||
+[ -f "$menu/Zeiterfassung.lnk" ] && [ -f "$menu/Zeiterfassung – Büro.lnk" ] &&
+    [ -f "$menu/Zeiterfassung – Meine Zeiten.lnk" ] ||
     fail "setup: the Start-menu entries are missing"
+desktop=$("$wine" winepath -u 'C:\users\Public\Desktop' 2>/dev/null)
+[ -f "$desktop/Zeiterfassung – Meine Zeiten.lnk" ] ||
+    fail "setup: \"Meine Zeiten\" has no entry on the desktop"
 "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zeiterfassung' \
     /v DisplayVersion 2>/dev/null | grep -q DisplayVersion ||
     fail "setup: no entry in the installed programs"
@@ -111,6 +116,8 @@ step "the uninstaller leaves the INI and the database"
 "$wineserver" -w
 sleep 2
 [ ! -f "$installed/Zeiterfassung.exe" ] || fail "uninstall: the clock is still there"
+[ ! -f "$desktop/Zeiterfassung – Meine Zeiten.lnk" ] && [ ! -f "$menu/Zeiterfassung – Meine Zeiten.lnk" ] ||
+    fail "uninstall: the entries of \"Meine Zeiten\" are still there"
 [ -f "$installed/Zeiterfassung.ini" ] || fail "uninstall: the INI is gone"
 [ -f "$db" ] || fail "uninstall: the database is gone"
 
