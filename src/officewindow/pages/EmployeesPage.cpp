@@ -150,9 +150,8 @@ void EmployeesPage::updateActions()
 {
     m_add->setEnabled(m_session.ready());
     const bool employeeChosen = chosen().has_value();
-    for (QAction *onEmployee :
-         {m_month, m_rename, m_logon, m_number, m_leave, m_hours, m_vacation, m_balance, m_breaks,
-          m_pin})
+    for (QAction *onEmployee : {m_month, m_rename, m_logon, m_number, m_leave, m_hours, m_vacation,
+                                m_balance, m_breaks, m_pin})
         onEmployee->setEnabled(employeeChosen);
 }
 
