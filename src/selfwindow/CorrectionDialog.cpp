@@ -3,6 +3,7 @@
 #include "data/DateTimeValue.h"
 #include "office/account/AccountInput.h"
 #include "office/common/OfficeTime.h"
+#include "office/requests/Requests.h"
 #include "selfwindow/OwnTimes.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ CorrectionDialog::CorrectionDialog(const QVector<ZeitenRecord> &openRecords,
     m_kind->setObjectName(QStringLiteral("Art"));
     for (const Kind kind :
          {Kind::MissingDeparture, Kind::MissingArrival, Kind::WrongTime, Kind::Absence})
-        m_kind->addItem(OwnTimes::kindText(kind), static_cast<int>(kind));
+        m_kind->addItem(Requests::kindName(kind), static_cast<int>(kind));
     form->addRow(QStringLiteral("&Was:"), m_kind);
     m_record = new QComboBox(this);
     m_record->setObjectName(QStringLiteral("Datensatz"));

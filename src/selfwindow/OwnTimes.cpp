@@ -274,7 +274,7 @@ QStringList OwnTimes::requestRow(const CorrectionRequest &request)
         decided = request.decidedBy + QStringLiteral(", ")
             + OfficeTime::momentText(request.decided).left(16);
     return {OfficeTime::momentText(request.asked).left(16),
-            kindText(request.kind)
+            Requests::kindName(request.kind)
                 + (request.kind == CorrectionRequest::Kind::Absence
                        ? QStringLiteral(" (%1)").arg(request.absenceKind)
                        : QString()),
@@ -284,21 +284,6 @@ QStringList OwnTimes::requestRow(const CorrectionRequest &request)
             stateText(request.state),
             decided,
             request.reason};
-}
-
-QString OwnTimes::kindText(CorrectionRequest::Kind kind)
-{
-    switch (kind) {
-    case CorrectionRequest::Kind::MissingArrival:
-        return QStringLiteral("Kommen vergessen");
-    case CorrectionRequest::Kind::MissingDeparture:
-        return QStringLiteral("Gehen vergessen");
-    case CorrectionRequest::Kind::WrongTime:
-        return QStringLiteral("Falsche Zeit");
-    case CorrectionRequest::Kind::Absence:
-        return QStringLiteral("Abwesenheit");
-    }
-    return QString();
 }
 
 QString OwnTimes::stateText(CorrectionRequest::State state)

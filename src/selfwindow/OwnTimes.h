@@ -89,8 +89,7 @@ public:
     static QStringList absenceRow(const AbsenceEntry &entry);
     static QStringList requestColumns();
     static QStringList requestRow(const CorrectionRequest &request);
-    // "Gehen vergessen", "Falsche Zeit", ...; "offen", "angenommen", "abgelehnt".
-    static QString kindText(CorrectionRequest::Kind kind);
+    // "offen", "angenommen", "abgelehnt".
     static QString stateText(CorrectionRequest::State state);
 
 private:

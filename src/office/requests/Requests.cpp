@@ -331,19 +331,24 @@ CorrectionRequest find(const QSqlDatabase &db, int id)
     return found.front();
 }
 
-QString kindText(const CorrectionRequest &request)
+QString kindName(Kind kind)
 {
-    switch (request.kind) {
+    switch (kind) {
     case Kind::MissingArrival:
-        return QStringLiteral("Fehlendes Kommen");
+        return QStringLiteral("Kommen vergessen");
     case Kind::MissingDeparture:
-        return QStringLiteral("Fehlendes Gehen");
+        return QStringLiteral("Gehen vergessen");
     case Kind::WrongTime:
         return QStringLiteral("Falsche Zeit");
     case Kind::Absence:
-        return request.absenceKind;
+        return QStringLiteral("Abwesenheit");
     }
     return {};
+}
+
+QString kindText(const CorrectionRequest &request)
+{
+    return request.kind == Kind::Absence ? request.absenceKind : kindName(request.kind);
 }
 
 QString whatText(const CorrectionRequest &request)

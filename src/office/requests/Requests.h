@@ -56,8 +56,11 @@ std::vector<CorrectionRequest> all(const QSqlDatabase &db);
 std::vector<CorrectionRequest> openInMonth(const QSqlDatabase &db, const QDate &month);
 // The request with this ID; Failure when there is none.
 CorrectionRequest find(const QSqlDatabase &db, int id);
-// "Fehlendes Gehen", "Falsche Zeit", "Urlaub"; and what is asked: "Datensatz 17: Gehen
-// Mo 02.03.2026 17:00".
+// The kind as the employee and the office read it: "Kommen vergessen", "Gehen vergessen",
+// "Falsche Zeit", "Abwesenheit".
+QString kindName(CorrectionRequest::Kind kind);
+// "Gehen vergessen", "Falsche Zeit", and an absence by its kind, "Urlaub"; and what is asked:
+// "Datensatz 17: Gehen Mo 02.03.2026 17:00".
 QString kindText(const CorrectionRequest &request);
 QString whatText(const CorrectionRequest &request);
 
