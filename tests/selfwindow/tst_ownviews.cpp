@@ -179,7 +179,14 @@ class tst_OwnViews : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ZE_INIT_ENGINE(); }
+    void initTestCase()
+    {
+        ZE_INIT_ENGINE();
+#ifdef Q_OS_WIN
+        if (onPostgreSQL())
+            QSKIP("psql, which runs the role recipe here, is a Linux program");
+#endif
+    }
     void monthIsTheOfficesMonth();
     void todayNamesTheRecordThatStopsTheClock();
     void accountIsTheOfficesAccount();
